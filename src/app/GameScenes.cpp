@@ -1,0 +1,13 @@
+#include "app/GameScenes.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace Quillo {
+
+void RegisterGameScenes(Engine::SceneManager& scenes) {
+  // The boot scene loads the player's data and then the main scene; both fill in as the game grows.
+  scenes.RegisterScene("InitScene", [](Engine::Scene& scene) { scene.CreateObject("InitSceneManager"); });
+  scenes.RegisterScene("MainScene", [](Engine::Scene& scene) { scene.CreateObject("MainSceneManager"); });
+}
+
+} // namespace Quillo

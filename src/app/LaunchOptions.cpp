@@ -1,0 +1,33 @@
+#include "app/LaunchOptions.h"
+
+#include "engine/platform/CommandLine.h"
+
+#include <cstdio>
+
+namespace Quillo {
+
+int LaunchOptions::Parse(int argc, char** argv) {
+  Engine::CommandLine cl;
+  long long fakeUtcValue = 0;
+  cl.AddSwitch("headless", "run without a window on a fixed 1/60 s clock, as fast as the machine allows", headless);
+  cl.AddInt("frames", "run N frames, then exit", frames, 0, 100'000'000);
+  cl.AddInt("seed", "seed of the game's random numbers (same seed, same game)", seed, 0, 0x7fffffffffffffffLL);
+  cl.AddString("data-dir", "DIR", "keep the save, preferences and logs in DIR", dataDir);
+  cl.AddInt("fake-utc", "pretend the UTC clock reads SECONDS since 1970 at start", fakeUtcValue, 0, 0xffffffffLL);
+  cl.AddString("scene", "NAME", "open the scene NAME instead of the first one", scene);
+
+  std::string error = cl.Parse(argc, argv);
+  std::string program = argc > 0 ? argv[0] : "quillo-golf";
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 2;
+  }
+  if (cl.helpRequested()) {
+    std::printf("%s", cl.Usage(program).c_str());
+    return 0;
+  }
+  if (cl.Seen("fake-utc")) fakeUtc = fakeUtcValue;
+  return -1;
+}
+
+} // namespace Quillo

@@ -1,0 +1,22 @@
+#pragma once
+// Everything the command line can say about one run of the game. Subsystems add their flags in
+// LaunchOptions.cpp so that --help lists all of them in one place.
+#include <optional>
+#include <string>
+
+namespace Quillo {
+
+struct LaunchOptions {
+  bool headless = false;
+  long long frames = -1; // -1: until the player quits (windowed) / 1 frame headless unless told
+  long long seed = 1;
+  std::string dataDir;   // empty: the platform's preference folder
+  std::optional<long long> fakeUtc;
+  std::string scene;     // empty: the first registered scene
+
+  // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
+  // otherwise returns -1 and the caller runs the game.
+  int Parse(int argc, char** argv);
+};
+
+} // namespace Quillo

@@ -1,0 +1,105 @@
+#include "engine/core/Application.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Log.h"
+#include "engine/tween/TweenManager.h"
+
+#include <chrono>
+
+namespace Engine {
+namespace {
+Application* g_current = nullptr;
+} // namespace
+
+Application::Application(const ApplicationOptions& options)
+    : m_options(options), m_random(options.seed), m_screenWidth(options.screenWidth),
+      m_screenHeight(options.screenHeight) {
+  m_previous = g_current;
+  g_current = this;
+  m_routines = std::make_unique<RoutineScheduler>(m_time);
+  m_tweens = std::make_unique<Tweening::TweenManager>();
+  m_physics = std::make_unique<Physics::PhysicsWorld>();
+  m_scenes = std::make_unique<SceneManager>(*this);
+}
+
+Application::~Application() {
+  // Scenes go first: their components may still talk to physics, tweens and routines while being destroyed.
+  m_scenes.reset();
+  m_systems.clear();
+  m_routines->StopAll();
+  m_tweens.reset();
+  m_physics.reset();
+  m_routines.reset();
+  if (g_current == this) g_current = m_previous;
+}
+
+Application* Application::Current() { return g_current; }
+
+EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system) {
+  m_systems.push_back(std::move(system));
+  return *m_systems.back();
+}
+
+void Application::RunFrame(double realSeconds) {
+  // 1. Platform events.
+  for (auto& s : m_systems) s->PollEvents();
+  m_input.BeginFrame();
+
+  // 2. Clocks.
+  m_time.BeginFrame(realSeconds);
+
+  std::vector<Scene*> scenes = m_scenes->scenes();
+  for (Scene* s : scenes) s->RunStarts();
+
+  // 3. Fixed steps.
+  int steps = m_time.TakeFixedSteps();
+  for (int i = 0; i < steps; ++i) {
+    m_time.BeginFixedStep();
+    for (Scene* s : scenes) s->RunFixedUpdate();
+    m_routines->ResumeFixedUpdate();
+    m_physics->Step(m_time.fixedDeltaTime);
+    m_physics->DeliverContacts();
+    m_time.EndFixedStep();
+  }
+
+  // 4. Input delivery.
+  for (auto& s : m_systems) s->DeliverInput();
+
+  // 5. Update, routines, tweens.
+  for (Scene* s : scenes) s->RunStarts();
+  for (Scene* s : scenes) s->RunUpdate();
+  m_routines->ResumeUpdate();
+  m_tweens->Update(m_time.deltaTime(), m_time.unscaledDeltaTime());
+  for (auto& s : m_systems) s->AfterUpdate();
+
+  // 6. LateUpdate.
+  for (Scene* s : scenes) s->RunLateUpdate();
+
+  // 7. Render.
+  for (auto& s : m_systems) s->Render();
+
+  // 8. End of frame.
+  m_routines->ResumeEndOfFrame();
+  for (Scene* s : m_scenes->scenes()) s->FlushDestroyed();
+  m_scenes->ApplyPendingLoad();
+  for (auto& s : m_systems) s->EndOfFrame();
+  onFrameEnd.Raise();
+}
+
+int Application::Run(int frames) {
+  if (m_options.headless) {
+    for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) RunFrame(1.0 / 60.0);
+    return 0;
+  }
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    RunFrame(dt);
+  }
+  return 0;
+}
+
+} // namespace Engine

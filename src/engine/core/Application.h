@@ -1,0 +1,94 @@
+#pragma once
+// One running game: its clocks, scenes, routines, tweens, physics, input and the systems that draw and
+// listen. RunFrame performs one frame in a fixed order, the same in a window and headless:
+//   1 platform events  2 clocks  3 fixed steps (FixedUpdate, fixed-step routines, physics, contacts)
+//   4 input delivery   5 Update, routines, tweens  6 LateUpdate  7 render  8 end of frame (destroys, loads)
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/routine/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+namespace Physics {
+class PhysicsWorld;
+}
+namespace Tweening {
+class TweenManager;
+}
+
+struct ApplicationOptions {
+  bool headless = false;
+  std::uint64_t seed = 1;
+  int screenWidth = 540; // pixels of the drawable surface
+  int screenHeight = 960;
+};
+
+class Application final {
+public:
+  explicit Application(const ApplicationOptions& options = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The application being run (the last one constructed and not yet destroyed).
+  static Application* Current();
+
+  const ApplicationOptions& options() const { return m_options; }
+  bool headless() const { return m_options.headless; }
+  Time& time() { return m_time; }
+  Random& random() { return m_random; }
+  SceneManager& scenes() { return *m_scenes; }
+  RoutineScheduler& routines() { return *m_routines; }
+  Tweening::TweenManager& tweens() { return *m_tweens; }
+  Physics::PhysicsWorld& physics() { return *m_physics; }
+  Input& input() { return m_input; }
+
+  int screenWidth() const { return m_screenWidth; }
+  int screenHeight() const { return m_screenHeight; }
+  void SetScreenSize(int w, int h) {
+    m_screenWidth = w;
+    m_screenHeight = h;
+  }
+
+  EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
+  template <typename T> T* GetSystem() const {
+    for (const auto& s : m_systems)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // One frame of `realSeconds` wall-clock time (clamped to the maximum delta).
+  void RunFrame(double realSeconds);
+  // Headless: `frames` frames at a fixed 1/60 s. Windowed: until quit (frames < 0) or `frames`.
+  int Run(int frames);
+  void RequestQuit() { m_quit = true; }
+  bool quitRequested() const { return m_quit || m_input.quitRequested(); }
+
+  // Raised once per frame at the named points, for tools and tests that observe the loop.
+  Event<> onFrameEnd;
+
+private:
+  ApplicationOptions m_options;
+  Time m_time;
+  Random m_random;
+  Input m_input;
+  std::unique_ptr<RoutineScheduler> m_routines;
+  std::unique_ptr<Tweening::TweenManager> m_tweens;
+  std::unique_ptr<Physics::PhysicsWorld> m_physics;
+  std::unique_ptr<SceneManager> m_scenes;
+  std::vector<std::unique_ptr<EngineSystem>> m_systems;
+  Application* m_previous = nullptr;
+  int m_screenWidth;
+  int m_screenHeight;
+  bool m_quit = false;
+};
+
+} // namespace Engine

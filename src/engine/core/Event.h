@@ -1,0 +1,93 @@
+#pragma once
+// A multicast callback. Handlers may subscribe, unsubscribe or clear while the event is being raised:
+// a handler removed during a raise is not called afterwards, one added during a raise waits for the next.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+using EventHandle = std::uint64_t;
+
+template <typename... Args> class Event {
+public:
+  using Handler = std::function<void(Args...)>;
+
+  EventHandle Subscribe(Handler handler) {
+    EventHandle id = ++m_nextId;
+    m_entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+    return id;
+  }
+  EventHandle operator+=(Handler handler) { return Subscribe(std::move(handler)); }
+
+  bool Unsubscribe(EventHandle id) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+      if ((*it)->id == id) {
+        (*it)->alive = false;
+        m_entries.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool operator-=(EventHandle id) { return Unsubscribe(id); }
+
+  void Clear() {
+    for (auto& e : m_entries) e->alive = false;
+    m_entries.clear();
+  }
+
+  std::size_t Count() const { return m_entries.size(); }
+  bool Empty() const { return m_entries.empty(); }
+
+  void Raise(Args... args) const {
+    if (m_entries.empty()) return;
+    // A snapshot keeps iteration valid whatever the handlers do to the list.
+    std::vector<std::shared_ptr<Entry>> snapshot = m_entries;
+    for (const auto& e : snapshot) {
+      if (e->alive) e->handler(args...);
+    }
+  }
+  void operator()(Args... args) const { Raise(args...); }
+
+private:
+  struct Entry {
+    EventHandle id;
+    Handler handler;
+    bool alive;
+  };
+  std::vector<std::shared_ptr<Entry>> m_entries;
+  EventHandle m_nextId = 0;
+};
+
+// Unsubscribes when it goes out of scope; for handlers owned by an object that dies before the event.
+template <typename... Args> class ScopedSubscription {
+public:
+  ScopedSubscription() = default;
+  ScopedSubscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
+      : m_event(&event), m_handle(event.Subscribe(std::move(handler))) {}
+  ScopedSubscription(const ScopedSubscription&) = delete;
+  ScopedSubscription& operator=(const ScopedSubscription&) = delete;
+  ScopedSubscription(ScopedSubscription&& o) noexcept : m_event(o.m_event), m_handle(o.m_handle) { o.m_event = nullptr; }
+  ScopedSubscription& operator=(ScopedSubscription&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      m_event = o.m_event;
+      m_handle = o.m_handle;
+      o.m_event = nullptr;
+    }
+    return *this;
+  }
+  ~ScopedSubscription() { Reset(); }
+  void Reset() {
+    if (m_event) m_event->Unsubscribe(m_handle);
+    m_event = nullptr;
+  }
+
+private:
+  Event<Args...>* m_event = nullptr;
+  EventHandle m_handle = 0;
+};
+
+} // namespace Engine

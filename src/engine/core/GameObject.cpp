@@ -1,0 +1,115 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+namespace Engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &m_transform; t; t = t->parent())
+    if (!t->gameObject().m_activeSelf) return false;
+  return true;
+}
+
+void GameObject::SetLayer(int layer) { m_layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+void GameObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
+  for (Transform* c : m_transform.children()) c->gameObject().SetLayerRecursively(layer);
+}
+
+void GameObject::SetActive(bool active) {
+  if (active == m_activeSelf) return;
+  bool was = activeInHierarchy();
+  m_activeSelf = active;
+  RefreshActivation(was);
+}
+
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+  Transform* p = m_transform.parent();
+  if (p && &p->gameObject().scene() != m_scene) m_scene->TransferTo(*this, p->gameObject().scene());
+  RefreshActivation(wasActiveInHierarchy);
+}
+
+void GameObject::RefreshActivation(bool wasActiveInHierarchy) {
+  bool now = activeInHierarchy();
+  if (now == wasActiveInHierarchy) return; // nothing changes here or below
+  // Copy: hooks may add components or children.
+  std::vector<Component*> comps;
+  for (auto& c : m_components) comps.push_back(c.get());
+  for (Component* c : comps) {
+    if (c->m_destroyPending) continue;
+    if (now) {
+      if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+      }
+      if (c->m_enabled && !c->m_enabledDelivered && activeInHierarchy()) {
+        c->m_enabledDelivered = true;
+        c->OnEnable();
+      }
+    } else {
+      c->StopAllRoutines();
+      if (c->m_enabledDelivered) {
+        c->m_enabledDelivered = false;
+        c->OnDisable();
+      }
+    }
+  }
+  std::vector<Transform*> kids = m_transform.children();
+  for (Transform* k : kids)
+    if (k->gameObject().m_activeSelf) k->gameObject().RefreshActivation(wasActiveInHierarchy);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.m_gameObject = this;
+  m_components.push_back(std::move(component));
+  m_scene->RegisterComponent(c);
+  if (m_destroyPending) {
+    c.m_destroyPending = true;
+    return;
+  }
+  if (activeInHierarchy()) {
+    c.m_awoken = true;
+    c.Awake();
+    if (c.m_enabled && !c.m_enabledDelivered && activeInHierarchy() && !c.m_destroyPending) {
+      c.m_enabledDelivered = true;
+      c.OnEnable();
+    }
+  }
+}
+
+bool GameObject::ComponentPendingDestroy(const Component& c) { return c.m_destroyPending; }
+
+void GameObject::MarkDestroyed() {
+  if (m_destroyPending) return;
+  m_destroyPending = true;
+  for (auto& c : m_components) c->m_destroyPending = true;
+  for (Transform* k : m_transform.children()) k->gameObject().MarkDestroyed();
+}
+
+void GameObject::Destroy(GameObject* object) {
+  if (!object || object->m_destroyPending) return;
+  object->MarkDestroyed();
+  object->m_scene->NoteDestroyPending();
+}
+
+void GameObject::Destroy(Component* component) {
+  if (!component || component->m_destroyPending) return;
+  component->m_destroyPending = true;
+  component->m_gameObject->m_scene->NoteDestroyPending();
+}
+
+void GameObject::DontDestroyOnLoad() {
+  Transform& root = m_transform.root();
+  Scene& persistent = m_scene->app().scenes().persistentScene();
+  if (&root.gameObject().scene() != &persistent) root.gameObject().scene().TransferTo(root.gameObject(), persistent);
+}
+
+} // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+// A small seeded generator (xoshiro128**): the same seed gives the same game on every machine.
+#include <cstdint>
+
+namespace Engine {
+
+class Random final {
+public:
+  explicit Random(std::uint64_t seed = 1) { Seed(seed); }
+  void Seed(std::uint64_t seed);
+  std::uint64_t seed() const { return m_seed; }
+
+  std::uint32_t NextU32();
+  // Uniform in [0, 1).
+  float Value();
+  // Uniform float in [min, max].
+  float Range(float min, float max);
+  // Uniform integer in [min, maxExclusive); min when the range is empty.
+  int Range(int min, int maxExclusive);
+
+private:
+  std::uint32_t m_s[4]{};
+  std::uint64_t m_seed = 1;
+};
+
+} // namespace Engine

@@ -1,0 +1,167 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine {
+namespace {
+// Rotation applied z first, then x, then y, the usual order for Euler angles in game editors.
+Mat4 RotationMatrix(const Vec3& euler) {
+  Mat4 m(1.0f);
+  if (euler.y != 0) m = glm::rotate(m, euler.y * Deg2Rad, Vec3(0, 1, 0));
+  if (euler.x != 0) m = glm::rotate(m, euler.x * Deg2Rad, Vec3(1, 0, 0));
+  if (euler.z != 0) m = glm::rotate(m, euler.z * Deg2Rad, Vec3(0, 0, 1));
+  return m;
+}
+} // namespace
+
+void Transform::MarkDirty() {
+  ++m_version;
+  if (m_dirty) {
+    // Children may still hold clean caches if they were read after this node was dirtied; walk them anyway.
+  }
+  m_dirty = true;
+  for (Transform* c : m_children) c->MarkDirty();
+}
+
+std::uint64_t Transform::version() const { return m_version; }
+
+Mat4 Transform::LocalMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
+  m = m * RotationMatrix(m_localEuler);
+  return glm::scale(m, m_localScale);
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+  if (m_dirty) {
+    m_world = m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    m_dirty = false;
+  }
+  return m_world;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  if (p == m_localPosition) return;
+  m_localPosition = p;
+  MarkDirty();
+}
+void Transform::SetLocalEulerAngles(const Vec3& e) {
+  if (e == m_localEuler) return;
+  m_localEuler = e;
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  if (s == m_localScale) return;
+  m_localScale = s;
+  MarkDirty();
+}
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vec3& p) {
+  if (!m_parent) return SetLocalPosition(p);
+  SetLocalPosition(m_parent->InverseTransformPoint(p));
+}
+
+float Transform::rotationZ() const {
+  float z = m_localEuler.z;
+  for (Transform* t = m_parent; t; t = t->m_parent) z += t->m_localEuler.z;
+  return z;
+}
+
+void Transform::SetRotationZ(float degrees) {
+  float parentZ = m_parent ? m_parent->rotationZ() : 0.0f;
+  SetLocalRotationZ(degrees - parentZ);
+}
+
+Vec3 Transform::lossyScale() const {
+  const Mat4& m = localToWorldMatrix();
+  return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+  Mat4 r = RotationMatrix(m_localEuler);
+  Vec3 out = Vec3(r * Vec4(d, 0.0f));
+  return m_parent ? m_parent->TransformDirection(out) : out;
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+  Vec3 in = m_parent ? m_parent->InverseTransformDirection(d) : d;
+  return Vec3(glm::transpose(RotationMatrix(m_localEuler)) * Vec4(in, 0.0f));
+}
+
+void Transform::DetachFromParent() {
+  if (!m_parent) return;
+  auto& siblings = m_parent->m_children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  m_parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == m_parent) return;
+  if (parent && (parent == this || parent->IsChildOf(*this))) return; // would make a cycle
+  Mat4 world = localToWorldMatrix();
+  bool wasActive = m_gameObject.activeInHierarchy();
+  DetachFromParent();
+  m_parent = parent;
+  if (parent) parent->m_children.push_back(this);
+  if (worldPositionStays) {
+    Mat4 local = parent ? parent->worldToLocalMatrix() * world : world;
+    // Decompose translation, z rotation and scale (the 2D case the game uses).
+    m_localPosition = Vec3(local[3]);
+    Vec3 sx = Vec3(local[0]), sy = Vec3(local[1]), sz = Vec3(local[2]);
+    float scaleX = glm::length(sx), scaleY = glm::length(sy), scaleZ = glm::length(sz);
+    if (glm::determinant(Mat4(local)) < 0) scaleX = -scaleX;
+    m_localScale = {scaleX, scaleY, scaleZ};
+    if (scaleX != 0) m_localEuler = {0, 0, std::atan2(sx.y / scaleX, sx.x / scaleX) * Rad2Deg};
+  }
+  MarkDirty();
+  m_gameObject.OnParentChanged(wasActive);
+}
+
+Transform* Transform::Find(const std::string& name) const {
+  std::size_t slash = name.find('/');
+  std::string head = name.substr(0, slash);
+  for (Transform* c : m_children) {
+    if (c->m_gameObject.name() == head) {
+      if (slash == std::string::npos) return c;
+      if (Transform* t = c->Find(name.substr(slash + 1))) return t;
+    }
+  }
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!m_parent) return 0;
+  auto& s = m_parent->m_children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!m_parent) return;
+  auto& s = m_parent->m_children;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->m_parent)
+    if (t == &other) return true;
+  return false;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->m_parent) t = t->m_parent;
+  return *t;
+}
+
+} // namespace Engine

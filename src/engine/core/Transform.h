@@ -1,0 +1,87 @@
+#pragma once
+// Where a game object sits: a node in the scene's hierarchy with a local position (z orders drawing), a local
+// rotation in Euler degrees (z is the one drawn) and a local scale. World matrices are derived on demand and
+// cached until this node or an ancestor changes.
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+class Transform final {
+public:
+  explicit Transform(GameObject& owner) : m_gameObject(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return m_gameObject; }
+
+  // Hierarchy. With worldPositionStays the object keeps its world position, rotation and scale.
+  Transform* parent() const { return m_parent; }
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return m_children; }
+  std::size_t childCount() const { return m_children.size(); }
+  Transform* GetChild(std::size_t i) const { return i < m_children.size() ? m_children[i] : nullptr; }
+  Transform* Find(const std::string& name) const; // a direct child by name, or a path "a/b/c"
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(1u << 30)); }
+  bool IsChildOf(const Transform& other) const;
+  Transform& root();
+
+  // Local values.
+  const Vec3& localPosition() const { return m_localPosition; }
+  void SetLocalPosition(const Vec3& p);
+  const Vec3& localEulerAngles() const { return m_localEuler; }
+  void SetLocalEulerAngles(const Vec3& e);
+  float localRotationZ() const { return m_localEuler.z; }
+  void SetLocalRotationZ(float degrees) { SetLocalEulerAngles({m_localEuler.x, m_localEuler.y, degrees}); }
+  const Vec3& localScale() const { return m_localScale; }
+  void SetLocalScale(const Vec3& s);
+
+  // World values.
+  Vec3 position() const;
+  void SetPosition(const Vec3& p);
+  // Rotation about z in world space (sum of the chain's z rotations, as drawn).
+  float rotationZ() const;
+  void SetRotationZ(float degrees);
+  Vec3 lossyScale() const;
+  Vec3 right() const { return TransformDirection({1, 0, 0}); }
+  Vec3 up() const { return TransformDirection({0, 1, 0}); }
+
+  const Mat4& localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Mat4 LocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const; // rotation only, unit length kept
+  Vec3 InverseTransformDirection(const Vec3& d) const;
+
+  void Translate(const Vec3& delta) { SetLocalPosition(m_localPosition + delta); }
+  void RotateZ(float degrees) { SetLocalRotationZ(m_localEuler.z + degrees); }
+
+  // Changes every time this node's world matrix may have changed (for caches kept by renderers and physics).
+  std::uint64_t version() const;
+
+private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void DetachFromParent();
+
+  GameObject& m_gameObject;
+  Transform* m_parent = nullptr;
+  std::vector<Transform*> m_children;
+  Vec3 m_localPosition{0, 0, 0};
+  Vec3 m_localEuler{0, 0, 0};
+  Vec3 m_localScale{1, 1, 1};
+  mutable Mat4 m_world{1.0f};
+  mutable bool m_dirty = true;
+  mutable std::uint64_t m_version = 1;
+};
+
+} // namespace Engine

@@ -1,0 +1,46 @@
+#include "engine/platform/Log.h"
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <memory>
+
+namespace Engine::Log {
+namespace {
+std::shared_ptr<spdlog::logger>& Instance() {
+  static std::shared_ptr<spdlog::logger> logger = [] {
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    auto l = std::make_shared<spdlog::logger>("quillo", sink);
+    l->set_pattern("%H:%M:%S.%e %^%l%$ %v");
+    l->set_level(spdlog::level::info);
+    return l;
+  }();
+  return logger;
+}
+} // namespace
+
+spdlog::logger& Logger() { return *Instance(); }
+
+void Configure(const std::string& filePath, bool quietConsole) {
+  std::vector<spdlog::sink_ptr> sinks;
+  auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  console->set_level(quietConsole ? spdlog::level::warn : spdlog::level::info);
+  sinks.push_back(console);
+  if (!filePath.empty()) {
+    try {
+      // 1 MiB a file, three files kept: enough to diagnose a session without filling a phone.
+      auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(filePath, 1024 * 1024, 3);
+      file->set_level(spdlog::level::debug);
+      sinks.push_back(file);
+    } catch (const spdlog::spdlog_ex& e) {
+      console->log(spdlog::details::log_msg("quillo", spdlog::level::warn, std::string("[log] cannot open log file: ") + e.what()));
+    }
+  }
+  auto l = std::make_shared<spdlog::logger>("quillo", sinks.begin(), sinks.end());
+  l->set_pattern("%Y-%m-%d %H:%M:%S.%e %^%l%$ %v");
+  l->set_level(spdlog::level::debug);
+  l->flush_on(spdlog::level::warn);
+  Instance() = l;
+}
+
+} // namespace Engine::Log

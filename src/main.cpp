@@ -1,0 +1,27 @@
+// Quillo Golf: parse the flags, make the application, register the scenes, run.
+#include "app/GameScenes.h"
+#include "app/LaunchOptions.h"
+#include "engine/core/Application.h"
+#include "engine/platform/Log.h"
+
+int main(int argc, char** argv) {
+  Quillo::LaunchOptions options;
+  if (int code = options.Parse(argc, argv); code >= 0) return code;
+
+  Engine::ApplicationOptions appOptions;
+  appOptions.headless = options.headless;
+  appOptions.seed = static_cast<std::uint64_t>(options.seed);
+  Engine::Application app(appOptions);
+
+  Quillo::RegisterGameScenes(app.scenes());
+  const std::string first = options.scene.empty() ? "InitScene" : options.scene;
+  if (!app.scenes().LoadSceneNow(first)) {
+    std::fprintf(stderr, "%s: unknown scene '%s'\n", argv[0], first.c_str());
+    return 2;
+  }
+  long long frames = options.frames;
+  if (frames < 0 && options.headless) frames = 1;
+  int code = app.Run(static_cast<int>(frames));
+  Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
+  return code;
+}
