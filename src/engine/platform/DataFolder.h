@@ -1,0 +1,14 @@
+#pragma once
+// The persistent data folder: SDL's preference path for the game ("~/.local/share/Quillo/QuilloGolf/" on
+// Linux) unless the command line names another with --data-dir. Holds the save, preferences, caches and logs.
+#include <string>
+
+namespace Engine::DataFolder {
+
+// Sets the folder (created if missing). Empty: the platform's preference path.
+void Init(const std::string& overridePath);
+// With a trailing "/". Before Init: the platform's preference path.
+const std::string& Path();
+std::string File(const std::string& name); // Path() + name
+
+} // namespace Engine::DataFolder
