@@ -2,11 +2,24 @@
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/RemoteSettings.h"
 
 int main(int argc, char** argv) {
   Quillo::LaunchOptions options;
   if (int code = options.Parse(argc, argv); code >= 0) return code;
+
+  // The clock first, so every later step (log names, corrupt-file names) already reads the faked date.
+  if (options.fakeUtc) Engine::Clock::Fake(*options.fakeUtc);
+  Engine::DataFolder::Init(options.dataDir);
+  Engine::Log::Configure(Engine::DataFolder::File("quillo.log"), /*quietConsole=*/false);
+  Engine::Log::Info("app", "Quillo Golf {}, data in {}", QUILLO_VERSION, Engine::DataFolder::Path());
+  Engine::Preferences preferences(Engine::DataFolder::File("prefs.json"));
+  Engine::Preferences::SetShared(&preferences);
+  Engine::RemoteSettings::Shared().Refresh();
 
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;
@@ -23,5 +36,7 @@ int main(int argc, char** argv) {
   if (frames < 0 && options.headless) frames = 1;
   int code = app.Run(static_cast<int>(frames));
   Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
+  preferences.Save();
+  Engine::Preferences::SetShared(nullptr);
   return code;
 }
