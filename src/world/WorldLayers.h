@@ -1,0 +1,15 @@
+#pragma once
+// The physics layers of the planet and the ball, and which of them meet. One place, so the planet, the ball
+// and the tests agree.
+namespace WorldLayers {
+
+constexpr int Ball = 0;          // the ball in play
+constexpr int WaterSurface = 4;  // pond surfaces: the ball lands on them, then sinks through
+constexpr int SunkBall = 8;      // a ball that fell in water: passes the surface, rests on the pond floor
+constexpr int Terrain = 10;      // ground, fairway, bunkers, greens, hills
+constexpr int WaterFloor = 11;   // the basin under each pond
+constexpr int Obstacles = 12;    // trees, houses, rocks, boats
+constexpr int Triggers = 13;     // holes and birds
+constexpr int Decorations = 14;  // grass, clouds: never collide
+
+} // namespace WorldLayers
