@@ -2,8 +2,10 @@
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
 #include "engine/core/Application.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RemoteSettings.h"
@@ -20,6 +22,15 @@ int main(int argc, char** argv) {
   Engine::Preferences preferences(Engine::DataFolder::File("prefs.json"));
   Engine::Preferences::SetShared(&preferences);
   Engine::RemoteSettings::Shared().Refresh();
+  if (options.headless) {
+    // Nobody is at the screen: note the page instead of starting a browser on the machine.
+    Engine::Browser::SetOpener([](const std::string& address) {
+      Engine::Log::Info("browser", "headless: would open '{}'", address);
+      return true;
+    });
+  } else {
+    Engine::Haptics::Init();
+  }
 
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;
@@ -37,6 +48,7 @@ int main(int argc, char** argv) {
   int code = app.Run(static_cast<int>(frames));
   Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
   preferences.Save();
+  Engine::Haptics::Shutdown();
   Engine::Preferences::SetShared(nullptr);
   return code;
 }

@@ -1,0 +1,87 @@
+#include "engine/platform/Haptics.h"
+
+#include "engine/platform/Log.h"
+
+#include <SDL.h>
+
+namespace Engine::Haptics {
+namespace {
+
+SDL_Haptic*& Device() {
+  static SDL_Haptic* device = nullptr;
+  return device;
+}
+
+struct Rumble {
+  float strength;
+  Uint32 ms;
+};
+
+// Short and distinct enough to tell apart in the hand; longer pulses feel like a notification, not a hit.
+Rumble RumbleFor(Impact impact) {
+  switch (impact) {
+  case Impact::Light: return {0.3f, 20};
+  case Impact::Medium: return {0.6f, 35};
+  case Impact::Heavy: return {1.0f, 50};
+  }
+  return {0.5f, 30};
+}
+
+} // namespace
+
+const char* Name(Impact impact) {
+  switch (impact) {
+  case Impact::Light: return "light";
+  case Impact::Medium: return "medium";
+  case Impact::Heavy: return "heavy";
+  }
+  return "unknown";
+}
+
+bool Init() {
+  if (Device()) return true;
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    Log::Debug("haptics", "no haptic subsystem: {}", SDL_GetError());
+    return false;
+  }
+  for (int i = 0; i < SDL_NumHaptics(); ++i) {
+    SDL_Haptic* h = SDL_HapticOpen(i);
+    if (!h) continue;
+    if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+      Device() = h;
+      Log::Info("haptics", "rumble device: {}", SDL_HapticName(i) ? SDL_HapticName(i) : "unnamed");
+      return true;
+    }
+    SDL_HapticClose(h);
+  }
+  Log::Debug("haptics", "no rumble device; impacts are not felt");
+  SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  return false;
+}
+
+void Shutdown() {
+  if (!Device()) return;
+  SDL_HapticClose(Device());
+  Device() = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+bool Available() { return Device() != nullptr; }
+
+void Play(Impact impact) {
+  OnPlayed().Raise(impact);
+  if (!Device()) {
+    Log::Debug("haptics", "{} impact (no device)", Name(impact));
+    return;
+  }
+  Rumble r = RumbleFor(impact);
+  if (SDL_HapticRumblePlay(Device(), r.strength, r.ms) != 0)
+    Log::Debug("haptics", "{} impact not played: {}", Name(impact), SDL_GetError());
+}
+
+Event<Impact>& OnPlayed() {
+  static Event<Impact> event;
+  return event;
+}
+
+} // namespace Engine::Haptics
