@@ -9,6 +9,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RemoteSettings.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 
 int main(int argc, char** argv) {
   Quillo::LaunchOptions options;
@@ -35,7 +38,28 @@ int main(int argc, char** argv) {
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;
   appOptions.seed = static_cast<std::uint64_t>(options.seed);
+  appOptions.screenWidth = options.width;
+  appOptions.screenHeight = options.height;
   Engine::Application app(appOptions);
+
+  // A window draws every frame; headless draws only when a screenshot is wanted, and then only that frame.
+  std::shared_ptr<Engine::Render::RenderDevice> device;
+  if (!options.headless) {
+    Engine::Window::Options wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    auto& window = static_cast<Engine::Window&>(app.AddSystem(std::make_unique<Engine::Window>(app, wo)));
+    if (!window.isOpen()) {
+      std::fprintf(stderr, "%s: could not open a window (try --headless)\n", argv[0]);
+      return 1;
+    }
+    device = window.device();
+  } else if (!options.screenshot.empty()) {
+    device = Engine::Render::RenderDevice::CreateOffscreen(options.width, options.height);
+  }
+  auto& render = static_cast<Engine::Render::RenderSystem&>(
+      app.AddSystem(std::make_unique<Engine::Render::RenderSystem>(app, device)));
+  render.drawEveryFrame = !options.headless;
 
   Quillo::RegisterGameScenes(app.scenes());
   const std::string first = options.scene.empty() ? "InitScene" : options.scene;
@@ -45,7 +69,24 @@ int main(int argc, char** argv) {
   }
   long long frames = options.frames;
   if (frames < 0 && options.headless) frames = 1;
-  int code = app.Run(static_cast<int>(frames));
+  int code = 0;
+  if (!options.screenshot.empty() && frames > 0) {
+    code = app.Run(static_cast<int>(frames - 1));
+    render.RequestCapture();
+    if (code == 0) code = app.Run(1);
+  } else {
+    code = app.Run(static_cast<int>(frames));
+  }
+  if (!options.screenshot.empty()) {
+    auto shot = render.TakeCapture();
+    Engine::Render::Image image = shot ? std::move(*shot) : render.CaptureNow();
+    if (image.empty() || !image.SavePng(options.screenshot)) {
+      std::fprintf(stderr, "%s: no screenshot written to %s\n", argv[0], options.screenshot.c_str());
+      if (code == 0) code = 1;
+    } else {
+      Engine::Log::Info("app", "screenshot {}x{} written to {}", image.width, image.height, options.screenshot);
+    }
+  }
   Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
   preferences.Save();
   Engine::Haptics::Shutdown();

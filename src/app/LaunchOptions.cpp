@@ -15,6 +15,18 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddString("data-dir", "DIR", "keep the save, preferences and logs in DIR", dataDir);
   cl.AddInt("fake-utc", "pretend the UTC clock reads SECONDS since 1970 at start", fakeUtcValue, 0, 0xffffffffLL);
   cl.AddString("scene", "NAME", "open the scene NAME instead of the first one", scene);
+  cl.AddString("screenshot", "FILE", "write the last frame as a PNG to FILE", screenshot);
+  cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",
+              [this](const std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char x = 0;
+                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+                    w > 8192 || h > 8192)
+                  return "--size wants WIDTHxHEIGHT between 16 and 8192, like 540x960";
+                width = w;
+                height = h;
+                return "";
+              });
 
   std::string error = cl.Parse(argc, argv);
   std::string program = argc > 0 ? argv[0] : "quillo-golf";

@@ -13,6 +13,9 @@ struct LaunchOptions {
   std::string dataDir;   // empty: the platform's preference folder
   std::optional<long long> fakeUtc;
   std::string scene;     // empty: the first registered scene
+  std::string screenshot; // write the last frame as PNG here
+  int width = 540;        // screen size in pixels (headless) or window size in points
+  int height = 960;
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.

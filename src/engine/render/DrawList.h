@@ -1,0 +1,76 @@
+#pragma once
+// Textured, coloured triangles in screen pixels (origin top-left, y down), grouped into as few draw calls as
+// possible: consecutive triangles with the same texture, grey flag and clip rectangle are merged, so a frame
+// of sprites sharing an atlas becomes one SDL_RenderGeometry call. The world pass and the UI both fill one.
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <span>
+#include <vector>
+
+namespace Engine::Render {
+
+using Vertex = SDL_Vertex; // position in pixels, colour 0..255, texture coordinate 0..1
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+  bool operator==(const Rect&) const = default;
+};
+
+SDL_Color ToSdl(const Color& c);
+
+struct DrawCommand {
+  const Texture* texture = nullptr; // null: untextured
+  bool grey = false;                // draw the texture's grey copy
+  bool clipped = false;
+  SDL_Rect clip{0, 0, 0, 0};
+  int firstVertex = 0, vertexCount = 0;
+  int firstIndex = 0, indexCount = 0; // indices count from the command's first vertex
+};
+
+class DrawList final {
+public:
+  void Clear();
+
+  // Clipping in pixels; nested rectangles intersect with the enclosing one.
+  void PushClipRect(const Rect& r);
+  void PopClipRect();
+  bool clipped() const { return !m_clips.empty(); }
+
+  // Appends triangles; `indices` count from the first of `vertices`. The texture must outlive the frame.
+  void AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                    bool grey = false);
+  // Room for `vertexCount` vertices and `indexCount` indices, to be filled by the caller. Indices written
+  // there count from the returned `baseIndex` (add it to each).
+  struct Reservation {
+    Vertex* vertices;
+    int* indices;
+    int baseIndex;
+  };
+  Reservation Reserve(const Texture* texture, int vertexCount, int indexCount, bool grey = false);
+
+  // A quad from four corners (clockwise from top-left on screen) with a UV rectangle (u0, v0, u1, v1).
+  void AddQuad(const Texture* texture, const Vec2 corners[4], const Vec4& uv, const Color& color, bool grey = false);
+  // An axis-aligned image: `dst` in pixels, `uv` as (u0, v0, u1, v1).
+  void AddImage(const Texture* texture, const Rect& dst, const Color& color = Color::White(),
+                const Vec4& uv = {0, 0, 1, 1});
+  void AddRect(const Rect& dst, const Color& color) { AddImage(nullptr, dst, color); }
+
+  const std::vector<Vertex>& vertices() const { return m_vertices; }
+  const std::vector<int>& indices() const { return m_indices; }
+  const std::vector<DrawCommand>& commands() const { return m_commands; }
+  int triangleCount() const { return static_cast<int>(m_indices.size() / 3); }
+
+private:
+  DrawCommand& CommandFor(const Texture* texture, bool grey);
+
+  std::vector<Vertex> m_vertices;
+  std::vector<int> m_indices;
+  std::vector<DrawCommand> m_commands;
+  std::vector<SDL_Rect> m_clips;
+};
+
+} // namespace Engine::Render

@@ -1,0 +1,120 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace Engine::Render {
+
+RenderSystem::RenderSystem(Application& app, std::shared_ptr<RenderDevice> device) : m_app(app), m_device(std::move(device)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Of(Application& app) { return app.GetSystem<RenderSystem>(); }
+
+int RenderSystem::AddOverlay(int order, Overlay draw) {
+  const int handle = m_nextHandle++;
+  OverlayEntry e{handle, order, std::move(draw)};
+  auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), order,
+                             [](int o, const OverlayEntry& x) { return o < x.order; });
+  m_overlays.insert(at, std::move(e));
+  return handle;
+}
+
+void RenderSystem::RemoveOverlay(int handle) {
+  m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(), [&](const OverlayEntry& e) { return e.handle == handle; }),
+                   m_overlays.end());
+}
+
+std::optional<Image> RenderSystem::TakeCapture() {
+  std::optional<Image> out;
+  out.swap(m_capture);
+  return out;
+}
+
+void RenderSystem::Render() {
+  if (!m_device) return;
+  if (!drawEveryFrame && !m_capturePending) return;
+  DrawFrame();
+  if (m_capturePending) {
+    m_capture = m_device->ReadPixels();
+    m_capturePending = false;
+  }
+  m_device->Present();
+}
+
+Image RenderSystem::CaptureNow() {
+  if (!m_device) return {};
+  DrawFrame();
+  Image image = m_device->ReadPixels();
+  m_device->Present();
+  return image;
+}
+
+void RenderSystem::DrawFrame() {
+  m_stats = {};
+  const int w = std::max(1, m_app.screenWidth()), h = std::max(1, m_app.screenHeight());
+  if (m_device->backend() != RenderDevice::Backend::Window) {
+    const SDL_Rect& vp = m_device->viewport();
+    if (vp.w != w || vp.h != h) m_device->ResizeOffscreen(w, h);
+  }
+  std::vector<Camera*> cameras = Camera::allCameras();
+  const Color first = cameras.empty() ? Color::Black() : cameras.front()->backgroundColor;
+  m_device->Clear(first, letterboxColor);
+  bool isFirst = true;
+  for (Camera* camera : cameras) {
+    DrawCamera(*camera, isFirst);
+    isFirst = false;
+  }
+  if (!m_overlays.empty()) {
+    m_list.Clear();
+    // Copy: an overlay may add or remove overlays while drawing.
+    std::vector<OverlayEntry> overlays = m_overlays;
+    for (const OverlayEntry& o : overlays)
+      if (o.draw) o.draw(m_list);
+    m_stats.triangles += m_list.triangleCount();
+    m_stats.drawCalls += m_device->Submit(m_list);
+  }
+}
+
+void RenderSystem::DrawCamera(Camera& camera, bool first) {
+  if (!first && camera.clearFlags == Camera::ClearFlags::SolidColor) m_device->ClearViewport(camera.backgroundColor);
+  struct Item {
+    Renderer* renderer;
+    int layer;
+    int order;
+    float depth;
+    std::size_t sequence;
+  };
+  std::vector<Item> items;
+  std::vector<Renderer*> renderers = Renderer::All();
+  items.reserve(renderers.size());
+  const Mat4 view = camera.worldToCameraMatrix();
+  for (std::size_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
+    const int layer = r->gameObject().layer();
+    if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+    const Vec3 p = r->transform().position();
+    const float depth = -(view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2]);
+    items.push_back({r, r->sortingLayerValue(), r->sortingOrder, depth, i});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth; // farther first
+    return a.sequence < b.sequence;
+  });
+  m_list.Clear();
+  RenderContext context(m_list, camera, std::max(1, m_app.screenWidth()), std::max(1, m_app.screenHeight()));
+  for (const Item& item : items) item.renderer->Draw(context);
+  m_stats.renderers += static_cast<int>(items.size());
+  m_stats.triangles += m_list.triangleCount();
+  m_stats.drawCalls += m_device->Submit(m_list);
+}
+
+} // namespace Engine::Render

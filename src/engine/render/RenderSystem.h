@@ -1,0 +1,84 @@
+#pragma once
+// Draws the frame: every enabled camera in depth order with the renderers it sees (sorted by sorting layer,
+// order in layer, then distance), then the screen-space overlays (the UI canvas) in their order, then presents.
+// Headless runs without a device skip all of it; with a device they draw only the frames someone captures,
+// so autoplay stays fast while screenshots still show the real frame.
+#include "engine/core/EngineSystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+class Application;
+}
+
+namespace Engine::Render {
+
+class RenderDevice;
+class Camera;
+
+struct FrameStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int renderers = 0;
+};
+
+class RenderSystem final : public EngineSystem {
+public:
+  // `device` may be null: nothing is drawn (a headless run that captures nothing).
+  RenderSystem(Application& app, std::shared_ptr<RenderDevice> device);
+  ~RenderSystem() override;
+
+  const char* name() const override { return "render"; }
+  void Render() override;
+
+  static RenderSystem* Of(Application& app);
+
+  RenderDevice* device() const { return m_device.get(); }
+  const std::shared_ptr<RenderDevice>& sharedDevice() const { return m_device; }
+
+  // Screen-space passes drawn after the cameras, lowest order first, into a DrawList in screen pixels of the
+  // application's screen (origin top-left). Returns a handle for RemoveOverlay.
+  using Overlay = std::function<void(DrawList&)>;
+  int AddOverlay(int order, Overlay draw);
+  void RemoveOverlay(int handle);
+
+  // When false (headless), frames are drawn only when a capture is pending.
+  bool drawEveryFrame = true;
+  // The colour outside the 9:16 screen when the window's shape differs.
+  Color letterboxColor = Color::Black();
+
+  // The next rendered frame is read back; TakeCapture then returns it.
+  void RequestCapture() { m_capturePending = true; }
+  bool capturePending() const { return m_capturePending; }
+  std::optional<Image> TakeCapture();
+  // Draws the current state now and returns its pixels (empty image without a device).
+  Image CaptureNow();
+
+  const FrameStats& lastFrame() const { return m_stats; }
+
+private:
+  void DrawFrame();
+  void DrawCamera(Camera& camera, bool first);
+
+  struct OverlayEntry {
+    int handle;
+    int order;
+    Overlay draw;
+  };
+
+  Application& m_app;
+  std::shared_ptr<RenderDevice> m_device;
+  std::vector<OverlayEntry> m_overlays;
+  int m_nextHandle = 1;
+  bool m_capturePending = false;
+  std::optional<Image> m_capture;
+  DrawList m_list;
+  FrameStats m_stats;
+};
+
+} // namespace Engine::Render

@@ -1,0 +1,106 @@
+#include "engine/render/Texture.h"
+
+#include "engine/render/TextureStore.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace Engine::Render {
+namespace {
+
+std::atomic<std::uint64_t> g_nextId{1};
+
+std::vector<std::uint8_t> GreyOf(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> grey(rgba.size());
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    // Rec. 601 luma: what the eye reads as brightness, so the grey world keeps its contrast.
+    int y = (299 * rgba[i] + 587 * rgba[i + 1] + 114 * rgba[i + 2] + 500) / 1000;
+    auto v = static_cast<std::uint8_t>(std::min(255, y));
+    grey[i] = grey[i + 1] = grey[i + 2] = v;
+    grey[i + 3] = rgba[i + 3];
+  }
+  return grey;
+}
+
+} // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name, bool makeGreyCopy)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)), m_rgba(std::move(rgba)), m_name(std::move(name)),
+      m_id(g_nextId++) {
+  const std::size_t need = static_cast<std::size_t>(m_width) * m_height * 4;
+  if (m_rgba.size() != need) m_rgba.resize(need, 0);
+  if (makeGreyCopy) m_grey = GreyOf(m_rgba);
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name,
+                                             bool makeGreyCopy) {
+  return std::make_shared<Texture>(width, height, std::move(rgba), std::move(name), makeGreyCopy);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name, bool makeGreyCopy) {
+  if (!surface) return Placeholder();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) return Placeholder();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  int w = rgba->w, h = rgba->h;
+  SDL_FreeSurface(rgba);
+  return FromPixels(w, h, std::move(pixels), std::move(name), makeGreyCopy);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) { return TextureStore::Shared().Load(resourcePath); }
+
+const std::shared_ptr<Texture>& Texture::Placeholder() {
+  static const std::shared_ptr<Texture> tex = [] {
+    const int size = 64, cell = 8;
+    std::vector<std::uint8_t> px(size * size * 4);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        bool magenta = ((x / cell) + (y / cell)) % 2 == 0;
+        std::uint8_t* p = &px[(y * size + x) * 4];
+        p[0] = magenta ? 255 : 0;
+        p[1] = 0;
+        p[2] = magenta ? 255 : 0;
+        p[3] = 255;
+      }
+    auto t = FromPixels(size, size, std::move(px), "placeholder", false);
+    t->m_placeholder = true;
+    t->filterMode = FilterMode::Point;
+    return t;
+  }();
+  return tex;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> tex = FromPixels(1, 1, {255, 255, 255, 255}, "white", false);
+  return tex;
+}
+
+const std::shared_ptr<Texture>& Texture::SoftDot() {
+  static const std::shared_ptr<Texture> tex = [] {
+    const int size = 64;
+    std::vector<std::uint8_t> px(size * size * 4);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+        a = a * a * (3 - 2 * a); // smooth falloff towards the rim
+        std::uint8_t* p = &px[(y * size + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+      }
+    return FromPixels(size, size, std::move(px), "soft-dot", false);
+  }();
+  return tex;
+}
+
+} // namespace Engine::Render

@@ -1,0 +1,63 @@
+#pragma once
+// Pixels the renderer can draw, kept in memory as RGBA so any render device (window, offscreen, software) can
+// upload them when it first draws them. A texture made from art also carries its grey copy, made once at load
+// time: the grey look of a world swaps to it instead of running a shader.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace Engine::Render {
+
+class Texture final : public std::enable_shared_from_this<Texture> {
+public:
+  enum class WrapMode { Clamp, Repeat };
+  enum class FilterMode { Point, Bilinear };
+
+  // `rgba` is width * height * 4 bytes, top row first, straight (not premultiplied) alpha.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name,
+                                             bool makeGreyCopy = true);
+  // Copies any SDL surface (text rendered by SDL_ttf, for example). Null surface: the placeholder.
+  static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name, bool makeGreyCopy = false);
+  // By resource path through the shared texture store ("art/ball" or "art/ball.png").
+  static std::shared_ptr<Texture> Load(const std::string& resourcePath);
+
+  // Built-in textures: a magenta and black checker for missing art, one white pixel, a soft round dot.
+  static const std::shared_ptr<Texture>& Placeholder();
+  static const std::shared_ptr<Texture>& White();
+  static const std::shared_ptr<Texture>& SoftDot();
+
+  Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name, bool makeGreyCopy);
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  const std::string& name() const { return m_name; }
+  // Unique for the life of the process: render devices key their uploads by it.
+  std::uint64_t id() const { return m_id; }
+  bool isPlaceholder() const { return m_placeholder; }
+  const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
+  // The grey copy, or the colour pixels when none was made.
+  const std::vector<std::uint8_t>& greyPixels() const { return m_grey.empty() ? m_rgba : m_grey; }
+  bool hasGreyCopy() const { return !m_grey.empty(); }
+
+  WrapMode wrapMode = WrapMode::Clamp;
+  FilterMode filterMode = FilterMode::Bilinear;
+
+private:
+  friend class TextureStore;
+  int m_width;
+  int m_height;
+  std::vector<std::uint8_t> m_rgba;
+  std::vector<std::uint8_t> m_grey;
+  std::string m_name;
+  std::uint64_t m_id;
+  bool m_placeholder = false;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+} // namespace Engine::Render
