@@ -2,6 +2,7 @@
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
 #include "engine/core/Application.h"
+#include "engine/localization/Localization.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RemoteSettings.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   Engine::Preferences preferences(Engine::DataFolder::File("prefs.json"));
   Engine::Preferences::SetShared(&preferences);
   Engine::RemoteSettings::Shared().Refresh();
+  // The language the player chose last time, else the system's.
+  Engine::Localization::Shared().KeepLanguageIn(&preferences, Engine::SystemInfo::SystemLanguage());
   if (options.headless) {
     // Nobody is at the screen: note the page instead of starting a browser on the machine.
     Engine::Browser::SetOpener([](const std::string& address) {
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     }
   }
   Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
+  Engine::Localization::Shared().KeepLanguageIn(nullptr);
   preferences.Save();
   Engine::Haptics::Shutdown();
   Engine::Preferences::SetShared(nullptr);
