@@ -14,7 +14,12 @@ namespace Clock = Engine::Clock;
 
 namespace {
 
-// Sets TZ for one test and puts the old value back afterwards.
+// Sets TZ for one test and puts the old value back afterwards. POSIX rule strings, so the test needs no
+// time-zone database on the machine.
+constexpr const char* Paris = "CET-1CEST,M3.5.0,M10.5.0/3";
+constexpr const char* NewYork = "EST5EDT,M3.2.0,M11.1.0";
+constexpr const char* Tokyo = "JST-9";
+
 class TimeZone final {
 public:
   explicit TimeZone(const char* tz) {
@@ -57,7 +62,7 @@ TEST_F(PlatformClock, FakeStartsWhereToldAndRunsOn) {
 }
 
 TEST_F(PlatformClock, InjectedSourceDrivesUtcAndLocal) {
-  TimeZone paris("Europe/Paris");
+  TimeZone paris(Paris);
   std::int64_t now = 1'704'067'200; // 2024-01-01 00:00 UTC, winter time in Paris
   Clock::SetSource([&now] { return now; });
   EXPECT_EQ(Clock::UtcNow(), now);
@@ -73,11 +78,13 @@ TEST_F(PlatformClock, LocalOffsetFollowsTheTimeZone) {
     std::int64_t offset;
   };
   const Case cases[] = {
-      {"UTC", 1'704'067'200, 0},
-      {"Asia/Tokyo", 1'704'067'200, 9 * 3600},
-      {"America/New_York", 1'704'067'200, -5 * 3600},
-      {"America/New_York", 1'719'792'000, -4 * 3600},
-      {"Europe/Paris", -86'400, 3600}, // before 1970 still works
+      {"UTC0", 1'704'067'200, 0},
+      {Tokyo, 1'704'067'200, 9 * 3600},
+      {NewYork, 1'704'067'200, -5 * 3600},
+      {NewYork, 1'719'792'000, -4 * 3600},
+      {Paris, 1'711'846'800, 2 * 3600}, // 2024-03-31 01:00 UTC: summer time has just begun
+      {Paris, 1'711'846'799, 3600},     // one second earlier it had not
+      {Paris, -86'400, 3600},           // before 1970 still works
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tz) + " at " + std::to_string(c.utc));
