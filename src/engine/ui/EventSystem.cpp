@@ -1,0 +1,228 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Engine::UI {
+namespace {
+
+// Every live, enabled component of `go` that implements H, in attachment order. Pointers stay valid for the
+// frame: destruction is deferred to its end.
+template <typename H> std::vector<H*> HandlersOn(GameObject& go) {
+  std::vector<H*> out;
+  if (go.destroyed() || !go.activeInHierarchy()) return out;
+  for (const auto& c : go.components())
+    if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled() && !c->destroyed()) out.push_back(h);
+  return out;
+}
+
+// The nearest object, from `go` up, with a handler for H.
+template <typename H> GameObject* HandlerObject(GameObject* go) {
+  for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    if (!HandlersOn<H>(t->gameObject()).empty()) return &t->gameObject();
+  return nullptr;
+}
+
+template <typename H, typename F> bool Execute(const Ref<GameObject>& target, F&& call) {
+  GameObject* go = target.Get();
+  if (!go) return false;
+  std::vector<H*> handlers = HandlersOn<H>(*go);
+  for (H* h : handlers) call(*h);
+  return !handlers.empty();
+}
+
+} // namespace
+
+EventSystem* EventSystem::Find(Application& app) { return app.GetSystem<EventSystem>(); }
+
+EventSystem& EventSystem::Of(Application& app) {
+  if (EventSystem* es = Find(app)) return *es;
+  return static_cast<EventSystem&>(app.AddSystem(std::make_unique<EventSystem>(app)));
+}
+
+void EventSystem::RegisterCanvas(Canvas& canvas) {
+  if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+  m_stale = true;
+}
+
+void EventSystem::UnregisterCanvas(Canvas& canvas) {
+  m_canvases.erase(std::remove(m_canvases.begin(), m_canvases.end(), &canvas), m_canvases.end());
+  m_stale = true;
+}
+
+std::vector<Canvas*> EventSystem::SortedCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : m_canvases) {
+    // A canvas inside another canvas is drawn as part of the outer one.
+    Transform* parent = c->transform().parent();
+    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationIndex() < b->creationIndex();
+  });
+  return out;
+}
+
+void EventSystem::RegisterTouchSurface(GameObject& surface) {
+  UnregisterTouchSurface(surface);
+  m_surfaces.emplace_back(&surface);
+}
+
+void EventSystem::UnregisterTouchSurface(GameObject& surface) {
+  Ref<GameObject> ref(&surface);
+  m_surfaces.erase(std::remove_if(m_surfaces.begin(), m_surfaces.end(),
+                                  [&](const Ref<GameObject>& r) { return r == ref || !r; }),
+                   m_surfaces.end());
+}
+
+GameObject* EventSystem::touchSurface() const {
+  for (auto it = m_surfaces.rbegin(); it != m_surfaces.rend(); ++it)
+    if (GameObject* go = it->Get(); go && !go->destroyed() && go->activeInHierarchy()) return go;
+  return nullptr;
+}
+
+void EventSystem::RebuildIfStale() {
+  if (!m_stale) return;
+  for (Canvas* c : SortedCanvases()) c->Rebuild();
+  m_stale = false;
+}
+
+GameObject* EventSystem::Raycast(Vec2 screen) {
+  m_stale = true;
+  RebuildIfStale();
+  std::vector<Canvas*> canvases = SortedCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Graphic* g = (*it)->Raycast(screen)) return &g->gameObject();
+  return nullptr;
+}
+
+GameObject* EventSystem::HitOrSurface(Vec2 screen, bool& onSurface) {
+  RebuildIfStale();
+  onSurface = false;
+  std::vector<Canvas*> canvases = SortedCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Graphic* g = (*it)->Raycast(screen)) return &g->gameObject();
+  if (GameObject* s = touchSurface()) {
+    onSurface = true;
+    return s;
+  }
+  return nullptr;
+}
+
+Vec2 EventSystem::ToScreen(Vec2 raw) const { return {raw.x, static_cast<float>(m_app.screenHeight()) - raw.y}; }
+
+bool EventSystem::IsPointerOverUI(int fingerId) const {
+  auto it = m_pointers.find(fingerId);
+  return it != m_pointers.end() && it->second.rawPress && !it->second.data.onTouchSurface;
+}
+
+void EventSystem::DeliverInput() {
+  // Layout may have changed since the last frame's drawing: rebuild before the first raycast.
+  m_stale = true;
+  const Input& input = m_app.input();
+  for (const PointerEvent& e : input.pointerEvents()) {
+    switch (e.kind) {
+    case PointerEvent::Kind::Down: Press(e.fingerId, e.position); break;
+    case PointerEvent::Kind::Move: Move(e.fingerId, e.position); break;
+    case PointerEvent::Kind::Up: Release(e.fingerId, e.position, false); break;
+    case PointerEvent::Kind::Cancel: Release(e.fingerId, e.position, true); break;
+    }
+  }
+  // A finger the platform forgot without a release (focus lost mid-press) ends as a cancel.
+  std::vector<int> lost;
+  for (const auto& [id, finger] : m_pointers)
+    if (!input.GetPointer(id)) lost.push_back(id);
+  for (int id : lost) {
+    auto it = m_pointers.find(id);
+    Release(id, it->second.data.rawPosition, true);
+  }
+}
+
+void EventSystem::Press(int fingerId, Vec2 raw) {
+  if (m_pointers.count(fingerId)) Release(fingerId, m_pointers[fingerId].data.rawPosition, true);
+  Finger& f = m_pointers[fingerId];
+  PointerEventData& d = f.data;
+  d.pointerId = fingerId;
+  d.rawPosition = raw;
+  d.position = d.pressPosition = ToScreen(raw);
+  d.delta = {0, 0};
+  d.eligibleForClick = true;
+  d.useDragThreshold = true;
+  bool onSurface = false;
+  GameObject* hit = HitOrSurface(d.position, onSurface);
+  d.onTouchSurface = onSurface;
+  f.rawPress = Ref<GameObject>(hit);
+  d.pointerCurrent = Ref<GameObject>(hit);
+  if (!hit) return; // nothing there, not even a touch surface: the finger is tracked but nobody listens
+
+  d.pointerDrag = Ref<GameObject>(HandlerObject<IDragHandler>(hit));
+  if (d.pointerDrag)
+    Execute<IInitializePotentialDragHandler>(d.pointerDrag, [&](auto& h) { h.OnInitializePotentialDrag(d); });
+
+  GameObject* press = HandlerObject<IPointerDownHandler>(hit);
+  if (!press) press = HandlerObject<IPointerClickHandler>(hit);
+  d.pointerPress = Ref<GameObject>(press);
+  m_stale = true;
+  Execute<IPointerDownHandler>(d.pointerPress, [&](auto& h) { h.OnPointerDown(d); });
+}
+
+void EventSystem::Move(int fingerId, Vec2 raw) {
+  auto it = m_pointers.find(fingerId);
+  if (it == m_pointers.end()) return;
+  PointerEventData& d = it->second.data;
+  Vec2 screen = ToScreen(raw);
+  d.delta = screen - d.position;
+  d.position = screen;
+  d.rawPosition = raw;
+  if (!d.pointerDrag) return;
+  if (!d.dragging) {
+    Vec2 travel = d.position - d.pressPosition;
+    if (d.useDragThreshold && glm::dot(travel, travel) < dragThreshold * dragThreshold) return;
+    d.dragging = true;
+    m_stale = true;
+    Execute<IBeginDragHandler>(d.pointerDrag, [&](auto& h) { h.OnBeginDrag(d); });
+    // Another object took the drag (a scroll view around a button): the pressed one lets go, without a click.
+    if (d.pointerPress && !(d.pointerPress == d.pointerDrag)) {
+      Execute<IPointerUpHandler>(d.pointerPress, [&](auto& h) { h.OnPointerUp(d); });
+      d.pointerPress.Reset();
+      d.eligibleForClick = false;
+    }
+  }
+  Execute<IDragHandler>(d.pointerDrag, [&](auto& h) { h.OnDrag(d); });
+}
+
+void EventSystem::Release(int fingerId, Vec2 raw, bool cancelled) {
+  auto it = m_pointers.find(fingerId);
+  if (it == m_pointers.end()) return;
+  // Take the finger out first: handlers may start new presses or query the system.
+  Finger f = std::move(it->second);
+  m_pointers.erase(it);
+  PointerEventData& d = f.data;
+  Vec2 screen = ToScreen(raw);
+  d.delta = screen - d.position;
+  d.position = screen;
+  d.rawPosition = raw;
+  m_stale = true;
+
+  bool onSurface = false;
+  GameObject* over = cancelled ? nullptr : HitOrSurface(screen, onSurface);
+  // Released over the touch surface counts only for a press that began there.
+  if (onSurface && !d.onTouchSurface) over = nullptr;
+  d.pointerCurrent = Ref<GameObject>(over);
+
+  Execute<IPointerUpHandler>(d.pointerPress, [&](auto& h) { h.OnPointerUp(d); });
+  GameObject* clickTarget = over ? HandlerObject<IPointerClickHandler>(over) : nullptr;
+  if (!cancelled && d.eligibleForClick && d.pointerPress && clickTarget == d.pointerPress.Get())
+    Execute<IPointerClickHandler>(d.pointerPress, [&](auto& h) { h.OnPointerClick(d); });
+  if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag, [&](auto& h) { h.OnEndDrag(d); });
+  d.dragging = false;
+}
+
+} // namespace Engine::UI
