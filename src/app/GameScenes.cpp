@@ -1,5 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/ShowcaseScene.h"
+
 #include "engine/core/SceneManager.h"
 
 namespace Quillo {
@@ -8,6 +10,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   // The boot scene loads the player's data and then the main scene; both fill in as the game grows.
   scenes.RegisterScene("InitScene", [](Engine::Scene& scene) { scene.CreateObject("InitSceneManager"); });
   scenes.RegisterScene("MainScene", [](Engine::Scene& scene) { scene.CreateObject("MainSceneManager"); });
+  // Tools' scenes.
+  scenes.RegisterScene("Showcase", BuildShowcaseScene);
 }
 
 } // namespace Quillo

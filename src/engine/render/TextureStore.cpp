@@ -2,7 +2,9 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
-#include "engine/render/ResourcePath.h"
+#include "engine/assets/ResourceStore.h"
+
+#include <filesystem>
 
 namespace Engine::Render {
 
@@ -12,12 +14,19 @@ TextureStore& TextureStore::Shared() {
 }
 
 TexturePtr TextureStore::Load(const std::string& resourcePath) {
-  const std::string path = ResourcePath::WithDefaultExtension(resourcePath, ".png");
+  const std::string path =
+      std::filesystem::path(resourcePath).has_extension() ? resourcePath : resourcePath + ".png";
   if (auto it = m_cache.find(path); it != m_cache.end()) return it->second;
 
   TexturePtr texture;
   std::string problem;
-  const std::string file = ResourcePath::Resolve(path);
+  std::string file;
+  if (std::filesystem::path(path).is_absolute()) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) file = path;
+  } else if (auto found = ResourceStore::Shared().ResolveFile(path)) {
+    file = *found;
+  }
   if (file.empty()) {
     problem = "missing";
   } else if (auto image = Image::Load(file)) {
