@@ -1,0 +1,515 @@
+// Reads "product.sav" in two passes. The first walks the records, accepting only the classes and members of
+// SaveFileSchema.h, checking every length and count against the bytes left before it allocates anything, and
+// keeps the values in flat tables. The second follows the references from the root and builds the record,
+// checking that each reference leads to an object of the class that belongs there. Nothing named by the file
+// is ever created: a class name is only ever compared with the names we know.
+#include "data/save/SaveFileFormat.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Quillo::Save {
+namespace {
+
+using Nrbf::BinaryType;
+using Nrbf::PrimitiveType;
+using Nrbf::RecordType;
+
+class FormatError final : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Inline records (a pair inside its array, an object written where it is referred to) may nest; the save
+// record never nests deeper than this.
+constexpr int MaxDepth = 8;
+
+// A name from the file, fit for a log line.
+std::string Printable(std::string_view s) {
+  constexpr std::size_t Max = 80;
+  std::string out;
+  for (char c : s.substr(0, Max)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+  if (s.size() > Max) out += "...";
+  return "'" + out + "'";
+}
+
+const char* RecordName(std::uint8_t type) {
+  switch (static_cast<RecordType>(type)) {
+  case RecordType::SerializedStreamHeader: return "stream header";
+  case RecordType::ClassWithId: return "class-with-id";
+  case RecordType::SystemClassWithMembers: return "system-class-with-members";
+  case RecordType::ClassWithMembers: return "class-with-members";
+  case RecordType::SystemClassWithMembersAndTypes: return "system-class";
+  case RecordType::ClassWithMembersAndTypes: return "class";
+  case RecordType::BinaryObjectString: return "string";
+  case RecordType::BinaryArray: return "array";
+  case RecordType::MemberPrimitiveTyped: return "boxed primitive";
+  case RecordType::MemberReference: return "reference";
+  case RecordType::ObjectNull: return "null";
+  case RecordType::MessageEnd: return "end";
+  case RecordType::BinaryLibrary: return "library";
+  case RecordType::ObjectNullMultiple256:
+  case RecordType::ObjectNullMultiple: return "nulls";
+  case RecordType::ArraySinglePrimitive: return "primitive array";
+  case RecordType::ArraySingleObject: return "object array";
+  case RecordType::ArraySingleString: return "string array";
+  }
+  return "unknown";
+}
+
+enum class ValueTag : std::uint8_t { Absent, Null, Primitive, Reference, Node };
+struct Value {
+  ValueTag tag = ValueTag::Absent;
+  std::uint64_t bits = 0; // the primitive, the referenced object id, or the index of an inline node
+};
+
+enum class NodeKind : std::uint8_t { Object, IntArray, PairArray };
+struct Node {
+  NodeKind kind;
+  const ClassSpec* spec;      // the object's class; for a pair array, its element class
+  std::uint64_t present;      // objects: the members the file holds
+  std::uint32_t begin, count; // into m_values (objects), m_ints or m_elements (arrays)
+};
+
+class Reader final {
+public:
+  explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+
+  void Parse() {
+    if (m_bytes.empty()) Fail("the file is empty");
+    if (m_bytes.size() > MaxFileBytes)
+      Fail("the file is " + std::to_string(m_bytes.size()) + " bytes, more than a save ever holds");
+    if (Byte("stream header") != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
+      Fail("no stream header: not a serialised record");
+    m_rootId = Int32("root id");
+    Int32("header id");
+    const std::int32_t major = Int32("major version");
+    const std::int32_t minor = Int32("minor version");
+    if (major != Nrbf::MajorVersion || minor != Nrbf::MinorVersion)
+      Fail("format version " + std::to_string(major) + "." + std::to_string(minor) + ", expected 1.0");
+    for (;;) {
+      const std::uint8_t type = Byte("record type");
+      if (type == static_cast<std::uint8_t>(RecordType::MessageEnd)) break;
+      if (type == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+        ReadLibrary();
+        continue;
+      }
+      ReadObjectRecord(type, 0);
+    }
+    if (Remaining() != 0) Fail(std::to_string(Remaining()) + " bytes after the end of the record");
+  }
+
+  GameDatas::SavedDatas Build() {
+    const Node* root = FindById(m_rootId);
+    if (!root || root->kind != NodeKind::Object || root->spec->kind != ClassKind::SavedDatas)
+      Error("the root object is not a " + std::string(Names::SavedDatas));
+    m_reached.assign(m_nodes.size(), false);
+    m_reached[static_cast<std::size_t>(root - m_nodes.data())] = true;
+    GameDatas::SavedDatas record;
+    for (std::size_t i = 0; i < SavedDatasLayout.size(); ++i) {
+      const RecordMember& member = SavedDatasLayout[i];
+      const Value v = m_values[root->begin + i];
+      std::visit([&](auto field) { Assign(record.*field, v, member.spec.name); }, member.field);
+    }
+    // Every object must belong to the record: a stray one is what is left when a count was cut short.
+    for (std::size_t i = 0; i < m_nodes.size(); ++i)
+      if (!m_reached[i]) Error("the file holds an object that is not part of the record");
+    return record;
+  }
+
+private:
+  // --- bytes ------------------------------------------------------------------------------------------
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw FormatError("at byte " + std::to_string(m_pos) + ": " + what);
+  }
+  [[noreturn]] static void Error(const std::string& what) { throw FormatError(what); }
+
+  std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+  void Need(std::size_t n, const char* what) const {
+    if (n > Remaining())
+      Fail(std::string(what) + " needs " + std::to_string(n) + " bytes, " + std::to_string(Remaining()) + " left");
+  }
+  std::uint8_t Byte(const char* what) {
+    Need(1, what);
+    return static_cast<std::uint8_t>(m_bytes[m_pos++]);
+  }
+  std::uint32_t UInt32(const char* what) {
+    Need(4, what);
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<std::uint8_t>(m_bytes[m_pos + i])} << (8 * i);
+    m_pos += 4;
+    return v;
+  }
+  std::int32_t Int32(const char* what) { return static_cast<std::int32_t>(UInt32(what)); }
+  std::uint64_t UInt64(const char* what) {
+    const std::uint64_t low = UInt32(what);
+    return low | (std::uint64_t{UInt32(what)} << 32);
+  }
+  // Length in 7-bit groups (at most five, at most 2^31 - 1), then that many bytes, which must all be here.
+  std::string_view String(const char* what) {
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+      const std::uint8_t b = Byte(what);
+      if (i == 4 && b > 0x07) Fail(std::string(what) + ": string length out of range");
+      length |= std::uint32_t{b & 0x7fu} << (7 * i);
+      if (!(b & 0x80)) break;
+    }
+    Need(length, what);
+    const std::string_view s = m_bytes.substr(m_pos, length);
+    m_pos += length;
+    return s;
+  }
+
+  // --- records ----------------------------------------------------------------------------------------
+  void ReadLibrary() {
+    const std::int32_t id = Int32("library id");
+    const std::string_view name = String("library name");
+    if (m_libraries.count(id)) Fail("library " + std::to_string(id) + " declared twice");
+    m_libraries.emplace(id, name == Names::Library);
+  }
+
+  void CheckGameLibrary(std::int32_t id, std::string_view className) const {
+    const auto it = m_libraries.find(id);
+    if (it == m_libraries.end()) Fail("class " + Printable(className) + " names undeclared library " + std::to_string(id));
+    if (!it->second) Fail("class " + Printable(className) + " is filed under a library other than " + std::string(Names::Library));
+  }
+
+  // An object or array record whose type byte has been read; returns its node.
+  std::uint32_t ReadObjectRecord(std::uint8_t type, int depth) {
+    if (depth > MaxDepth) Fail("records nested too deeply");
+    switch (static_cast<RecordType>(type)) {
+    case RecordType::ClassWithMembersAndTypes: return ReadClass(false, depth);
+    case RecordType::SystemClassWithMembersAndTypes: return ReadClass(true, depth);
+    case RecordType::ClassWithId: return ReadClassWithId(depth);
+    case RecordType::ArraySinglePrimitive: return ReadIntArray();
+    case RecordType::BinaryArray: return ReadPairArray(depth);
+    default: Fail(std::string("unexpected ") + RecordName(type) + " record (type " + std::to_string(type) + ")");
+    }
+  }
+
+  std::uint32_t AddNode(std::int32_t id, Node node) {
+    const auto index = static_cast<std::uint32_t>(m_nodes.size());
+    if (!m_ids.emplace(id, index).second) Fail("object id " + std::to_string(id) + " defined twice");
+    m_nodes.push_back(node);
+    return index;
+  }
+
+  std::uint32_t ReadClass(bool system, int depth) {
+    const std::int32_t id = Int32("object id");
+    const std::string_view name = String("class name");
+    const ClassSpec* spec = nullptr;
+    for (const ClassSpec& c : Classes)
+      if (c.name == name) spec = &c;
+    if (!spec) Fail("unexpected class " + Printable(name));
+    if (spec->inGameLibrary == system) Fail("class " + Printable(name) + " in the wrong kind of record");
+
+    const std::int32_t count = Int32("member count");
+    if (count < 0 || static_cast<std::size_t>(count) > spec->members.size())
+      Fail("class " + Printable(name) + " declares " + std::to_string(count) + " members, expected " +
+           std::to_string(spec->members.size()));
+
+    // Names, in our order; only members that older builds did not write may be missing.
+    std::uint8_t slot[MaxMembers];
+    std::size_t next = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::string_view member = String("member name");
+      while (next < spec->members.size() && spec->members[next].name != member) {
+        if (!spec->members[next].mayBeAbsent)
+          Fail("member '" + std::string(spec->members[next].name) + "' of " + Printable(name) + " is missing (found " +
+               Printable(member) + ")");
+        ++next;
+      }
+      if (next == spec->members.size()) Fail("unexpected member " + Printable(member) + " in " + Printable(name));
+      slot[i] = static_cast<std::uint8_t>(next++);
+    }
+    for (; next < spec->members.size(); ++next)
+      if (!spec->members[next].mayBeAbsent)
+        Fail("member '" + std::string(spec->members[next].name) + "' of " + Printable(name) + " is missing");
+
+    std::uint64_t present = 0;
+    for (std::int32_t i = 0; i < count; ++i) present |= std::uint64_t{1} << slot[i];
+
+    // Declared types, which must be the ones we store.
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::uint8_t binary = Byte("member type");
+      if (binary != static_cast<std::uint8_t>(TypeOf(spec->members[slot[i]].kind).binary)) MemberTypeMismatch(*spec, slot[i]);
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+      const MemberType type = TypeOf(spec->members[slot[i]].kind);
+      switch (type.binary) {
+      case BinaryType::Primitive:
+      case BinaryType::PrimitiveArray:
+        if (Byte("member type") != static_cast<std::uint8_t>(type.primitive)) MemberTypeMismatch(*spec, slot[i]);
+        break;
+      case BinaryType::SystemClass:
+        if (String("member class") != type.className) MemberTypeMismatch(*spec, slot[i]);
+        break;
+      case BinaryType::Class: {
+        if (String("member class") != type.className) MemberTypeMismatch(*spec, slot[i]);
+        CheckGameLibrary(Int32("member library"), type.className);
+        break;
+      }
+      default: MemberTypeMismatch(*spec, slot[i]);
+      }
+    }
+    if (!system) CheckGameLibrary(Int32("library id"), name);
+
+    const std::uint32_t node = AddNode(id, {NodeKind::Object, spec, present, 0, 0});
+    ReadMembers(node, depth);
+    return node;
+  }
+
+  [[noreturn]] void MemberTypeMismatch(const ClassSpec& spec, std::size_t member) const {
+    Fail("member '" + std::string(spec.members[member].name) + "' of " + Printable(spec.name) +
+         " is not of the type the game stores");
+  }
+
+  std::uint32_t ReadClassWithId(int depth) {
+    const std::int32_t id = Int32("object id");
+    const std::int32_t metadataId = Int32("metadata id");
+    const Node* metadata = FindById(metadataId);
+    if (!metadata || metadata->kind != NodeKind::Object)
+      Fail("object " + std::to_string(id) + " borrows the members of unknown object " + std::to_string(metadataId));
+    const std::uint32_t node = AddNode(id, {NodeKind::Object, metadata->spec, metadata->present, 0, 0});
+    ReadMembers(node, depth);
+    return node;
+  }
+
+  void ReadMembers(std::uint32_t node, int depth) {
+    const ClassSpec& spec = *m_nodes[node].spec;
+    const std::uint64_t present = m_nodes[node].present;
+    const auto begin = static_cast<std::uint32_t>(m_values.size());
+    m_values.resize(begin + spec.members.size());
+    m_nodes[node].begin = begin;
+    m_nodes[node].count = static_cast<std::uint32_t>(spec.members.size());
+    for (std::size_t i = 0; i < spec.members.size(); ++i) {
+      if (!(present & (std::uint64_t{1} << i))) continue;
+      const MemberKind kind = spec.members[i].kind;
+      // Inline records below append to m_values: index, never hold a reference across the read.
+      const Value v = IsPrimitive(kind) ? Value{ValueTag::Primitive, ReadPrimitive(kind)} : ReadValueRecord(depth);
+      m_values[begin + i] = v;
+    }
+  }
+
+  std::uint64_t ReadPrimitive(MemberKind kind) {
+    switch (kind) {
+    case MemberKind::Boolean: return Byte("boolean") != 0 ? 1 : 0;
+    case MemberKind::Int32:
+    case MemberKind::UInt32: return UInt32("32-bit value");
+    case MemberKind::UInt64: return UInt64("64-bit value");
+    default: return 0;
+    }
+  }
+
+  // The value of a member that holds an object: a reference, a null, or the object written in place.
+  Value ReadValueRecord(int depth) {
+    for (;;) {
+      const std::uint8_t type = Byte("member value");
+      switch (static_cast<RecordType>(type)) {
+      case RecordType::BinaryLibrary: ReadLibrary(); continue;
+      case RecordType::MemberReference:
+        return {ValueTag::Reference, static_cast<std::uint32_t>(Int32("referenced id"))};
+      case RecordType::ObjectNull: return {ValueTag::Null, 0};
+      default: return {ValueTag::Node, ReadObjectRecord(type, depth + 1)};
+      }
+    }
+  }
+
+  std::uint32_t ReadIntArray() {
+    const std::int32_t id = Int32("array id");
+    const std::int32_t length = Int32("array length");
+    const std::uint8_t type = Byte("array element type");
+    if (type != static_cast<std::uint8_t>(PrimitiveType::Int32))
+      Fail("array of primitive type " + std::to_string(type) + ", expected 32-bit integers");
+    if (length < 0) Fail("negative array length");
+    Need(static_cast<std::size_t>(length) * 4, "array of 32-bit integers");
+    const auto begin = static_cast<std::uint32_t>(m_ints.size());
+    m_ints.resize(begin + static_cast<std::size_t>(length));
+    for (std::int32_t i = 0; i < length; ++i) m_ints[begin + i] = Int32("array element");
+    return AddNode(id, {NodeKind::IntArray, nullptr, 0, begin, static_cast<std::uint32_t>(length)});
+  }
+
+  // The dictionaries' pairs: one-dimensional arrays of the runtime's KeyValuePair, each pair in place.
+  std::uint32_t ReadPairArray(int depth) {
+    const std::int32_t id = Int32("array id");
+    if (Byte("array shape") != static_cast<std::uint8_t>(Nrbf::BinaryArrayType::Single))
+      Fail("array is not one-dimensional");
+    if (Int32("array rank") != 1) Fail("array rank is not 1");
+    const std::int32_t length = Int32("array length");
+    if (length < 0) Fail("negative array length");
+    if (Byte("array element type") != static_cast<std::uint8_t>(BinaryType::SystemClass))
+      Fail("array elements are not pairs");
+    const std::string_view element = String("array element class");
+    const ClassSpec* spec = nullptr;
+    if (element == Names::IntIntPair) spec = &SpecOf(ClassKind::IntIntPair);
+    if (element == Names::IntWorldPair) spec = &SpecOf(ClassKind::IntWorldPair);
+    if (!spec) Fail("array of unexpected class " + Printable(element));
+    // Every pair takes at least a byte: a length beyond the bytes left is a lie.
+    Need(static_cast<std::size_t>(length), "array of pairs");
+    const auto begin = static_cast<std::uint32_t>(m_elements.size());
+    m_elements.resize(begin + static_cast<std::size_t>(length));
+    for (std::int32_t i = 0; i < length; ++i) {
+      std::uint8_t type = Byte("array element");
+      while (type == static_cast<std::uint8_t>(RecordType::BinaryLibrary)) {
+        ReadLibrary();
+        type = Byte("array element");
+      }
+      if (type != static_cast<std::uint8_t>(RecordType::SystemClassWithMembersAndTypes) &&
+          type != static_cast<std::uint8_t>(RecordType::ClassWithId))
+        Fail(std::string("array of pairs holds a ") + RecordName(type) + " record");
+      const std::uint32_t pair = ReadObjectRecord(type, depth + 1);
+      if (m_nodes[pair].spec != spec) Fail("array of " + Printable(spec->name) + " holds another class");
+      m_elements[begin + i] = pair;
+    }
+    return AddNode(id, {NodeKind::PairArray, spec, 0, begin, static_cast<std::uint32_t>(length)});
+  }
+
+  // --- building the record ------------------------------------------------------------------------------
+  const Node* FindById(std::int32_t id) const {
+    const auto it = m_ids.find(id);
+    return it == m_ids.end() ? nullptr : &m_nodes[it->second];
+  }
+
+  // The node a member leads to, or null for a null member.
+  const Node* Follow(const Value& v, std::string_view member) const {
+    if (v.tag == ValueTag::Null || v.tag == ValueTag::Absent) return nullptr;
+    const Node* node = nullptr;
+    if (v.tag == ValueTag::Node) {
+      node = &m_nodes[v.bits];
+    } else {
+      const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
+      node = FindById(id);
+      if (!node) Error("'" + std::string(member) + "' refers to object " + std::to_string(id) + ", which the file does not hold");
+    }
+    Reach(*node);
+    return node;
+  }
+  const Node* FollowObject(const Value& v, ClassKind kind, std::string_view member) const {
+    const Node* node = Follow(v, member);
+    if (node && (node->kind != NodeKind::Object || node->spec->kind != kind))
+      Error("'" + std::string(member) + "' holds something other than a " + std::string(SpecOf(kind).name));
+    return node;
+  }
+  const Value& MemberValue(const Node& node, std::size_t member) const { return m_values[node.begin + member]; }
+  void Reach(const Node& node) const { m_reached[static_cast<std::size_t>(&node - m_nodes.data())] = true; }
+
+  static void Assign(bool& out, const Value& v, std::string_view) { out = v.bits != 0; }
+  static void Assign(int& out, const Value& v, std::string_view) {
+    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
+  }
+  static void Assign(std::uint32_t& out, const Value& v, std::string_view) { out = static_cast<std::uint32_t>(v.bits); }
+
+  void Assign(std::vector<int>& out, const Value& v, std::string_view member) const {
+    const Node* list = FollowObject(v, ClassKind::IntList, member);
+    if (!list) Error("'" + std::string(member) + "' is null");
+    const Node* items = Follow(MemberValue(*list, 0), member);
+    if (!items || items->kind != NodeKind::IntArray) Error("'" + std::string(member) + "' has no array of integers");
+    const auto size = static_cast<std::int32_t>(static_cast<std::uint32_t>(MemberValue(*list, 1).bits));
+    if (size < 0 || static_cast<std::uint32_t>(size) > items->count)
+      Error("'" + std::string(member) + "' claims " + std::to_string(size) + " items in an array of " +
+            std::to_string(items->count));
+    out.assign(m_ints.begin() + items->begin, m_ints.begin() + items->begin + size);
+  }
+
+  // The pairs of a dictionary, or null when it holds none. The hash size and the pairs must agree, as the
+  // runtime itself requires when it rebuilds the dictionary.
+  const Node* DictionaryPairs(const Value& v, ClassKind kind, ClassKind pairKind, std::string_view member) const {
+    const Node* dictionary = FollowObject(v, kind, member);
+    const std::string name(member);
+    if (!FollowObject(MemberValue(*dictionary, 1), ClassKind::IntComparer, member)) Error("'" + name + "' has no comparer");
+    const auto hashSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(MemberValue(*dictionary, 2).bits));
+    if (hashSize < 0) Error("'" + name + "' has a negative hash size");
+    const Node* pairs = Follow(MemberValue(*dictionary, 3), member);
+    if (pairs && (pairs->kind != NodeKind::PairArray || pairs->spec->kind != pairKind))
+      Error("'" + name + "' holds pairs of another type");
+    if (hashSize == 0 && pairs && pairs->count > 0)
+      Error("'" + name + "' holds " + std::to_string(pairs->count) + " pairs but no hash table");
+    if (hashSize != 0 && !pairs) Error("'" + name + "' has a hash table but no pairs");
+    return pairs;
+  }
+
+  void Assign(std::optional<std::map<int, int>>& out, const Value& v, std::string_view member) const {
+    if (v.tag == ValueTag::Absent || v.tag == ValueTag::Null) {
+      out.reset();
+      return;
+    }
+    const Node* pairs = DictionaryPairs(v, ClassKind::IntIntDictionary, ClassKind::IntIntPair, member);
+    std::map<int, int> map;
+    for (std::uint32_t i = 0; pairs && i < pairs->count; ++i) {
+      const Node& pair = m_nodes[m_elements[pairs->begin + i]];
+      Reach(pair);
+      int key = 0, value = 0;
+      Assign(key, MemberValue(pair, 0), member);
+      Assign(value, MemberValue(pair, 1), member);
+      if (!map.emplace(key, value).second) Error("'" + std::string(member) + "' holds key " + std::to_string(key) + " twice");
+    }
+    out = std::move(map);
+  }
+
+  void Assign(std::optional<std::map<int, WorldRecord>>& out, const Value& v, std::string_view member) const {
+    if (v.tag == ValueTag::Absent || v.tag == ValueTag::Null) {
+      out.reset();
+      return;
+    }
+    const Node* pairs = DictionaryPairs(v, ClassKind::IntWorldDictionary, ClassKind::IntWorldPair, member);
+    std::map<int, WorldRecord> map;
+    for (std::uint32_t i = 0; pairs && i < pairs->count; ++i) {
+      const Node& pair = m_nodes[m_elements[pairs->begin + i]];
+      Reach(pair);
+      int key = 0;
+      Assign(key, MemberValue(pair, 0), member);
+      const Node* world = FollowObject(MemberValue(pair, 1), ClassKind::WorldData, member);
+      if (!world) Error("'" + std::string(member) + "' holds no record for world " + std::to_string(key));
+      WorldRecord record;
+      for (std::size_t m = 0; m < WorldDataLayout.size(); ++m) {
+        const std::uint64_t bits = MemberValue(*world, m).bits;
+        std::visit(
+            [&](auto field) {
+              if constexpr (std::is_same_v<decltype(field), std::uint64_t WorldRecord::*>) record.*field = bits;
+              else record.*field = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+            },
+            WorldDataLayout[m].field);
+      }
+      if (!map.emplace(key, record).second) Error("'" + std::string(member) + "' holds world " + std::to_string(key) + " twice");
+    }
+    out = std::move(map);
+  }
+
+  std::string_view m_bytes;
+  std::size_t m_pos = 0;
+  std::int32_t m_rootId = 0;
+  std::unordered_map<std::int32_t, bool> m_libraries; // id -> is the game's library
+  std::unordered_map<std::int32_t, std::uint32_t> m_ids;
+  std::vector<Node> m_nodes;
+  std::vector<Value> m_values;
+  std::vector<std::int32_t> m_ints;
+  std::vector<std::uint32_t> m_elements;
+  mutable std::vector<bool> m_reached; // filled while the record is built
+};
+
+static_assert([] {
+  for (std::size_t i = 0; i < Classes.size(); ++i)
+    if (static_cast<std::size_t>(Classes[i].kind) != i) return false;
+  return true;
+}());
+
+} // namespace
+
+bool Deserialize(std::string_view bytes, GameDatas::SavedDatas& record, std::string& error) {
+  try {
+    Reader reader(bytes);
+    reader.Parse();
+    record = reader.Build();
+    return true;
+  } catch (const FormatError& e) {
+    error = e.what();
+  } catch (const std::exception& e) { // an allocation refused: no save is that large
+    error = std::string("cannot read the record: ") + e.what();
+  }
+  return false;
+}
+
+} // namespace Quillo::Save
