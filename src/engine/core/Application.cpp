@@ -17,7 +17,7 @@ Application::Application(const ApplicationOptions& options)
   m_previous = g_current;
   g_current = this;
   m_routines = std::make_unique<RoutineScheduler>(m_time);
-  m_tweens = std::make_unique<Tweening::TweenManager>();
+  m_tweens = std::make_unique<Tweening::TweenManager>(&m_random);
   m_physics = std::make_unique<Physics::PhysicsWorld>();
   m_scenes = std::make_unique<SceneManager>(*this);
 }
