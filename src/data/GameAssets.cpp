@@ -1,6 +1,7 @@
 #include "data/GameAssets.h"
 
 #include "data/GameConfigJson.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
@@ -280,14 +281,16 @@ GameAssets GameAssets::LoadFile(const std::string& path) {
   return FromText(*text, path);
 }
 
-GameAssets GameAssets::Load() {
-  const std::string path = "config/GameAssets.json";
-  std::optional<std::string> text = AssetJson::ReadAssetText(path);
-  if (!text) {
-    Engine::Log::Error(Tag, "no '{}' in the assets; using the built-in catalogue", path);
+GameAssets GameAssets::Load() { return Load(Engine::ResourceStore::Shared()); }
+
+GameAssets GameAssets::Load(Engine::ResourceStore& store) {
+  const std::string path = "config/GameAssets";
+  std::shared_ptr<const nlohmann::json> root = store.Json(path); // the store logs what is missing or broken
+  if (!root) {
+    Engine::Log::Error(Tag, "no usable '{}' in the assets; using the built-in catalogue", path);
     return GameAssets();
   }
-  return FromText(*text, path);
+  return FromJson(*root, path);
 }
 
 } // namespace Quillo

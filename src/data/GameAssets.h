@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class ResourceStore;
+}
+
 namespace Quillo {
 
 class GameAssets final {
@@ -53,6 +57,7 @@ public:
 
   // "config/GameAssets.json" of the assets; missing or broken parts keep the built-in catalogue (logged).
   static GameAssets Load();
+  static GameAssets Load(Engine::ResourceStore& store); // from that store's asset folders
   static GameAssets LoadFile(const std::string& path);
   static GameAssets FromText(std::string_view text, const std::string& source);
   static GameAssets FromJson(const nlohmann::json& root, const std::string& source);

@@ -1,6 +1,7 @@
 #include "data/GameConfig.h"
 
 #include "data/GameConfigJson.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/RemoteSettings.h"
@@ -325,14 +326,16 @@ GameConfig GameConfig::LoadFile(const std::string& path) {
   return FromText(*text, path);
 }
 
-GameConfig GameConfig::Load() {
-  const std::string path = "config/GameConfig.json";
-  std::optional<std::string> text = AssetJson::ReadAssetText(path);
-  if (!text) {
-    Engine::Log::Error(Tag, "no '{}' in the assets; using the built-in tuning", path);
+GameConfig GameConfig::Load() { return Load(Engine::ResourceStore::Shared()); }
+
+GameConfig GameConfig::Load(Engine::ResourceStore& store) {
+  const std::string path = "config/GameConfig";
+  std::shared_ptr<const nlohmann::json> root = store.Json(path); // the store logs what is missing or broken
+  if (!root) {
+    Engine::Log::Error(Tag, "no usable '{}' in the assets; using the built-in tuning", path);
     return GameConfig();
   }
-  return FromText(*text, path);
+  return FromJson(*root, path);
 }
 
 // ---- remote settings --------------------------------------------------------------------------------------

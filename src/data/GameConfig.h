@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class ResourceStore;
+}
+
 namespace Quillo {
 
 struct ApplicationConfig {
@@ -167,6 +171,7 @@ public:
   // The shipped tuning, "config/GameConfig.json" of the assets. Anything missing or broken keeps the
   // built-in default and is logged; a file that cannot be read at all gives the defaults.
   static GameConfig Load();
+  static GameConfig Load(Engine::ResourceStore& store); // from that store's asset folders
   static GameConfig LoadFile(const std::string& path);
   static GameConfig FromText(std::string_view text, const std::string& source);
   static GameConfig FromJson(const nlohmann::json& root, const std::string& source);

@@ -1,6 +1,5 @@
 #include "data/GameConfigJson.h"
 
-#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 #include <cctype>
@@ -8,14 +7,6 @@
 #include <limits>
 
 namespace Quillo::AssetJson {
-
-std::optional<std::string> ReadAssetText(const std::string& relativePath) {
-  for (const char* root : {QUILLO_BUILD_ASSETS, QUILLO_SOURCE_ASSETS}) {
-    const std::string path = std::string(root) + "/" + relativePath;
-    if (Engine::Files::Exists(path)) return Engine::Files::ReadAll(path);
-  }
-  return std::nullopt;
-}
 
 std::optional<nlohmann::json> ParseObject(std::string_view text, const char* tag, const std::string& source) {
   nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);

@@ -14,9 +14,6 @@
 
 namespace Quillo::AssetJson {
 
-// The text of an asset file such as "config/GameConfig.json": the build's asset folder first (what the tools
-// make), then the source tree's (what is committed). nullopt when neither has it.
-std::optional<std::string> ReadAssetText(const std::string& relativePath);
 // Parses a whole asset file; nullopt (logged under `tag`) when the text is not JSON or not an object.
 std::optional<nlohmann::json> ParseObject(std::string_view text, const char* tag, const std::string& source);
 

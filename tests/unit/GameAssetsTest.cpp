@@ -1,6 +1,10 @@
 #include "data/GameAssets.h"
 
+#include "engine/assets/ResourceStore.h"
+#include "engine/platform/Files.h"
+
 #include "unit/GameConfigTestLog.h"
+#include "unit/PlatformTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,20 @@ TEST(GameAssetsLoad, UnreadableFilesGiveTheBuiltInCatalogueAndSaySo) {
   LogCapture log;
   EXPECT_EQ(GameAssets::LoadFile("/nonexistent/GameAssets.json"), GameAssets{});
   EXPECT_TRUE(log.ProblemMentions("GameAssets.json"));
+}
+
+TEST(GameAssetsLoad, ComesFromTheAssetFolders) {
+  PlatformTest::TempFolder root;
+  Engine::ResourceStore store({root.path()});
+  {
+    LogCapture log;
+    EXPECT_EQ(GameAssets::Load(store), GameAssets{});
+    EXPECT_TRUE(log.ProblemMentions("config/GameAssets"));
+  }
+  ASSERT_TRUE(Engine::Files::EnsureDirectory(root.File("config")));
+  ASSERT_TRUE(Engine::Files::WriteAtomically(root.File("config/GameAssets.json"), R"({"holePrefab": "Cup"})"));
+  store.ClearCache();
+  EXPECT_EQ(GameAssets::Load(store).holePrefab, "Cup");
 }
 
 // One bad value per row; `kept` says the field (and only it) fell back, and the log names the key.

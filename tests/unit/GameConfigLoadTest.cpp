@@ -1,5 +1,6 @@
 #include "data/GameConfig.h"
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/RemoteSettings.h"
 
@@ -63,6 +64,20 @@ TEST(GameConfigLoad, ReadsTheFileOnDisk) {
   GameConfig config = GameConfig::LoadFile(path);
   EXPECT_TRUE(config.application.enableAds);
   EXPECT_EQ(config.game.gamesForJackpot, 5);
+}
+
+TEST(GameConfigLoad, ComesFromTheAssetFolders) {
+  PlatformTest::TempFolder root;
+  Engine::ResourceStore store({root.path()});
+  {
+    LogCapture log;
+    EXPECT_EQ(GameConfig::Load(store).game, GameSettings{});
+    EXPECT_TRUE(log.ProblemMentions("config/GameConfig"));
+  }
+  ASSERT_TRUE(Engine::Files::EnsureDirectory(root.File("config")));
+  ASSERT_TRUE(Engine::Files::WriteAtomically(root.File("config/GameConfig.json"), R"({"game": {"puttType": 1}})"));
+  store.ClearCache();
+  EXPECT_EQ(GameConfig::Load(store).game.puttType, 1);
 }
 
 // Each row puts one bad value next to a good one: the bad field keeps its default, the good one is read, and
