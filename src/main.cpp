@@ -1,6 +1,7 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
 #include "engine/platform/Browser.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
   auto& render = static_cast<Engine::Render::RenderSystem&>(
       app.AddSystem(std::make_unique<Engine::Render::RenderSystem>(app, device)));
   render.drawEveryFrame = !options.headless;
+  // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
+  app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
 
   Quillo::RegisterGameScenes(app.scenes());
   const std::string first = options.scene.empty() ? "InitScene" : options.scene;

@@ -183,6 +183,16 @@ void RenderDevice::SetViewport(int x, int y, int width, int height) {
 
 void RenderDevice::Clear(const Color& color, const Color& bars) {
   if (!m_renderer) return;
+  int ow = 0, oh = 0;
+  GetOutputSize(ow, oh);
+  if (m_viewport.x == 0 && m_viewport.y == 0 && m_viewport.w >= ow && m_viewport.h >= oh) {
+    // No bars: one clear of the whole target is all it takes.
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(m_renderer);
+    return;
+  }
   SDL_RenderSetViewport(m_renderer, nullptr);
   SDL_RenderSetClipRect(m_renderer, nullptr);
   SDL_Color b = ToSdl(bars);
@@ -230,12 +240,17 @@ int RenderDevice::Submit(const DrawList& list) {
 }
 
 Image RenderDevice::ReadPixels() {
-  Image out(m_viewport.w, m_viewport.h);
-  if (!m_renderer) return out;
+  Image out;
+  ReadPixels(out);
+  return out;
+}
+
+void RenderDevice::ReadPixels(Image& out) {
+  if (out.width != m_viewport.w || out.height != m_viewport.h) out = Image(m_viewport.w, m_viewport.h);
+  if (!m_renderer) return;
   SDL_RenderSetClipRect(m_renderer, nullptr);
   if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
     Log::Error("render", "reading the frame back failed: {}", SDL_GetError());
-  return out;
 }
 
 void RenderDevice::Present() {

@@ -62,6 +62,7 @@ public:
   int Submit(const DrawList& list);
   // The viewport's pixels as drawn so far this frame.
   Image ReadPixels();
+  void ReadPixels(Image& into); // reuses the image's memory when the size matches
   void Present();
 
   // The device's copy of `texture` (grey or colour), uploaded on first use. Null on failure (logged once).

@@ -49,11 +49,16 @@ void RenderSystem::Render() {
 }
 
 Image RenderSystem::CaptureNow() {
-  if (!m_device) return {};
-  DrawFrame();
-  Image image = m_device->ReadPixels();
-  m_device->Present();
+  Image image;
+  CaptureNow(image);
   return image;
+}
+
+void RenderSystem::CaptureNow(Image& into) {
+  if (!m_device) return;
+  DrawFrame();
+  m_device->ReadPixels(into);
+  m_device->Present();
 }
 
 void RenderSystem::DrawFrame() {

@@ -58,6 +58,7 @@ public:
   std::optional<Image> TakeCapture();
   // Draws the current state now and returns its pixels (empty image without a device).
   Image CaptureNow();
+  void CaptureNow(Image& into);
 
   const FrameStats& lastFrame() const { return m_stats; }
 
