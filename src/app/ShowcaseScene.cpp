@@ -294,12 +294,12 @@ void BuildShowcaseScene(Scene& scene) {
   dust.main.playOnAwake = false;
   dust.main.startLifetime = {1.6f, 2.6f};
   dust.main.startSpeed = {0.8f, 2.2f};
-  dust.main.startSize = {0.25f, 0.55f};
-  dust.main.startColor = ColorRange(Color::FromHex("#F4D58D"), Color::FromHex("#C97B4A"));
+  dust.main.startSize = {0.18f, 0.4f};
+  dust.main.startColor = ColorRange(Color::FromHex("#FFF6E5"), Color::FromHex("#F4D58D"));
   dust.main.gravityModifier = 0.1f;
   dust.main.simulationSpace = ParticleSystem::SimulationSpace::World;
   dust.emission.rateOverTime = 0;
-  dust.emission.bursts = {{0.0f, 26, 1, 0.01f, 1.0f}};
+  dust.emission.bursts = {{0.0f, 18, 1, 0.01f, 1.0f}};
   dust.shape.shape = ParticleSystem::ShapeType::Cone;
   dust.shape.angle = 70;
   dust.shape.radius = 0.3f;
