@@ -110,6 +110,7 @@ void BM_RenderOurs(benchmark::State& state) {
   }
   driver.Frames(1);
   Image frame;
+  render.CaptureNow(frame); // warm-up: uploads and the renderer's first-use costs stay out of the timing
   for (auto _ : state) {
     render.CaptureNow(frame);
     benchmark::DoNotOptimize(frame.rgba.data());
@@ -127,7 +128,7 @@ void BM_RenderRawSdl(benchmark::State& state) {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   Image frame(Width, Height);
-  for (auto _ : state) {
+  auto drawFrame = [&] {
     vertices.clear();
     indices.clear();
     const SDL_Color white{255, 255, 255, 255};
@@ -155,7 +156,9 @@ void BM_RenderRawSdl(benchmark::State& state) {
     SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), Width * 4);
     SDL_RenderPresent(r);
     benchmark::DoNotOptimize(frame.rgba.data());
-  }
+  };
+  drawFrame(); // warm-up, as for ours
+  for (auto _ : state) drawFrame();
   state.counters["triangles"] = static_cast<double>(indices.size() / 3);
   state.SetLabel(device->backendName());
 }
