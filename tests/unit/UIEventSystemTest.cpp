@@ -1,7 +1,9 @@
 #include "UITestSupport.h"
 
 #include "engine/ui/Button.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Toggle.h"
 
@@ -216,4 +218,26 @@ TEST_F(EventSystemFixture, ToggleFlipsOnClickAndShowsItsCheckmark) {
   EXPECT_TRUE(check.enabled());
   toggle.SetIsOnWithoutNotify(false);
   EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST_F(EventSystemFixture, SpriteSwapShowsThePressedAndDisabledLooks) {
+  auto sprite = [](const char* name) {
+    return Render::Sprite::Create(Render::Texture::FromPixels(1, 1, {255, 255, 255, 255}, name, false));
+  };
+  GameObject& go = Box("Shop", 100, 100, 200, 100);
+  Image& image = go.AddComponent<Image>(sprite("normal"));
+  Button& button = go.AddComponent<Button>();
+  button.transition = Selectable::Transition::SpriteSwap;
+  button.pressedSprite = sprite("pressed");
+  button.disabledSprite = sprite("disabled");
+  Down(150, 150);
+  Frame();
+  EXPECT_EQ(image.sprite().name, "pressed");
+  Up(150, 150);
+  Frame();
+  EXPECT_EQ(image.sprite().name, "normal");
+  button.SetInteractable(false);
+  EXPECT_EQ(image.sprite().name, "disabled");
+  button.SetInteractable(true);
+  EXPECT_EQ(image.sprite().name, "normal");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
@@ -50,6 +51,10 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::Rebuild() {
+  ++m_rebuilds;
+  // Forget objects that have not been seen for a while (destroyed or moved elsewhere).
+  if (m_rebuilds % 300 == 0)
+    for (auto it = m_parts.begin(); it != m_parts.end();) it = m_rebuilds - it->second.seen > 60 ? m_parts.erase(it) : std::next(it);
   PlaceOnScreen();
   m_elements.clear();
   Visit(transform(), 1.0f, true, false, Rect{});
@@ -67,38 +72,52 @@ void Canvas::PlaceOnScreen() {
   transform().SetLocalScale({s, s, 1});
 }
 
-void Canvas::Visit(Transform& node, float alpha, bool raycastable, bool clipped, const Rect& clip) {
-  GameObject& go = node.gameObject();
-  RectTransform* rt = nullptr;
-  CanvasGroup* group = nullptr;
-  RectMask* mask = nullptr;
-  LayoutGroup* layout = nullptr;
-  ContentSizeFitter* fitter = nullptr;
-  Graphic* graphics[4];
-  int graphicCount = 0;
-  for (const auto& c : go.components()) {
+Canvas::NodeParts& Canvas::PartsOf(GameObject& go) {
+  NodeParts& p = m_parts[&go];
+  const auto& comps = go.components();
+  Ref<GameObject> self(&go);
+  Ref<Component> last(comps.empty() ? nullptr : comps.back().get());
+  if (p.object == self && p.count == comps.size() && p.last == last) {
+    p.seen = m_rebuilds;
+    return p;
+  }
+  p = NodeParts{};
+  p.object = self;
+  p.count = comps.size();
+  p.last = last;
+  p.seen = m_rebuilds;
+  for (const auto& c : comps) {
     auto* ui = dynamic_cast<UIComponent*>(c.get());
-    if (!ui || ui->destroyed()) continue;
+    if (!ui) continue;
     switch (ui->uiKind()) {
-    case Kind::RectTransform: rt = static_cast<RectTransform*>(ui); break;
-    case Kind::CanvasGroup:
-      if (ui->enabled()) group = static_cast<CanvasGroup*>(ui);
-      break;
-    case Kind::Mask:
-      if (ui->enabled()) mask = static_cast<RectMask*>(ui);
-      break;
-    case Kind::LayoutGroup:
-      if (ui->enabled()) layout = static_cast<LayoutGroup*>(ui);
-      break;
-    case Kind::SizeFitter:
-      if (ui->enabled()) fitter = static_cast<ContentSizeFitter*>(ui);
-      break;
+    case Kind::RectTransform: p.rect = static_cast<RectTransform*>(ui); break;
+    case Kind::CanvasGroup: p.group = static_cast<CanvasGroup*>(ui); break;
+    case Kind::Mask: p.mask = static_cast<RectMask*>(ui); break;
+    case Kind::LayoutGroup: p.layout = static_cast<LayoutGroup*>(ui); break;
+    case Kind::SizeFitter: p.fitter = static_cast<ContentSizeFitter*>(ui); break;
     case Kind::Graphic:
-      if (ui->enabled() && graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(ui);
+      if (p.graphicCount < 4) p.graphics[p.graphicCount++] = static_cast<Graphic*>(ui);
       break;
     default: break;
     }
   }
+  return p;
+}
+
+void Canvas::Visit(Transform& node, float alpha, bool raycastable, bool clipped, const Rect& clip) {
+  const float scale = transform().localScale().x;
+  GameObject& go = node.gameObject();
+  const NodeParts& parts = PartsOf(go);
+  auto live = [](auto* c) { return c && c->enabled() && !c->destroyed() ? c : nullptr; };
+  RectTransform* rt = parts.rect && !parts.rect->destroyed() ? parts.rect : nullptr;
+  CanvasGroup* group = live(parts.group);
+  RectMask* mask = live(parts.mask);
+  LayoutGroup* layout = live(parts.layout);
+  ContentSizeFitter* fitter = live(parts.fitter);
+  Graphic* graphics[4];
+  int graphicCount = 0;
+  for (int i = 0; i < parts.graphicCount; ++i)
+    if (live(parts.graphics[i])) graphics[graphicCount++] = parts.graphics[i];
   if (&node != &transform()) {
     if (fitter) fitter->Apply();
     if (rt) rt->SyncTransform();
@@ -108,7 +127,10 @@ void Canvas::Visit(Transform& node, float alpha, bool raycastable, bool clipped,
     alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
     raycastable = group->ignoreParentGroups ? group->blocksRaycasts : raycastable && group->blocksRaycasts;
   }
-  for (int i = 0; i < graphicCount; ++i) m_elements.push_back({graphics[i], alpha, raycastable, clipped, clip});
+  for (int i = 0; i < graphicCount; ++i) {
+    graphics[i]->m_canvasScale = scale;
+    m_elements.push_back({graphics[i], alpha, raycastable, clipped, clip});
+  }
   if (mask && rt) {
     Rect bounds = rt->WorldBounds();
     Rect inner = clipped ? clip.Intersect(bounds) : bounds;
@@ -131,6 +153,24 @@ Graphic* Canvas::Raycast(Vec2 screen) const {
     if (e.graphic->Raycast(screen)) return e.graphic;
   }
   return nullptr;
+}
+
+void Canvas::Draw(Render::DrawList& list) const {
+  const float h = screenSize().y;
+  bool clipOpen = false;
+  Rect open;
+  for (const CanvasElement& e : m_elements) {
+    // Neighbours under the same mask share one clip rectangle (and so one draw call per texture).
+    if (e.clipped != clipOpen || (e.clipped && !(e.clip == open))) {
+      if (clipOpen) list.PopClipRect();
+      clipOpen = e.clipped;
+      open = e.clip;
+      if (clipOpen) list.PushClipRect({e.clip.x, h - e.clip.yMax(), e.clip.width, e.clip.height});
+    }
+    if (e.alpha <= 0 || !e.graphic->isActiveAndEnabled()) continue;
+    e.graphic->Draw(list, h, e.alpha);
+  }
+  if (clipOpen) list.PopClipRect();
 }
 
 } // namespace Engine::UI

@@ -9,9 +9,11 @@
 // its canvas groups, whether raycasts reach it, and the clip rectangle of its masks. Later siblings draw on
 // top; raycasts walk the same list backwards, so the topmost graphic is tested first. Canvases with a higher
 // `sortingOrder` draw above (and catch the pointer before) lower ones.
+#include "engine/core/Ref.h"
 #include "engine/ui/UIComponent.h"
 #include "engine/ui/UIRect.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace Engine::Render {
@@ -22,6 +24,10 @@ namespace Engine::UI {
 
 class Graphic;
 class RectTransform;
+class CanvasGroup;
+class RectMask;
+class LayoutGroup;
+class ContentSizeFitter;
 
 // One graphic as the canvas will draw it.
 struct CanvasElement {
@@ -67,10 +73,28 @@ public:
   void OnDisable() override;
 
 private:
+  // The UI components of one object, found once and reused while its component list stays the same (same
+  // count, same last component), so the per-frame walk does not probe every component's type.
+  struct NodeParts {
+    Ref<GameObject> object;
+    std::size_t count = 0;
+    Ref<Component> last;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    LayoutGroup* layout = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    Graphic* graphics[4] = {};
+    int graphicCount = 0;
+    std::uint64_t seen = 0;
+  };
+  NodeParts& PartsOf(GameObject& go);
   void PlaceOnScreen();
   void Visit(Transform& node, float alpha, bool raycastable, bool clipped, const Rect& clip);
 
   std::vector<CanvasElement> m_elements;
+  std::unordered_map<const GameObject*, NodeParts> m_parts;
+  std::uint64_t m_rebuilds = 0;
   RectTransform* m_rect = nullptr;
   std::uint64_t m_creationIndex = 0;
 };

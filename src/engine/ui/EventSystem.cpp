@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -41,8 +42,27 @@ template <typename H, typename F> bool Execute(const Ref<GameObject>& target, F&
 EventSystem* EventSystem::Find(Application& app) { return app.GetSystem<EventSystem>(); }
 
 EventSystem& EventSystem::Of(Application& app) {
-  if (EventSystem* es = Find(app)) return *es;
-  return static_cast<EventSystem&>(app.AddSystem(std::make_unique<EventSystem>(app)));
+  EventSystem* es = Find(app);
+  if (!es) es = &static_cast<EventSystem&>(app.AddSystem(std::make_unique<EventSystem>(app)));
+  es->EnsureOverlay();
+  return *es;
+}
+
+void EventSystem::EnsureOverlay() {
+  if (m_overlayAdded) return;
+  Render::RenderSystem* render = Render::RenderSystem::Of(m_app);
+  if (!render) return; // tests without a renderer; the check repeats every frame
+  // After the world cameras and any earlier screen passes; the UI is the top of the picture.
+  render->AddOverlay(100, [this](Render::DrawList& list) { DrawCanvases(list); });
+  m_overlayAdded = true;
+}
+
+void EventSystem::DrawCanvases(Render::DrawList& list) {
+  for (Canvas* c : SortedCanvases()) {
+    c->Rebuild();
+    c->Draw(list);
+  }
+  m_stale = true;
 }
 
 void EventSystem::RegisterCanvas(Canvas& canvas) {
@@ -124,6 +144,7 @@ bool EventSystem::IsPointerOverUI(int fingerId) const {
 }
 
 void EventSystem::DeliverInput() {
+  EnsureOverlay();
   // Layout may have changed since the last frame's drawing: rebuild before the first raycast.
   m_stale = true;
   const Input& input = m_app.input();

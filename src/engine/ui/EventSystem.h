@@ -11,7 +11,9 @@
 // the gameplay reads taps and drags from. The most recently registered live surface receives.
 //
 // Back and the primary key are left in Input for game code. The system is created on first use (the first
-// canvas or touch surface asks for it) and lives as long as the application.
+// canvas or touch surface asks for it) and lives as long as the application. It also draws the canvases: it
+// adds a screen-space pass to the renderer (after the world cameras) that rebuilds and draws every root canvas,
+// lowest sortingOrder first.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -24,6 +26,9 @@ namespace Engine {
 class Application;
 class GameObject;
 } // namespace Engine
+namespace Engine::Render {
+class DrawList;
+}
 
 namespace Engine::UI {
 
@@ -57,6 +62,9 @@ public:
   // Rebuilds the canvases and returns the object of the topmost graphic under the screen point (pixels, y
   // up), or nullptr when the point is over no UI.
   GameObject* Raycast(Vec2 screen);
+  // Rebuilds every root canvas and appends it to `list`, bottom canvas first (the renderer's UI pass).
+  void DrawCanvases(Render::DrawList& list);
+
   // Is this finger currently held on UI (a press that did not fall through to the touch surface)?
   bool IsPointerOverUI(int fingerId) const;
   bool IsPointerDown(int fingerId) const { return m_pointers.count(fingerId) != 0; }
@@ -72,12 +80,14 @@ private:
   GameObject* HitOrSurface(Vec2 screen, bool& onSurface);
   Vec2 ToScreen(Vec2 raw) const;
   void RebuildIfStale();
+  void EnsureOverlay();
 
   Application& m_app;
   std::vector<Canvas*> m_canvases;
   std::vector<Ref<GameObject>> m_surfaces;
   std::map<int, Finger> m_pointers;
   bool m_stale = true;
+  bool m_overlayAdded = false;
 };
 
 } // namespace Engine::UI

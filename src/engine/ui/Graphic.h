@@ -32,6 +32,8 @@ struct UIVertex {
 // Triangles sharing one texture; a graphic may hold several (a text run per font texture).
 struct UIMeshPart {
   std::shared_ptr<Render::Texture> texture; // null: untextured (flat colour)
+  // Vertex colours that are final (outlines, rich-text colours) take only the graphic's alpha.
+  bool ownColor = false;
   std::vector<UIVertex> vertices;
   std::vector<int> indices;
   void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color = Color::White());
@@ -65,6 +67,9 @@ public:
   // Appends the graphic to `list`, screen pixels y down (`screenHeight` flips the axis), alpha multiplied in.
   void Draw(Render::DrawList& list, float screenHeight, float alpha);
 
+  // Screen pixels per canvas unit of the canvas drawing this graphic (set by the canvas at each rebuild).
+  float canvasScale() const;
+
   void Awake() override;
 
 protected:
@@ -74,7 +79,9 @@ protected:
   virtual bool NeedsRebuild() const { return false; }
 
 private:
+  friend class Canvas;
   Color m_color = Color::White();
+  float m_canvasScale = 0; // 0: not yet drawn by a canvas
   Color m_tint = Color::White();
   RectTransform* m_rect = nullptr;
   UIMesh m_mesh;

@@ -7,7 +7,10 @@
 
 namespace Engine::UI {
 
-RectTransform& LayoutGroup::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& LayoutGroup::rectTransform() const {
+  if (!m_rect) m_rect = &RectTransform::Of(gameObject());
+  return *m_rect;
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;

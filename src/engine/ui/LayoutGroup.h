@@ -30,6 +30,9 @@ protected:
   static void SetChildAlongAxis(RectTransform& child, Axis axis, float pos, float size);
   float PaddingStart(Axis a) const { return a == Axis::Horizontal ? padding.left : padding.top; }
   float PaddingTotal(Axis a) const { return a == Axis::Horizontal ? padding.horizontal() : padding.vertical(); }
+
+private:
+  mutable RectTransform* m_rect = nullptr;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

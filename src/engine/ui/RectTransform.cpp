@@ -6,17 +6,33 @@
 #include <vector>
 
 namespace Engine::UI {
+namespace {
+std::uint64_t g_layoutEpoch = 1;
+} // namespace
+
+void RectTransform::MarkLayoutChanged() { ++g_layoutEpoch; }
 
 RectTransform& RectTransform::Of(GameObject& object) {
   if (RectTransform* rt = object.GetComponent<RectTransform>()) return *rt;
   return object.AddComponent<RectTransform>();
 }
 
-void RectTransform::Awake() { SyncTransform(); }
+void RectTransform::Awake() {
+  MarkLayoutChanged(); // children measured against a missing parent rectangle must look again
+  SyncTransform();
+}
+
+void RectTransform::OnDestroy() { MarkLayoutChanged(); }
 
 RectTransform* RectTransform::parentRectTransform() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == m_parentSeen)
+    if (RectTransform* cached = m_parentRect.Get(); cached && !cached->destroyed()) return cached;
+  RectTransform* found = p->gameObject().GetComponent<RectTransform>();
+  m_parentSeen = p;
+  m_parentRect = Ref<RectTransform>(found);
+  return found;
 }
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
@@ -27,9 +43,13 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (m_cachedEpoch == g_layoutEpoch && m_cachedVersion == transform().version()) return m_cachedRect;
   Vec2 size = m_sizeDelta;
   if (RectTransform* p = parentRectTransform()) size += (m_anchorMax - m_anchorMin) * p->rect().size();
-  return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+  m_cachedRect = {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+  m_cachedEpoch = g_layoutEpoch;
+  m_cachedVersion = transform().version();
+  return m_cachedRect;
 }
 
 Vec2 RectTransform::PivotPositionInParent() const {
@@ -67,35 +87,34 @@ Vec2 RectTransform::anchoredPosition() const {
   return m_anchoredPosition;
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) {
-  Absorb();
-  m_anchorMin = v;
-  SyncTransform();
-}
-void RectTransform::SetAnchorMax(Vec2 v) {
-  Absorb();
-  m_anchorMax = v;
-  SyncTransform();
-}
+void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, m_anchorMax); }
+void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(m_anchorMin, v); }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  if (min == m_anchorMin && max == m_anchorMax) return;
   Absorb();
   m_anchorMin = min;
   m_anchorMax = max;
+  MarkLayoutChanged();
   SyncTransform();
 }
 void RectTransform::SetPivot(Vec2 v) {
+  if (v == m_pivot) return;
   Absorb();
   m_pivot = v;
+  MarkLayoutChanged();
   SyncTransform();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   Absorb();
+  if (v == m_anchoredPosition) return;
   m_anchoredPosition = v;
   SyncTransform();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
+  if (v == m_sizeDelta) return;
   Absorb();
   m_sizeDelta = v;
+  MarkLayoutChanged();
   SyncTransform();
 }
 
@@ -104,6 +123,7 @@ Vec2 RectTransform::offsetMax() const { return anchoredPosition() + m_sizeDelta 
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 max = offsetMax();
+  MarkLayoutChanged();
   m_sizeDelta = max - v;
   m_anchoredPosition = v + m_sizeDelta * m_pivot;
   SyncTransform();
@@ -111,6 +131,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 min = offsetMin();
+  MarkLayoutChanged();
   m_sizeDelta = v - min;
   m_anchoredPosition = min + m_sizeDelta * m_pivot;
   SyncTransform();
@@ -120,6 +141,7 @@ void RectTransform::StretchToParent(const Padding& insets) {
   Absorb();
   m_anchorMin = {0, 0};
   m_anchorMax = {1, 1};
+  MarkLayoutChanged();
   SetOffsetMin({insets.left, insets.bottom});
   SetOffsetMax({-insets.right, -insets.top});
 }
@@ -128,7 +150,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Absorb();
   int i = static_cast<int>(axis);
   float parentSize = AxisOf(parentRect().size(), axis);
-  m_sizeDelta[i] = size - (m_anchorMax[i] - m_anchorMin[i]) * parentSize;
+  float want = size - (m_anchorMax[i] - m_anchorMin[i]) * parentSize;
+  if (want == m_sizeDelta[i]) return;
+  m_sizeDelta[i] = want;
+  MarkLayoutChanged();
   SyncTransform();
 }
 

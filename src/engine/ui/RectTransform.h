@@ -12,6 +12,7 @@
 // someone else (a tween sliding a panel, an animation) is taken back into anchoredPosition the next time the
 // rectangle is read or laid out, so both views stay one value. Canvas units: one unit is one pixel of the
 // canvas' reference resolution; the canvas' scale turns them into screen pixels (y up, origin bottom-left).
+#include "engine/core/Ref.h"
 #include "engine/ui/UIComponent.h"
 #include "engine/ui/UIRect.h"
 
@@ -75,6 +76,10 @@ public:
   void SyncChain();
 
   void Awake() override;
+  void OnDestroy() override;
+
+  // Invalidates every cached rectangle (something that sizes rectangles changed).
+  static void MarkLayoutChanged();
 
 private:
   Vec2 PivotPositionInParent() const;
@@ -87,6 +92,15 @@ private:
   mutable Vec2 m_anchoredPosition{0, 0};
   Vec2 m_sizeDelta{100, 100};
   mutable Vec2 m_written{0, 0}; // the x, y we last wrote into the Transform
+  // rect() is read many times a frame; it is kept until any rectangle's size, anchors or pivot change
+  // anywhere, or this node's Transform changes (moving, reparenting it or an ancestor), which in a still
+  // frame is never.
+  mutable Rect m_cachedRect;
+  mutable std::uint64_t m_cachedEpoch = 0;
+  mutable std::uint64_t m_cachedVersion = 0;
+  // The parent's RectTransform, looked up again only when the parent changes or it is destroyed.
+  mutable const Transform* m_parentSeen = nullptr;
+  mutable Ref<RectTransform> m_parentRect;
   mutable bool m_hasWritten = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace Engine::UI {
 
@@ -81,6 +82,21 @@ void Selectable::ApplyState(bool instant) {
   m_shown = s;
   Graphic* g = m_target.Get();
   if (!g) return;
+  if (transition == Transition::SpriteSwap) {
+    g->SetTint(Color::White());
+    auto* image = dynamic_cast<Image*>(g);
+    if (!image) return;
+    const Render::Sprite& want = s == State::Disabled ? disabledSprite : s == State::Pressed ? pressedSprite : m_normalSprite;
+    if (s == State::Normal || !want) {
+      if (m_swapped) image->SetSprite(m_normalSprite);
+      m_swapped = false;
+      return;
+    }
+    if (!m_swapped) m_normalSprite = image->sprite();
+    m_swapped = true;
+    image->SetSprite(want);
+    return;
+  }
   if (transition != Transition::ColorTint) {
     g->SetTint(Color::White());
     return;

@@ -3,6 +3,7 @@
 // look of the target graphic in each state: a colour tint, or a sprite swap, and optionally a press scale on
 // the control's own transform. The colour fades over `fadeDuration` seconds of real time, so a paused game's
 // menus still respond.
+#include "engine/render/Sprite.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIComponent.h"
 
@@ -27,6 +28,8 @@ public:
 
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
+  // Sprite swap: what the target image shows while pressed and while disabled (empty: keep its own).
+  Render::Sprite pressedSprite, disabledSprite;
   // Scale of the control while it is held (1 = none).
   float pressScale = 1;
 
@@ -64,6 +67,8 @@ private:
   bool m_lastInteractable = true;
   Color m_fadeFrom = Color::White(), m_fadeTo = Color::White();
   float m_fadeTime = 0, m_fadeLength = 0;
+  Render::Sprite m_normalSprite;
+  bool m_swapped = false;
   Vec3 m_baseScale{1, 1, 1};
   bool m_scaled = false;
 };
