@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "app/PlayerDataLoader.h"
 #include "app/ShowcaseScene.h"
 
 #include "engine/core/SceneManager.h"
@@ -8,7 +9,9 @@ namespace Quillo {
 
 void RegisterGameScenes(Engine::SceneManager& scenes) {
   // The boot scene loads the player's data and then the main scene; both fill in as the game grows.
-  scenes.RegisterScene("InitScene", [](Engine::Scene& scene) { scene.CreateObject("InitSceneManager"); });
+  scenes.RegisterScene("InitScene", [](Engine::Scene& scene) {
+    scene.CreateObject("InitSceneManager").AddComponent<PlayerDataLoader>();
+  });
   scenes.RegisterScene("MainScene", [](Engine::Scene& scene) { scene.CreateObject("MainSceneManager"); });
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);
