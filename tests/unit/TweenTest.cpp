@@ -19,6 +19,7 @@ namespace {
 class Gauge final : public Component {
 public:
   float value = 0;
+  float other = 0;
   Color color = Color::White();
   float Fill() const { return m_fill; }
   void SetFill(float f) {
@@ -287,6 +288,7 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedStopsQuietly) {
   int callbacks = 0, freeSequenceCalls = 0;
   auto count = [&] { ++callbacks; };
   Tween field = Tween::To(&g, g.value, 1.0f, 1.0f).OnComplete(count).OnKill(count);
+  Tween plain = Tween::To(&g, g.other, 1.0f, 1.0f); // no callbacks: the frame loop's fast path
   Tween setter = Tween::To(&g, [&g] { return g.Fill(); }, [&g](float f) { g.SetFill(f); }, 1.0f, 1.0f).OnComplete(count);
   Tween move = Tween::LocalMove(obj.transform(), Vec3(5, 5, 0), 1.0f).OnUpdate([] {});
   Tween shake = Tween::ShakePosition(obj.transform(), 1.0f, 2.0f);
@@ -302,6 +304,7 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedStopsQuietly) {
   EXPECT_EQ(callbacks, 0);
   EXPECT_EQ(freeSequenceCalls, 1);
   EXPECT_FALSE(field.IsActive());
+  EXPECT_FALSE(plain.IsActive());
   EXPECT_FALSE(setter.IsActive());
   EXPECT_FALSE(move.IsActive());
   EXPECT_FALSE(shake.IsActive());
@@ -309,6 +312,21 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedStopsQuietly) {
   EXPECT_FALSE(free.IsActive());
   move.Kill(true);
   EXPECT_EQ(driver.app().tweens().activeCount(), 0u);
+}
+
+TEST_F(TweenFixture, AnObjectDestroyedByACallbackIsNotWrittenLaterInTheSameUpdate) {
+  struct Dot final : Object {
+    float value = 0;
+  };
+  auto dot = std::make_unique<Dot>();
+  Tween::DelayedCall(0.25f, [&] { dot.reset(); }); // runs before the dot's tween in the same update
+  Tween t = Tween::To(dot.get(), dot->value, 1.0f, 1.0f);
+  Frames(14);
+  EXPECT_GT(dot->value, 0.0f);
+  Frames(1);
+  EXPECT_EQ(dot, nullptr);
+  EXPECT_FALSE(t.IsActive());
+  Frames(5);
 }
 
 TEST_F(TweenFixture, AStaleHandleNeverReachesTheTweenThatReusesItsSlot) {

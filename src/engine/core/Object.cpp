@@ -14,6 +14,7 @@ struct SlotTable {
   std::vector<Slot> slots{Slot{}}; // slot 0 is never used, so a default Ref is always empty
   std::vector<std::uint32_t> freeList;
   std::size_t live = 0;
+  std::uint64_t destroyed = 0;
 };
 
 SlotTable& Table() {
@@ -44,6 +45,7 @@ Object::~Object() {
   ++s.generation;
   t.freeList.push_back(m_slot);
   --t.live;
+  ++t.destroyed;
 }
 
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
@@ -54,5 +56,7 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
 }
 
 std::size_t Object::LiveCount() { return Table().live; }
+
+std::uint64_t Object::DestroyedCount() { return Table().destroyed; }
 
 } // namespace Engine

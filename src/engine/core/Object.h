@@ -19,6 +19,9 @@ public:
   // Looks up a live object by slot; nullptr when the slot was freed or reused since `generation`.
   static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
   static std::size_t LiveCount();
+  // How many objects have ever been destroyed. While it stands still, every reference that resolved before
+  // still does, so loops over thousands of references (tweens) can skip re-checking them.
+  static std::uint64_t DestroyedCount();
 
 private:
   std::uint32_t m_slot = 0;

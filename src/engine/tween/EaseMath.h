@@ -49,7 +49,9 @@ inline float ElasticOut(float u, float a, float p) {
   return a * std::exp2(-10.0f * u) * std::sin((u - s) * TwoPi / p) + 1.0f;
 }
 
-inline float Evaluate(Ease ease, float t, float a, float p) {
+// Always inlined: the tween loop calls it once per tween per frame, and with the same ease in a row the switch
+// costs next to nothing once it sits in the loop.
+[[gnu::always_inline]] inline float Evaluate(Ease ease, float t, float a, float p) {
   if (!(t > 0.0f)) return 0.0f; // also catches NaN
   if (t >= 1.0f) return 1.0f;
   switch (ease) {

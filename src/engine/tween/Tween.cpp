@@ -61,12 +61,12 @@ float TweenBase::Duration(bool includeLoops) const {
 
 float TweenBase::Elapsed() const {
   Located l = Locate(m_id);
-  return l ? static_cast<float>(l.slot->position) : 0.0f;
+  return l ? static_cast<float>(l.manager->Position(*l.slot)) : 0.0f;
 }
 
 int TweenBase::CompletedLoops() const {
   Located l = Locate(m_id);
-  return l ? l.slot->completedLoops : 0;
+  return l ? l.manager->LoopsDone(*l.slot) : 0;
 }
 
 void TweenBase::Kill(bool complete) {
@@ -105,8 +105,7 @@ void TweenBase::Rewind(bool includeDelay) {
 void TweenBase::SetEaseImpl(Ease ease, float overshootOrAmplitude, float period) {
   if (Located l = Locate(m_id)) {
     l.slot->ease = ease;
-    l.slot->easeA = overshootOrAmplitude;
-    l.slot->easeB = period > 0 ? period : 0;
+    l.manager->SetEaseParams(*l.slot, overshootOrAmplitude, period);
   }
 }
 
@@ -152,7 +151,7 @@ void TweenBase::SetTargetImpl(Object* target) {
 }
 
 void TweenBase::SetHookImpl(Hook hook, std::function<void()> callback) {
-  if (Located l = Locate(m_id)) l.manager->ExtrasOf(*l.slot).hooks[static_cast<std::size_t>(hook)] = std::move(callback);
+  if (Located l = Locate(m_id)) l.manager->SetHook(*l.slot, static_cast<int>(hook), std::move(callback));
 }
 
 // --- tweens ------------------------------------------------------------------------------------------------------
@@ -168,7 +167,10 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::SetSnapping(bool snapping) {
-  if (Located l = Locate(m_id)) SetFlag(*l.slot, Snapping, snapping);
+  if (Located l = Locate(m_id)) {
+    SetFlag(*l.slot, Snapping, snapping);
+    l.manager->RefreshQuick(*l.slot);
+  }
   return *this;
 }
 

@@ -94,6 +94,7 @@ TweenManager::TweenManager(Random* random) : m_random(random) {
   m_id = ++g_nextManagerId;
   Managers().push_back({m_id, this});
   m_blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+  m_infoBlocks.push_back(std::make_unique<SlotInfo[]>(BlockSize));
 }
 
 TweenManager::~TweenManager() {
@@ -117,13 +118,83 @@ TweenManager* TweenManager::FromId(std::uint32_t managerId) {
 
 TweenManager::Slot& TweenManager::At(std::uint32_t index) const { return m_blocks[index >> BlockShift][index & (BlockSize - 1)]; }
 
+TweenManager::SlotInfo& TweenManager::Info(const Slot& s) const {
+  return m_infoBlocks[s.index >> BlockShift][s.index & (BlockSize - 1)];
+}
+
+void TweenManager::GetValues(const Slot& s, float* start, float* change) const {
+  const SlotInfo& info = Info(s);
+  start[0] = s.start0;
+  change[0] = s.change0;
+  for (int i = 0; i < 3; ++i) {
+    start[i + 1] = info.start[i];
+    change[i + 1] = info.change[i];
+  }
+}
+
+void TweenManager::SetValues(Slot& s, const float* start, const float* change) {
+  SlotInfo& info = Info(s);
+  s.start0 = start[0];
+  s.change0 = change[0];
+  for (int i = 0; i < 3; ++i) {
+    info.start[i] = start[i + 1];
+    info.change[i] = change[i + 1];
+  }
+}
+
+int TweenManager::LoopsDone(const Slot& s) const {
+  if (s.duration <= 0) return (s.flags & AtEnd) ? std::max(s.loops, 1) : 0;
+  return s.loopIndex + (s.loopTime >= s.duration - Tolerance ? 1 : 0);
+}
+
+double TweenManager::Position(const Slot& s) const {
+  return static_cast<double>(s.loopIndex) * s.duration + s.loopTime;
+}
+
+void TweenManager::SetPosition(Slot& s, double position) {
+  position = std::max(position, 0.0);
+  if (s.duration <= 0) {
+    s.loopIndex = 0;
+    s.loopTime = 0;
+    return;
+  }
+  const int k = static_cast<int>(std::floor((position + Tolerance) / s.duration));
+  s.loopIndex = k;
+  s.loopTime = static_cast<float>(std::max(0.0, position - static_cast<double>(k) * s.duration));
+}
+
+void TweenManager::RefreshQuick(Slot& s) {
+  constexpr std::uint16_t Excluded = HasHooks | Snapping | EaseParams | IsSequence | Nested;
+  const bool quick = !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween && s.duration > 0;
+  if (quick) s.flags |= Quick;
+  else s.flags &= static_cast<std::uint16_t>(~Quick);
+}
+
+void TweenManager::SetEaseParams(Slot& s, float overshootOrAmplitude, float period) {
+  SlotInfo& info = Info(s);
+  info.easeA = overshootOrAmplitude;
+  info.easeB = period > 0 ? period : 0;
+  if (info.easeA >= 0 || info.easeB > 0) s.flags |= EaseParams;
+  else s.flags &= static_cast<std::uint16_t>(~EaseParams);
+  RefreshQuick(s);
+}
+
+void TweenManager::SetHook(Slot& s, int hook, std::function<void()> callback) {
+  ExtrasOf(s).hooks[static_cast<std::size_t>(hook)] = std::move(callback);
+  s.flags |= HasHooks;
+  RefreshQuick(s);
+}
+
 std::uint32_t TweenManager::Allocate() {
   if (!m_free.empty()) {
     std::uint32_t i = m_free.back();
     m_free.pop_back();
     return i;
   }
-  if (m_slotCount == m_blocks.size() * BlockSize) m_blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+  if (m_slotCount == m_blocks.size() * BlockSize) {
+    m_blocks.push_back(std::make_unique<Slot[]>(BlockSize));
+    m_infoBlocks.push_back(std::make_unique<SlotInfo[]>(BlockSize));
+  }
   std::uint32_t i = m_slotCount++;
   At(i).index = i;
   return i;
@@ -132,7 +203,7 @@ std::uint32_t TweenManager::Allocate() {
 TweenManager::Slot* TweenManager::FindRaw(std::uint32_t slot, std::uint32_t generation) {
   if (slot == 0 || slot >= m_slotCount) return nullptr;
   Slot& s = At(slot);
-  return (s.generation == generation && (s.flags & Alive)) ? &s : nullptr;
+  return ((s.flags & Alive) && Info(s).generation == generation) ? &s : nullptr;
 }
 
 TweenManager::Slot* TweenManager::Find(const TweenId& id) { return id.manager == m_id ? FindRaw(id.slot, id.generation) : nullptr; }
@@ -142,29 +213,35 @@ const TweenManager::Slot* TweenManager::Find(const TweenId& id) const {
 }
 
 TweenManager::Extras& TweenManager::ExtrasOf(Slot& s) {
-  if (!s.extras) s.extras = std::make_unique<Extras>();
-  return *s.extras;
+  SlotInfo& info = Info(s);
+  if (!info.extras) info.extras = std::make_unique<Extras>();
+  return *info.extras;
 }
 
 TweenId TweenManager::Create(TweenRecipe&& r) {
   std::uint32_t i = Allocate();
   Slot& s = At(i);
+  SlotInfo& info = Info(s);
   s.flags = Alive | AutoKill;
-  s.born = m_updating ? m_updateSerial : 0;
+  if (m_updating) {
+    s.flags |= SkipOnce;
+    m_madeDuringUpdate.push_back(i);
+  }
   s.property = r.property;
   s.shape = r.shape;
   s.components = static_cast<std::uint8_t>(std::clamp<int>(r.components, 1, 4));
   s.axis = static_cast<std::uint8_t>(std::min<int>(r.axis, 2));
-  s.rotateMode = r.rotateMode;
+  info.rotateMode = r.rotateMode;
   s.duration = r.duration > 0 ? r.duration : 0; // NaN and negatives alike
+  s.invDuration = s.duration > 0 ? 1.0f / s.duration : 0.0f;
   s.ease = defaultEase;
-  s.field = r.field;
-  s.transform = r.transform;
+  s.target = r.property == Property::FloatField ? static_cast<void*>(r.field) : static_cast<void*>(r.transform);
   if (r.target) {
     s.targetSlot = r.target->SlotIndex();
     s.targetGeneration = r.target->SlotGeneration();
   }
-  std::copy(std::begin(r.end), std::end(r.end), s.change);
+  const float zero[4]{};
+  SetValues(s, zero, r.end);
   if (r.read || r.write || r.shape != Shape::Tween) {
     Extras& x = ExtrasOf(s);
     x.read = std::move(r.read);
@@ -176,35 +253,41 @@ TweenId TweenManager::Create(TweenRecipe&& r) {
     x.fadeOut = r.fadeOut;
     x.randomnessMode = r.randomnessMode;
   }
-  if (s.property == Property::Custom && (!s.extras || !s.extras->read || !s.extras->write)) s.property = Property::None;
+  if (s.property == Property::Custom && (!info.extras || !info.extras->read || !info.extras->write)) s.property = Property::None;
+  if (s.property == Property::FloatField && !r.field) s.property = Property::None;
+  RefreshQuick(s);
   ++m_alive;
-  return {m_id, i, s.generation};
+  return {m_id, i, info.generation};
 }
 
 TweenId TweenManager::CreateSequence() {
   std::uint32_t i = Allocate();
   Slot& s = At(i);
   s.flags = Alive | AutoKill | IsSequence | FreshLoop;
-  s.born = m_updating ? m_updateSerial : 0;
+  if (m_updating) {
+    s.flags |= SkipOnce;
+    m_madeDuringUpdate.push_back(i);
+  }
   s.ease = Ease::Linear;
   ExtrasOf(s);
   ++m_alive;
-  return {m_id, i, s.generation};
+  return {m_id, i, Info(s).generation};
 }
 
 void TweenManager::KillNow(Slot& s, bool fireOnKill) {
   if (!(s.flags & Alive)) return;
   Guard guard(*this);
+  SlotInfo& info = Info(s);
   s.flags &= static_cast<std::uint16_t>(~Alive);
-  ++s.generation; // every handle to it goes inert now; its memory waits for the flush
+  ++info.generation; // every handle to it goes inert now; its memory waits for the flush
   --m_alive;
   m_pendingFree.push_back(s.index);
-  if ((s.flags & IsSequence) && s.extras)
-    for (const Extras::Item& it : s.extras->items)
+  if ((s.flags & IsSequence) && info.extras)
+    for (const Extras::Item& it : info.extras->items)
       if (Slot* c = FindRaw(it.slot, it.generation)) KillNow(*c, false);
-  if (fireOnKill && s.extras && s.extras->hooks[HookKill]) {
-    std::function<void()> f = std::move(s.extras->hooks[HookKill]);
-    s.extras->hooks[HookKill] = nullptr;
+  if (fireOnKill && info.extras && info.extras->hooks[HookKill]) {
+    std::function<void()> f = std::move(info.extras->hooks[HookKill]);
+    info.extras->hooks[HookKill] = nullptr;
     f();
   }
 }
@@ -216,11 +299,13 @@ void TweenManager::Flush() {
     pending.swap(m_pendingFree);
     for (std::uint32_t i : pending) {
       Slot& s = At(i);
-      std::unique_ptr<Extras> extras = std::move(s.extras);
-      std::uint32_t generation = s.generation;
+      SlotInfo& info = Info(s);
+      std::unique_ptr<Extras> extras = std::move(info.extras);
+      std::uint32_t generation = info.generation;
       s = Slot{};
-      s.generation = generation;
       s.index = i;
+      info = SlotInfo{};
+      info.generation = generation;
       m_free.push_back(i);
       extras.reset();
     }
@@ -229,9 +314,11 @@ void TweenManager::Flush() {
 }
 
 bool TweenManager::Fire(Slot& s, int hook) {
-  if (!s.extras || !s.extras->hooks[static_cast<std::size_t>(hook)]) return true;
-  auto& stored = s.extras->hooks[static_cast<std::size_t>(hook)];
-  const std::uint32_t generation = s.generation;
+  if (!(s.flags & HasHooks)) return true;
+  SlotInfo& info = Info(s);
+  if (!info.extras || !info.extras->hooks[static_cast<std::size_t>(hook)]) return true;
+  auto& stored = info.extras->hooks[static_cast<std::size_t>(hook)];
+  const std::uint32_t generation = info.generation;
   // Moved out while it runs, so the callback may replace itself or kill its tween without pulling the
   // function from under its own feet.
   std::function<void()> f = std::move(stored);
@@ -240,8 +327,8 @@ bool TweenManager::Fire(Slot& s, int hook) {
     Guard guard(*this);
     f();
   }
-  if (s.generation != generation) return false;
-  if (s.extras && !s.extras->hooks[static_cast<std::size_t>(hook)]) s.extras->hooks[static_cast<std::size_t>(hook)] = std::move(f);
+  if (info.generation != generation) return false;
+  if (!stored) stored = std::move(f);
   return true;
 }
 
@@ -252,11 +339,11 @@ bool TweenManager::TargetAlive(const Slot& s) const {
 // --- values -----------------------------------------------------------------------------------------------
 
 void TweenManager::Read(Slot& s, float* out) {
-  Transform* t = s.transform;
+  auto* t = static_cast<Transform*>(s.target);
   switch (s.property) {
   case Property::None: break;
-  case Property::FloatField: out[0] = *s.field; break;
-  case Property::Custom: s.extras->read(out); break;
+  case Property::FloatField: out[0] = *static_cast<float*>(s.target); break;
+  case Property::Custom: Info(s).extras->read(out); break;
   case Property::Position: Pack(t->position(), out); break;
   case Property::Position2: {
     Vec3 p = t->position();
@@ -276,11 +363,11 @@ void TweenManager::Read(Slot& s, float* out) {
 }
 
 void TweenManager::Write(Slot& s, const float* v) {
-  Transform* t = s.transform;
+  auto* t = static_cast<Transform*>(s.target);
   switch (s.property) {
   case Property::None: break;
-  case Property::FloatField: *s.field = v[0]; break;
-  case Property::Custom: s.extras->write(v); break;
+  case Property::FloatField: *static_cast<float*>(s.target) = v[0]; break;
+  case Property::Custom: Info(s).extras->write(v); break;
   case Property::Position: t->SetPosition({v[0], v[1], v[2]}); break;
   case Property::Position2: t->SetPosition({v[0], v[1], t->position().z}); break;
   case Property::PositionAxis: {
@@ -313,16 +400,18 @@ void TweenManager::Write(Slot& s, const float* v) {
 void TweenManager::Capture(Slot& s) {
   s.flags |= Captured;
   if (s.property == Property::None) return;
-  float current[4]{};
+  float current[4]{}, start[4], change[4];
   Read(s, current);
-  const int n = s.components;
-  for (int i = 0; i < n; ++i) {
-    s.start[i] = current[i];
+  GetValues(s, start, change);
+  const bool shortest = IsRotation(s.property) && Info(s).rotateMode == RotateMode::Shortest;
+  for (int i = 0; i < s.components; ++i) {
+    start[i] = current[i];
     if (s.shape == Shape::Tween && !(s.flags & Relative)) {
-      s.change[i] -= current[i];
-      if (IsRotation(s.property) && s.rotateMode == RotateMode::Shortest) s.change[i] = WrapDegrees(s.change[i]);
+      change[i] -= current[i];
+      if (shortest) change[i] = WrapDegrees(change[i]);
     }
   }
+  SetValues(s, start, change);
   if (s.shape == Shape::Shake) BuildShake(s);
 }
 
@@ -333,28 +422,29 @@ void TweenManager::ApplyFrom(Slot& s, bool relative) {
     return;
   }
   if (s.property == Property::None) return;
-  float current[4]{};
+  float current[4]{}, start[4], change[4];
   Read(s, current);
+  GetValues(s, start, change);
+  const bool shortest = IsRotation(s.property) && Info(s).rotateMode == RotateMode::Shortest;
   for (int i = 0; i < s.components; ++i) {
-    float from = relative ? current[i] + s.change[i] : s.change[i];
-    float change = current[i] - from;
-    if (IsRotation(s.property) && s.rotateMode == RotateMode::Shortest) change = WrapDegrees(change);
-    s.start[i] = from;
-    s.change[i] = change;
+    float from = relative ? current[i] + change[i] : change[i];
+    change[i] = shortest ? WrapDegrees(current[i] - from) : current[i] - from;
+    start[i] = from;
   }
+  SetValues(s, start, change);
   s.flags |= Captured;
-  float v[4];
-  std::copy(std::begin(s.start), std::end(s.start), v);
   if (s.flags & Snapping)
-    for (float& x : v) x = std::round(x);
-  Write(s, v);
+    for (float& x : start) x = std::round(x);
+  Write(s, start);
 }
 
 void TweenManager::BuildShake(Slot& s) {
   Extras& x = ExtrasOf(s);
+  float start[4], change[4];
+  GetValues(s, start, change);
   const int points = std::max(2, static_cast<int>(std::lround(static_cast<double>(x.vibrato) * s.duration)));
-  Vec3 strength(s.change[0], s.components > 1 ? s.change[1] : 0.0f, s.components > 2 ? s.change[2] : 0.0f);
-  if (s.components == 1) strength = Vec3(0, 0, s.change[0]); // a single value swings like the z of a vector
+  Vec3 strength(change[0], s.components > 1 ? change[1] : 0.0f, s.components > 2 ? change[2] : 0.0f);
+  if (s.components == 1) strength = Vec3(0, 0, change[0]); // a single value swings like the z of a vector
   x.path.assign(static_cast<std::size_t>(points) + 1, Vec3(0));
   const bool harmonic = x.randomnessMode == ShakeRandomness::Harmonic;
   const float spread = harmonic ? x.randomness / 3.0f : x.randomness;
@@ -380,9 +470,10 @@ bool TweenManager::Goto(Slot& s, double position, bool fire, bool forceEnd) {
 }
 
 bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
-  const std::uint32_t generation = s.generation;
-  const std::uint32_t epoch = s.epoch;
-  auto interrupted = [&] { return s.generation != generation || s.epoch != epoch; };
+  SlotInfo& info = Info(s);
+  const std::uint32_t generation = info.generation;
+  const std::uint32_t epoch = info.epoch;
+  auto interrupted = [&] { return info.generation != generation || info.epoch != epoch; };
   if (!TargetAlive(s)) {
     KillNow(s, false); // its target is gone: stop without a word
     return false;
@@ -393,6 +484,7 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
     if (fire && (!Fire(s, HookStart) || interrupted())) return false;
   }
 
+  const int before = LoopsDone(s);
   const double dur = s.duration;
   int loops = s.loops;
   bool end = forceEnd || dur <= 0 || (loops > 0 && pos >= dur * loops - Tolerance);
@@ -408,29 +500,31 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
     k = static_cast<int>(std::floor((pos + Tolerance) / dur)); // a loop that is due has come round
     local = std::max(0.0, pos - k * dur);
   }
-  s.position = pos;
+  s.loopIndex = k;
+  s.loopTime = static_cast<float>(local);
 
   const bool backward = s.loopType == LoopType::Yoyo && (k % 2 == 1);
   float t = dur > 0 ? static_cast<float>((backward ? dur - local : local) / dur) : (backward ? 0.0f : 1.0f);
   if (s.property != Property::None) {
-    const float e = EaseMath::Evaluate(s.ease, t, s.easeA, s.easeB);
-    float v[4];
+    const float e = EaseMath::Evaluate(s.ease, t, info.easeA, info.easeB);
+    float start[4], change[4], v[4];
+    GetValues(s, start, change);
     const int n = s.components;
     switch (s.shape) {
     case Shape::Tween: {
       const float f = e + (s.loopType == LoopType::Incremental ? static_cast<float>(k) : 0.0f);
-      for (int i = 0; i < n; ++i) v[i] = s.start[i] + s.change[i] * f;
+      for (int i = 0; i < n; ++i) v[i] = start[i] + change[i] * f;
       break;
     }
     case Shape::Punch: {
-      const float p = PunchCurve(e, s.extras->halfWaves, s.extras->elasticity);
-      for (int i = 0; i < n; ++i) v[i] = s.start[i] + s.change[i] * p;
+      const float p = PunchCurve(e, info.extras->halfWaves, info.extras->elasticity);
+      for (int i = 0; i < n; ++i) v[i] = start[i] + change[i] * p;
       break;
     }
     case Shape::Shake: {
-      const Vec3 o = ShakeAt(s.extras->path, e);
+      const Vec3 o = ShakeAt(info.extras->path, e);
       const float offset[3] = {o.x, o.y, o.z};
-      for (int i = 0; i < n; ++i) v[i] = s.start[i] + (i < 3 ? offset[i] : 0.0f);
+      for (int i = 0; i < n; ++i) v[i] = start[i] + (i < 3 ? offset[i] : 0.0f);
       break;
     }
     }
@@ -441,8 +535,6 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
   }
 
   const int done = end ? loops : k;
-  const int before = s.completedLoops;
-  s.completedLoops = done;
   if (!end) s.flags &= static_cast<std::uint16_t>(~AtEnd);
   if (fire) {
     if (!Fire(s, HookUpdate) || interrupted()) return false;
@@ -452,7 +544,7 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
   if (end && !(s.flags & AtEnd)) {
     s.flags |= AtEnd;
     if (fire && (!Fire(s, HookComplete) || interrupted())) return false;
-    if (s.parent == 0 && (s.flags & AutoKill)) {
+    if (info.parent == 0 && (s.flags & AutoKill)) {
       KillNow(s, true);
       return false;
     }
@@ -461,9 +553,10 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
 }
 
 bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
-  const std::uint32_t generation = s.generation;
-  const std::uint32_t epoch = s.epoch;
-  auto interrupted = [&] { return s.generation != generation || s.epoch != epoch; };
+  SlotInfo& info = Info(s);
+  const std::uint32_t generation = info.generation;
+  const std::uint32_t epoch = info.epoch;
+  auto interrupted = [&] { return info.generation != generation || info.epoch != epoch; };
   if (!TargetAlive(s)) {
     KillNow(s, false);
     return false;
@@ -479,7 +572,7 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
   int loops = dur > 0 ? s.loops : 1;
   const bool wasComplete = s.flags & AtEnd;
   const bool fresh = s.flags & FreshLoop;
-  const double previous = s.position;
+  const double previous = Position(s);
   bool end = forceEnd || dur <= 0 || (loops > 0 && pos >= dur * loops - Tolerance);
   int ck;
   double cl;
@@ -496,7 +589,7 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
   int pk = 0;
   double pl = 0;
   if (wasComplete) {
-    pk = std::max(0, s.completedLoops - 1);
+    pk = std::max(0, LoopsDone(s) - 1);
     pl = dur;
   } else if (dur > 0) {
     pk = static_cast<int>(std::floor((previous + Tolerance) / dur));
@@ -504,7 +597,12 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
   }
   if (fresh) pl = -1; // so that what sits at time 0 plays too
   s.flags &= static_cast<std::uint16_t>(~FreshLoop);
-  s.position = pos;
+  if (end) {
+    s.loopIndex = loops - 1;
+    s.loopTime = static_cast<float>(dur);
+  } else {
+    SetPosition(s, pos);
+  }
 
   bool ok = true;
   if (pos >= previous || fresh) {
@@ -513,7 +611,6 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
     } else {
       ok = SweepLoop(s, pk, pl, dur, fire);
       for (int k = pk + 1; ok && k <= ck; ++k) {
-        s.completedLoops = k;
         if (fire && (!Fire(s, HookStepComplete) || interrupted())) return false;
         double from = 0; // a yoyo turns round where it is
         if (s.loopType != LoopType::Yoyo) {
@@ -534,14 +631,13 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
   }
   if (!ok || interrupted()) return false;
 
-  s.completedLoops = end ? loops : ck;
   if (!end) s.flags &= static_cast<std::uint16_t>(~AtEnd);
   if (fire && (!Fire(s, HookUpdate) || interrupted())) return false;
   if (end && !wasComplete) {
     s.flags |= AtEnd;
     if (fire && (!Fire(s, HookStepComplete) || interrupted())) return false;
     if (fire && (!Fire(s, HookComplete) || interrupted())) return false;
-    if (s.parent == 0 && (s.flags & AutoKill)) {
+    if (info.parent == 0 && (s.flags & AutoKill)) {
       KillNow(s, true);
       return false;
     }
@@ -552,21 +648,23 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
 bool TweenManager::SweepLoop(Slot& s, int loop, double rawFrom, double rawTo, bool fire) {
   const double dur = s.duration;
   const bool mirror = s.loopType == LoopType::Yoyo && (loop % 2 == 1);
+  const SlotInfo& info = Info(s);
   auto map = [&](double r) {
     if (r < 0) return r;
     double m = mirror ? dur - r : r;
-    if (s.ease != Ease::Linear && dur > 0) m = dur * EaseMath::Evaluate(s.ease, static_cast<float>(m / dur), s.easeA, s.easeB);
+    if (s.ease != Ease::Linear && dur > 0) m = dur * EaseMath::Evaluate(s.ease, static_cast<float>(m / dur), info.easeA, info.easeB);
     return m;
   };
   return Sweep(s, map(rawFrom), map(rawTo), fire);
 }
 
 bool TweenManager::Sweep(Slot& s, double a, double b, bool fire) {
-  const std::uint32_t generation = s.generation;
-  const std::uint32_t epoch = s.epoch;
-  auto interrupted = [&] { return s.generation != generation || s.epoch != epoch; };
+  SlotInfo& info = Info(s);
+  const std::uint32_t generation = info.generation;
+  const std::uint32_t epoch = info.epoch;
+  auto interrupted = [&] { return info.generation != generation || info.epoch != epoch; };
   // Items are never added once a sequence has started, so the vector stays put while callbacks run.
-  std::vector<Extras::Item>& items = s.extras->items;
+  std::vector<Extras::Item>& items = info.extras->items;
   const std::size_t n = items.size();
   auto call = [&](std::size_t i) {
     std::function<void()> f = std::move(items[i].callback);
@@ -575,7 +673,7 @@ bool TweenManager::Sweep(Slot& s, double a, double b, bool fire) {
       Guard guard(*this);
       f();
     }
-    if (s.generation == generation && !items[i].callback) items[i].callback = std::move(f);
+    if (info.generation == generation && !items[i].callback) items[i].callback = std::move(f);
     return !interrupted();
   };
   // Times are compared a hair late, so that an item due at 0.25 s plays on the frame the clock reads 0.25 s
@@ -619,13 +717,14 @@ bool TweenManager::Sweep(Slot& s, double a, double b, bool fire) {
 }
 
 bool TweenManager::RewindChildren(Slot& s) {
-  const std::uint32_t generation = s.generation;
-  std::vector<Extras::Item>& items = s.extras->items;
+  SlotInfo& info = Info(s);
+  const std::uint32_t generation = info.generation;
+  std::vector<Extras::Item>& items = info.extras->items;
   // Last first, so that where several tweens share a value the earliest one's start value wins.
   for (std::size_t i = items.size(); i-- > 0;) {
     if (items[i].slot == 0) continue;
     if (Slot* c = FindRaw(items[i].slot, items[i].generation)) Rewind(*c);
-    if (s.generation != generation) return false;
+    if (info.generation != generation) return false;
   }
   return true;
 }
@@ -633,8 +732,7 @@ bool TweenManager::RewindChildren(Slot& s) {
 bool TweenManager::Rewind(Slot& c) {
   if (c.flags & IsSequence) {
     if ((c.flags & Started) && !RewindChildren(c)) return false;
-    c.position = 0;
-    c.completedLoops = 0;
+    SetPosition(c, 0);
     c.flags &= static_cast<std::uint16_t>(~AtEnd);
     c.flags |= FreshLoop;
     return true;
@@ -649,22 +747,59 @@ void TweenManager::Update(float dt, float unscaledDt) {
   if (m_updating) return; // a callback asking for another update would reenter the walk
   Guard guard(*this);
   m_updating = true;
-  const std::uint32_t serial = ++m_updateSerial;
+  constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
+  constexpr std::uint16_t Fast = Quick | Started | Captured;
+  // Targets are only looked up again when some object has been destroyed since they last were.
+  const std::uint64_t destroyedAtStart = Object::DestroyedCount();
+  bool verify = destroyedAtStart != m_destroyedSeen;
   const std::uint32_t count = m_slotCount;
-  for (std::uint32_t i = 1; i < count; ++i) {
-    Slot& s = At(i);
-    if ((s.flags & (Alive | Paused | Nested | AtEnd)) != Alive || s.born == serial) continue;
-    double d = (s.flags & Unscaled) ? unscaledDt : dt;
-    if (s.delayElapsed < s.delay) {
-      s.delayElapsed += static_cast<float>(d);
-      if (s.delayElapsed + Tolerance < s.delay) continue;
-      d = std::max(0.0, static_cast<double>(s.delayElapsed) - s.delay);
-      s.delayElapsed = s.delay;
-    } else if (d <= 0 && (s.flags & Started)) {
-      continue;
+  const std::size_t blocks = m_blocks.size();
+  for (std::size_t b = 0; b < blocks; ++b) {
+    Slot* block = m_blocks[b].get();
+    const std::uint32_t first = b == 0 ? 1 : 0; // slot 0 is never used
+    const auto last = static_cast<std::uint32_t>(std::min<std::size_t>(BlockSize, count - b * BlockSize));
+    for (std::uint32_t j = first; j < last; ++j) {
+      Slot& s = block[j];
+      const std::uint16_t flags = s.flags;
+      if ((flags & Moving) != Alive) continue;
+      float d = (flags & Unscaled) ? unscaledDt : dt;
+      if (s.delayElapsed < s.delay) {
+        s.delayElapsed += d;
+        if (s.delayElapsed + Tolerance < s.delay) continue;
+        d = std::max(0.0f, s.delayElapsed - s.delay);
+        s.delayElapsed = s.delay;
+      }
+      if ((flags & Fast) == Fast && d > 0) {
+        // The bulk of what runs: a started float tween with nothing to call. Anything unusual this frame
+        // (its last loop ending, a very long frame, its target gone) goes the general way below.
+        float time = s.loopTime + d;
+        std::int32_t loop = s.loopIndex;
+        bool general = false;
+        if (time >= s.duration - static_cast<float>(Tolerance)) {
+          general = (s.loops > 0 && loop + 1 >= s.loops) || time >= 2 * s.duration - static_cast<float>(Tolerance);
+          time = std::max(0.0f, time - s.duration);
+          ++loop;
+        }
+        if (!general && (!verify || TargetAlive(s))) {
+          s.loopTime = time;
+          s.loopIndex = loop;
+          float t = time * s.invDuration;
+          if (s.loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
+          float e = EaseMath::Evaluate(s.ease, t, -1.0f, 0.0f);
+          if (s.loopType == LoopType::Incremental) e += static_cast<float>(loop);
+          *static_cast<float*>(s.target) = s.start0 + s.change0 * e;
+          continue;
+        }
+      } else if (d <= 0 && (flags & Started)) {
+        continue;
+      }
+      Goto(s, Position(s) + d, true, false);
+      verify = verify || Object::DestroyedCount() != destroyedAtStart; // a callback may have destroyed one
     }
-    Goto(s, s.position + d, true, false);
   }
+  if (Object::DestroyedCount() == destroyedAtStart) m_destroyedSeen = destroyedAtStart;
+  for (std::uint32_t i : m_madeDuringUpdate) At(i).flags &= static_cast<std::uint16_t>(~SkipOnce);
+  m_madeDuringUpdate.clear();
   m_updating = false;
 }
 
@@ -674,16 +809,16 @@ void TweenManager::Complete(Slot& s) {
     Log::Warn("tween", "a tween inside a sequence completes with its sequence; Complete() ignored");
     return;
   }
-  ++s.epoch;
-  Goto(s, s.position, true, true);
+  ++Info(s).epoch;
+  Goto(s, Position(s), true, true);
 }
 
 void TweenManager::Kill(Slot& s, bool complete) {
   Guard guard(*this);
-  const std::uint32_t generation = s.generation;
+  const std::uint32_t generation = Info(s).generation;
   if (complete && !(s.flags & Nested)) {
     Complete(s);
-    if (s.generation != generation) return;
+    if (Info(s).generation != generation) return;
   }
   KillNow(s, true);
 }
@@ -694,11 +829,11 @@ void TweenManager::Restart(Slot& s, bool includeDelay) {
     Log::Warn("tween", "a tween inside a sequence restarts with its sequence; Restart() ignored");
     return;
   }
-  ++s.epoch;
-  const std::uint32_t generation = s.generation;
-  if (!Rewind(s) || s.generation != generation) return;
-  s.position = 0;
-  s.completedLoops = 0;
+  SlotInfo& info = Info(s);
+  ++info.epoch;
+  const std::uint32_t generation = info.generation;
+  if (!Rewind(s) || info.generation != generation) return;
+  SetPosition(s, 0);
   s.flags &= static_cast<std::uint16_t>(~(AtEnd | Paused));
   s.delayElapsed = includeDelay ? 0 : s.delay;
 }
@@ -714,8 +849,8 @@ bool TweenManager::AddToSequence(const TweenId& sequence, const TweenId& child, 
   if (q == c) return refuse("a sequence cannot hold itself");
   if (q->flags & Started) return refuse("it has already started");
   if (c->flags & Nested) return refuse("the tween is already in a sequence");
-  if ((c->flags & Started) || c->position > 0) return refuse("the tween has already started");
-  for (std::uint32_t p = q->parent; p != 0; p = At(p).parent)
+  if ((c->flags & Started) || Position(*c) > 0) return refuse("the tween has already started");
+  for (std::uint32_t p = Info(*q).parent; p != 0; p = Info(At(p)).parent)
     if (p == c->index) return refuse("that would put a sequence inside itself");
   if (c->loops < 0) {
     Log::Warn("tween", "an endless loop inside a sequence plays once");
@@ -724,11 +859,13 @@ bool TweenManager::AddToSequence(const TweenId& sequence, const TweenId& child, 
   Extras& x = ExtrasOf(*q);
   double at = append ? q->duration : join ? x.lastInsert : std::max(0.0f, time);
   double span = static_cast<double>(c->duration) * c->loops;
-  x.items.push_back({at + c->delay, span, c->index, c->generation, {}});
+  x.items.push_back({at + c->delay, span, c->index, Info(*c).generation, {}});
   x.lastInsert = at;
   q->duration = std::max(q->duration, static_cast<float>(at + c->delay + span));
+  q->invDuration = q->duration > 0 ? 1.0f / q->duration : 0.0f;
   c->flags |= Nested;
-  c->parent = q->index;
+  RefreshQuick(*c);
+  Info(*c).parent = q->index;
   return true;
 }
 
@@ -742,6 +879,7 @@ void TweenManager::AddCallback(const TweenId& sequence, float time, bool append,
   double at = append ? q->duration : std::max(0.0f, time);
   ExtrasOf(*q).items.push_back({at, 0, 0, 0, std::move(callback)});
   q->duration = std::max(q->duration, static_cast<float>(at));
+  q->invDuration = q->duration > 0 ? 1.0f / q->duration : 0.0f;
 }
 
 void TweenManager::AddInterval(const TweenId& sequence, float seconds) {
@@ -752,6 +890,7 @@ void TweenManager::AddInterval(const TweenId& sequence, float seconds) {
     return;
   }
   q->duration += seconds;
+  q->invDuration = 1.0f / q->duration;
 }
 
 template <typename F> int TweenManager::ForTarget(const Object* target, bool nestedToo, F&& action) {
@@ -762,7 +901,7 @@ template <typename F> int TweenManager::ForTarget(const Object* target, bool nes
   for (std::uint32_t i = 1; i < m_slotCount; ++i) {
     const Slot& s = At(i);
     if ((s.flags & Alive) && s.targetSlot == slot && s.targetGeneration == generation && (nestedToo || !(s.flags & Nested)))
-      matches.push_back({m_id, i, s.generation});
+      matches.push_back({m_id, i, Info(s).generation});
   }
   int count = 0;
   for (const TweenId& id : matches)

@@ -4,7 +4,8 @@
 // by its unscaledDeltaTime.
 //
 // Tweens live in fixed-size blocks of slots that are reused, never moved: a frame's update walks them in
-// order without allocating, and a slot's generation makes a stale handle inert. Memory a killed tween holds
+// order without allocating, reading one cache line per running float tween, and a slot's generation makes a
+// stale handle inert. Memory a killed tween holds
 // (its callbacks) is released only once no callback is running, so a callback may kill the very tween that
 // called it.
 #include "engine/tween/Tween.h"
@@ -49,6 +50,7 @@ public:
 
   // --- For the tween handles (engine-internal; game code uses Tween and Sequence).
   struct Slot;
+  struct SlotInfo;
   struct Extras;
   TweenId Create(TweenRecipe&& recipe);
   TweenId CreateSequence();
@@ -64,12 +66,23 @@ public:
   void AddCallback(const TweenId& sequence, float time, bool append, std::function<void()> callback);
   void AddInterval(const TweenId& sequence, float seconds);
   Extras& ExtrasOf(Slot& s);
+  SlotInfo& Info(const Slot& s) const;
+  // Loops finished so far, from the position.
+  int LoopsDone(const Slot& s) const;
+  // Seconds played after the delay, over all loops.
+  double Position(const Slot& s) const;
+  void SetPosition(Slot& s, double position);
+  void RefreshQuick(Slot& s);
+  void SetEaseParams(Slot& s, float overshootOrAmplitude, float period);
+  void SetHook(Slot& s, int hook, std::function<void()> callback);
 
 private:
   class Guard;
 
   // Internals.
   Slot& At(std::uint32_t index) const;
+  void GetValues(const Slot& s, float* start, float* change) const;
+  void SetValues(Slot& s, const float* start, const float* change);
   std::uint32_t Allocate();
   bool TargetAlive(const Slot& s) const;
   void Read(Slot& s, float* out);
@@ -92,13 +105,15 @@ private:
   static constexpr std::uint32_t BlockSize = 1u << BlockShift;
 
   std::vector<std::unique_ptr<Slot[]>> m_blocks;
+  std::vector<std::unique_ptr<SlotInfo[]>> m_infoBlocks;
   std::uint32_t m_slotCount = 1; // slot 0 is never used, so a default handle is always inert
   std::vector<std::uint32_t> m_free;
   std::vector<std::uint32_t> m_pendingFree; // killed while callbacks may still be running
   std::size_t m_alive = 0;
   int m_depth = 0;        // nesting of updates, controls and callbacks in progress
   bool m_updating = false;
-  std::uint32_t m_updateSerial = 0; // tweens made during update N wait for update N + 1
+  std::vector<std::uint32_t> m_madeDuringUpdate; // they first move in the next update
+  std::uint64_t m_destroyedSeen = ~0ull;           // Object::DestroyedCount() when every target was last checked
   std::uint32_t m_id = 0; // this manager's number in handles
   std::unique_ptr<Random> m_ownRandom;
   Random* m_random = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// Engine-internal: what the tween manager keeps per tween. The fields one frame's update reads sit in the
-// slot itself; callbacks, accessors, shake paths and a sequence's timeline hang off it in Extras, which most
-// tweens of a float or a transform never need.
+// Engine-internal: what the tween manager keeps per tween, in two parallel arrays. A Slot holds what one frame's
+// update of a running float tween reads, in one cache line; SlotInfo holds the rest (identity, the other
+// components of a vector, ease parameters, the sequence it is in) and Extras, allocated only when needed,
+// the callbacks, accessors, shake paths and a sequence's timeline.
 #include "engine/tween/TweenManager.h"
 
 #include <array>
@@ -16,16 +17,20 @@ namespace SlotFlag {
 enum : std::uint16_t {
   Alive = 1 << 0,
   Paused = 1 << 1,
-  Nested = 1 << 2,    // inside a sequence, which moves it
-  Captured = 1 << 3,  // start values known
-  Started = 1 << 4,   // its delay is over and OnStart has run
-  AtEnd = 1 << 5,     // at its end (only kept alive with auto-kill off, or inside a sequence)
+  Nested = 1 << 2,     // inside a sequence, which moves it
+  Captured = 1 << 3,   // start values known
+  Started = 1 << 4,    // its delay is over and OnStart has run
+  AtEnd = 1 << 5,      // complete (kept alive only with auto-kill off, or inside a sequence)
   Unscaled = 1 << 6,
   Relative = 1 << 7,
   AutoKill = 1 << 8,
   Snapping = 1 << 9,
   IsSequence = 1 << 10,
   FreshLoop = 1 << 11, // a sequence about to play a loop from its very beginning (callbacks at 0 included)
+  HasHooks = 1 << 12,  // some callback was set
+  EaseParams = 1 << 13, // the ease has its own overshoot, amplitude or period
+  SkipOnce = 1 << 14,  // made during this update: first moved by the next one
+  Quick = 1 << 15,     // a float field with no callbacks, snapping or ease parameters: the frame loop's fast path
 };
 } // namespace SlotFlag
 
@@ -54,26 +59,20 @@ struct TweenManager::Extras {
   double lastInsert = 0;
 };
 
-struct TweenManager::Slot {
-  double position = 0; // seconds played after the delay, over all loops
-  float duration = 0;  // one loop
+struct alignas(64) TweenManager::Slot {
+  float loopTime = 0;      // seconds into the current loop (after the delay)
+  std::int32_t loopIndex = 0; // loops finished before the current one
+  float duration = 0;      // one loop
+  float invDuration = 0;   // 1 / duration (0 for an instant tween)
   float delay = 0;
   float delayElapsed = 0;
-  float easeA = -1; // overshoot or amplitude; < 0 = the ease's default
-  float easeB = 0;  // period
-  std::int32_t loops = 1;
-  std::int32_t completedLoops = 0;
-  float start[4]{};
-  float change[4]{}; // before the start values are known: the end value as given
-  float* field = nullptr;
-  Transform* transform = nullptr;
-  std::uint32_t targetSlot = 0;
+  void* target = nullptr;  // the float of a FloatField, or the Transform of a transform's tween
+  float start0 = 0;        // first component of the start value
+  float change0 = 0;       // first component of end − start (before capture: of the end as given)
+  std::uint32_t targetSlot = 0; // the owning object, checked before every write
   std::uint32_t targetGeneration = 0;
-  std::uint32_t generation = 1;
+  std::int32_t loops = 1;
   std::uint32_t index = 0;
-  std::uint32_t parent = 0;  // the sequence holding it
-  std::uint32_t born = 0;    // the update serial it was made in (0: outside updates)
-  std::uint32_t epoch = 0;   // bumped by Restart/Complete so a running update step knows to stop
   std::uint16_t flags = 0;
   Ease ease = Ease::Linear;
   LoopType loopType = LoopType::Restart;
@@ -81,6 +80,17 @@ struct TweenManager::Slot {
   TweenRecipe::Shape shape = TweenRecipe::Shape::Tween;
   std::uint8_t components = 1;
   std::uint8_t axis = 0;
+};
+static_assert(sizeof(TweenManager::Slot) == 64, "a slot is one cache line");
+
+struct TweenManager::SlotInfo {
+  std::uint32_t generation = 1;
+  std::uint32_t parent = 0; // the sequence holding it
+  std::uint32_t epoch = 0;  // bumped by Restart/Complete so a running update step knows to stop
+  float easeA = -1;         // overshoot or amplitude; < 0 = the ease's default
+  float easeB = 0;          // period
+  float start[3]{};         // components 1…3
+  float change[3]{};
   RotateMode rotateMode = RotateMode::Beyond360;
   std::unique_ptr<Extras> extras;
 };
