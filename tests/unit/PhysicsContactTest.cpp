@@ -302,3 +302,18 @@ TEST_F(PhysicsContacts, TouchingQueriesAndContactListsSeeTheGround) {
   EXPECT_EQ(contacts[0].otherRigidbody, rb);
   EXPECT_NEAR(contacts[0].point.y, 0.5f, 0.02f);
 }
+
+TEST_F(PhysicsContacts, TurningIntoATriggerWhileTouchingEndsTheCollisionAndBeginsTheOverlap) {
+  GameObject& floor = Floor("Floor", {0, 0}, {20, 1});
+  GameObject& ball = Ball("Ball", {0, 1});
+  auto& log = ball.AddComponent<ContactLog>();
+  driver.Seconds(1);
+  ASSERT_EQ(log.Count("enter"), 1);
+  floor.GetComponent<Collider2D>()->SetTrigger(true);
+  driver.Frames(2);
+  EXPECT_EQ(log.Count("exit"), 1);
+  EXPECT_EQ(log.Count("trigger-enter"), 1);
+  driver.Seconds(1);
+  EXPECT_EQ(log.Count("trigger-exit"), 1) << "it falls through";
+  EXPECT_EQ(log.Count("enter"), 1);
+}

@@ -237,6 +237,14 @@ TEST_F(PhysicsWorldFixture, BodiesAndTransformsFollowEachOther) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit.point.y, -9.0f, 1e-3f);
 
+  // Out of the simulation, the body neither moves nor is found; back in, it carries on.
+  rb->SetSimulated(false);
+  EXPECT_FALSE(world().Raycast({8, 10}, {0, -1}));
+  driver.Seconds(0.5);
+  EXPECT_NEAR(ball.transform().position().x, 6.0f, 1e-3f);
+  rb->SetSimulated(true);
+  EXPECT_TRUE(world().Raycast({8, 10}, {0, -1}));
+
   // Deactivating the body's object takes it out of the world; reactivating keeps its motion.
   ball.SetActive(false);
   EXPECT_FALSE(world().Raycast({8, 10}, {0, -1}));

@@ -2,8 +2,6 @@
 
 #include "engine/physics/ShapeBuilder.h"
 
-#include <array>
-
 namespace Engine::Physics {
 
 void BoxCollider2D::SetSize(Vec2 size) {
@@ -13,9 +11,7 @@ void BoxCollider2D::SetSize(Vec2 size) {
 }
 
 void BoxCollider2D::BuildShapes(ShapeBuilder& builder) const {
-  Vec2 h = m_size * 0.5f, o = offset();
-  std::array<Vec2, 4> corners{o + Vec2{-h.x, -h.y}, o + Vec2{h.x, -h.y}, o + Vec2{h.x, h.y}, o + Vec2{-h.x, h.y}};
-  builder.AddConvex(corners);
+  builder.AddBox(offset(), m_size);
 }
 
 } // namespace Engine::Physics

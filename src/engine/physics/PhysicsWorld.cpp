@@ -12,13 +12,18 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <set>
+#include <tuple>
 #include <utility>
 
 namespace Engine::Physics {
 namespace {
 
-using PairKey = std::pair<std::uint64_t, std::uint64_t>; // collider serials, lower first
+// Collider serials, lower first, and whether the pair is a trigger pair: a collider that turns into a trigger
+// while touching ends its collision and begins a trigger overlap.
+using PairKey = std::tuple<std::uint64_t, std::uint64_t, bool>;
+PairKey MakeKey(std::uint64_t x, std::uint64_t y, bool trigger) {
+  return x < y ? PairKey{x, y, trigger} : PairKey{y, x, trigger};
+}
 
 Collider2D* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -88,7 +93,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void EndContact(b2Contact* contact) override {
     Collider2D* ca = ColliderOf(contact->GetFixtureA());
     Collider2D* cb = ColliderOf(contact->GetFixtureB());
-    if (ca && cb) owner.RecordEnd(ca->m_serial, cb->m_serial);
+    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    if (ca && cb) owner.RecordEnd(MakeKey(ca->m_serial, cb->m_serial, trigger));
   }
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     const Collider2D* ca = ColliderOf(fa);
@@ -324,10 +330,19 @@ void PhysicsWorld::WriteBack() {
     rb->m_lastBodyPosition = p;
     rb->m_lastBodyAngle = angle;
     Transform& t = rb->transform();
-    t.SetPosition({p.x, p.y, t.position().z});
-    t.SetRotationZ(angle * Rad2Deg);
-    rb->m_transformPosition = Vec2(t.position());
-    rb->m_transformRotation = t.rotationZ();
+    if (!t.parent()) {
+      // A root's world pose is its local pose: no matrices needed.
+      t.SetLocalPosition({p.x, p.y, t.localPosition().z});
+      const Vec3& e = t.localEulerAngles();
+      t.SetLocalEulerAngles({e.x, e.y, angle * Rad2Deg});
+      rb->m_transformPosition = p;
+      rb->m_transformRotation = t.localEulerAngles().z;
+    } else {
+      t.SetPosition({p.x, p.y, t.position().z});
+      t.SetRotationZ(angle * Rad2Deg);
+      rb->m_transformPosition = Vec2(t.position());
+      rb->m_transformRotation = t.rotationZ();
+    }
     rb->m_seenVersion = t.version();
     // The colliders rode along; nothing about their shape changed.
     for (Collider2D* c : rb->m_attached) c->m_seenVersion = c->transform().version();
@@ -380,7 +395,6 @@ void PhysicsWorld::Step(float dt) {
   for (int i = 0; i < subSteps; ++i) world.Step(h, velocityIterations, positionIterations);
   world.ClearForces();
   m_lastSubSteps = subSteps;
-  m_lastDt = dt;
   ++m_stepCount;
 
   for (Rigidbody2D* rb : m_impl->bodies) {
@@ -415,7 +429,7 @@ void PhysicsWorld::FindKinematicOverlaps() {
           if (other == body || !cg || other->GetType() == b2_dynamicBody || !other->IsEnabled()) return true;
           if (!f->IsSensor() && !g->IsSensor()) return true;
           if (!((m_layerMasks[cf->m_cachedLayer] >> cg->m_cachedLayer) & 1u)) return true;
-          PairKey key = cf->m_serial < cg->m_serial ? PairKey{cf->m_serial, cg->m_serial} : PairKey{cg->m_serial, cf->m_serial};
+          PairKey key = MakeKey(cf->m_serial, cg->m_serial, true);
           if (now.count(key)) return true;
           if (b2TestOverlap(f->GetShape(), child, g->GetShape(), gChild, body->GetTransform(), other->GetTransform()))
             now.emplace(key, std::make_pair(cf, cg));
@@ -427,7 +441,7 @@ void PhysicsWorld::FindKinematicOverlaps() {
   for (const auto& [key, colliders] : now)
     if (!previous.count(key)) RecordBeginPair(*colliders.first, *colliders.second, true, nullptr);
   for (const auto& [key, colliders] : previous)
-    if (!now.count(key)) RecordEnd(key.first, key.second);
+    if (!now.count(key)) RecordEnd(key);
   previous = std::move(now);
 }
 
@@ -445,7 +459,7 @@ void PhysicsWorld::RecordBeginPair(Collider2D& x, Collider2D& y, bool trigger, b
   bool xFirst = x.m_serial < y.m_serial;
   Collider2D& a = xFirst ? x : y;
   Collider2D& b = xFirst ? y : x;
-  PairKey key{a.m_serial, b.m_serial};
+  PairKey key{a.m_serial, b.m_serial, trigger};
   auto [it, inserted] = m_impl->pairs.try_emplace(key);
   PairState& s = it->second;
   if (inserted) {
@@ -463,7 +477,6 @@ void PhysicsWorld::RecordBeginPair(Collider2D& x, Collider2D& y, bool trigger, b
   if (s.touchingAtFlush > 0) return; // already in touch: no enter to describe
   if (!s.began) {
     s.began = true;
-    s.trigger = trigger;
     s.bodyA = Ref<Rigidbody2D>(a.m_rigidbody);
     s.bodyB = Ref<Rigidbody2D>(b.m_rigidbody);
     s.velocityA = a.m_rigidbody ? a.m_rigidbody->m_preStepVelocity : Vec2{0, 0};
@@ -485,8 +498,7 @@ void PhysicsWorld::RecordBeginPair(Collider2D& x, Collider2D& y, bool trigger, b
   }
 }
 
-void PhysicsWorld::RecordEnd(std::uint64_t serialX, std::uint64_t serialY) {
-  PairKey key = serialX < serialY ? PairKey{serialX, serialY} : PairKey{serialY, serialX};
+void PhysicsWorld::RecordEnd(const PairKey& key) {
   auto it = m_impl->pairs.find(key);
   if (it == m_impl->pairs.end()) return;
   PairState& s = it->second;

@@ -19,7 +19,8 @@
 //
 // Kinematic bodies: Box2D never pairs a kinematic body with a static or kinematic one, so the world itself
 // looks for overlaps between kinematic bodies and non-dynamic triggers (or kinematic triggers and any
-// non-dynamic collider) after each step, and reports them as trigger enter and exit like any other.
+// non-dynamic collider) after each step, and reports them as trigger enter and exit like any other (the
+// touching queries do not see these overlaps; only the hooks do).
 //
 // The same inputs give bit-identical results: bodies and colliders are stepped and synchronised in the order
 // they were enabled, and every container that orders work is ordered.
@@ -30,6 +31,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <vector>
 
 class b2Body;
@@ -115,7 +117,7 @@ private:
   // Contact bookkeeping (the Box2D callbacks land here; they only record).
   void RecordBegin(b2Contact* contact);
   void RecordBeginPair(Collider2D& x, Collider2D& y, bool trigger, b2Contact* contact);
-  void RecordEnd(std::uint64_t serialX, std::uint64_t serialY);
+  void RecordEnd(const std::tuple<std::uint64_t, std::uint64_t, bool>& pair);
   void Deliver(const ContactEvent& event);
 
   // Shared by Rigidbody2D and Collider2D (self = null: every fixture of the body).
@@ -131,7 +133,6 @@ private:
   std::uint32_t m_layerMasks[LayerCount];
   std::int64_t m_stepCount = 0;
   int m_lastSubSteps = 0;
-  float m_lastDt = 1.0f / 60.0f;
   std::uint64_t m_serial = 0;
 };
 

@@ -56,6 +56,25 @@ void ShapeBuilder::AddCircle(Vec2 center, float radius) {
   Create(shape);
 }
 
+void ShapeBuilder::AddBox(Vec2 center, Vec2 size) {
+  Vec2 h = size * 0.5f;
+  Vec2 x{m_toBody.a, m_toBody.b}, y{m_toBody.c, m_toBody.d};
+  float lx = std::sqrt(x.x * x.x + x.y * x.y), ly = std::sqrt(y.x * y.x + y.y * y.y);
+  float skew = x.x * y.x + x.y * y.y;
+  float hx = std::fabs(h.x) * lx, hy = std::fabs(h.y) * ly;
+  bool mirrored = x.x * y.y - x.y * y.x < 0;
+  if (std::fabs(skew) > 1e-6f * lx * ly || mirrored || !(hx > b2_linearSlop) || !(hy > b2_linearSlop) ||
+      !std::isfinite(hx) || !std::isfinite(hy)) {
+    Vec2 corners[4] = {center + Vec2{-h.x, -h.y}, center + Vec2{h.x, -h.y}, center + Vec2{h.x, h.y}, center + Vec2{-h.x, h.y}};
+    AddConvex(corners);
+    return;
+  }
+  Vec2 c = m_toBody.Apply(center);
+  b2PolygonShape shape;
+  shape.SetAsBox(hx, hy, B2(c), std::atan2(x.y, x.x));
+  Create(shape);
+}
+
 void ShapeBuilder::AddConvex(std::span<const Vec2> points) {
   std::vector<Vec2> body = ToBody(points);
   AddConvexInBody(Geometry::ConvexHull(body, PolygonWeld));

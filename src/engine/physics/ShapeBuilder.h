@@ -37,6 +37,8 @@ public:
 
   bool loopsAllowed() const { return m_loopsAllowed; }
   void AddCircle(Vec2 center, float radius);
+  // A rectangle centred on `center` (Box2D's own box when the collider's frame is not skewed).
+  void AddBox(Vec2 center, Vec2 size);
   // A convex outline (the hull of the points is used; more than Box2D takes is split).
   void AddConvex(std::span<const Vec2> points);
   // A closed outline, concave allowed.
