@@ -1,5 +1,7 @@
 #include "app/PlayerDataLoader.h"
 
+#include "data/GameAssets.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/Localization.h"
@@ -25,7 +27,14 @@ void PlayerDataLoader::Awake() {
   services.setCurrentLanguage = [](std::string_view name) { Engine::Localization::Shared().SetCurrentLanguage(std::string(name)); };
   Engine::Application* application = &app();
   services.randomRange = [application](int min, int max) { return application->random().Range(min, max); };
-  // The mixer and the golfer catalogue are bound by the application manager when they arrive.
+  services.setMixerParameter = [](std::string_view parameter, float db) {
+    Engine::Audio::AudioMixer::Main().SetFloat(std::string(parameter), db);
+  };
+  // The catalogue is read the first time a golfer is drawn; the application manager will hand over its own.
+  services.golferCount = [] {
+    static const int count = static_cast<int>(GameAssets::Load().golfers.size());
+    return count;
+  };
   m_datas = std::make_unique<GameDatas>(Engine::DataFolder::File("product.sav"), Engine::Preferences::Shared(), services);
   s_datas = m_datas.get();
   m_datas->LoadDatas();
