@@ -236,7 +236,7 @@ TEST_F(RoutineFixture, DeactivatingOrDestroyingAnObjectStopsItsComponentsRoutine
   EXPECT_EQ(s, 3);
 }
 
-TEST_F(RoutineFixture, ARoutineMayDeactivateOrDestroyItsOwnObject) {
+TEST_F(RoutineFixture, ARoutineMayStopItselfOrDeactivateOrDestroyItsOwnObject) {
   Journal& self = MakeJournal(false, "self");
   Journal& gone = MakeJournal(false, "gone");
   int afterDeactivate = 0, afterDestroy = 0;
@@ -258,11 +258,23 @@ TEST_F(RoutineFixture, ARoutineMayDeactivateOrDestroyItsOwnObject) {
     co_await inner(go, after);
     ++after;
   };
+  auto stopSelf = [](Journal& j, const RoutineHandle& me, int& after) -> Routine {
+    co_await NextFrame();
+    j.StopRoutine(me);
+    ++after;
+    co_await NextFrame();
+    ++after;
+  };
+  Journal& stopper = MakeJournal(false, "stopper");
+  int afterStop = 0;
+  RoutineHandle stopperHandle;
+  stopperHandle = stopper.StartRoutine(stopSelf(stopper, stopperHandle, afterStop));
   self.StartRoutine(deactivateSelf(self.gameObject(), afterDeactivate));
   gone.StartRoutine(destroySelfInsideNested(gone.gameObject(), afterDestroy));
   Frames(30);
   EXPECT_EQ(afterDeactivate, 1);
   EXPECT_EQ(afterDestroy, 1);
+  EXPECT_EQ(afterStop, 1);
   EXPECT_EQ(driver.app().routines().runningCount(), 0u);
   EXPECT_EQ(driver.Find("gone"), nullptr);
 }

@@ -314,19 +314,30 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedStopsQuietly) {
   EXPECT_EQ(driver.app().tweens().activeCount(), 0u);
 }
 
-TEST_F(TweenFixture, AnObjectDestroyedByACallbackIsNotWrittenLaterInTheSameUpdate) {
+TEST_F(TweenFixture, AnObjectDestroyedByACallbackIsNeverWrittenAgain) {
   struct Dot final : Object {
     float value = 0;
   };
-  auto dot = std::make_unique<Dot>();
-  Tween::DelayedCall(0.25f, [&] { dot.reset(); }); // runs before the dot's tween in the same update
-  Tween t = Tween::To(dot.get(), dot->value, 1.0f, 1.0f);
+  auto early = std::make_unique<Dot>();
+  auto late = std::make_unique<Dot>();
+  // The call comes first; a thousand tweens later (the manager works in blocks of slots) the late dot's tween.
+  Tween::DelayedCall(0.25f, [&] {
+    early.reset();
+    late.reset();
+  });
+  Tween earlyTween = Tween::To(early.get(), early->value, 1.0f, 1.0f);
+  std::vector<float> fillers(1100);
+  for (float& f : fillers) Tween::To(nullptr, f, 1.0f, 1.0f);
+  Tween lateTween = Tween::To(late.get(), late->value, 1.0f, 1.0f);
   Frames(14);
-  EXPECT_GT(dot->value, 0.0f);
+  EXPECT_GT(early->value, 0.0f);
+  EXPECT_GT(late->value, 0.0f);
   Frames(1);
-  EXPECT_EQ(dot, nullptr);
-  EXPECT_FALSE(t.IsActive());
-  Frames(5);
+  EXPECT_EQ(early, nullptr);
+  EXPECT_FALSE(lateTween.IsActive()) << "a later block of the same update already saw its target gone";
+  Frames(1);
+  EXPECT_FALSE(earlyTween.IsActive());
+  EXPECT_GT(fillers.back(), 0.25f);
 }
 
 TEST_F(TweenFixture, AStaleHandleNeverReachesTheTweenThatReusesItsSlot) {

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenSlot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -743,54 +744,77 @@ bool TweenManager::Rewind(Slot& c) {
 
 // --- controls -------------------------------------------------------------------------------------------------
 
+namespace {
+
+// Moves the quick tweens of one block (started float tweens with nothing to call) and lists the others that
+// need the general way this frame: anything with callbacks or a delay, a loop coming round, the clock standing
+// still, a target that is gone. Nothing in here calls out, so the loop stays tight. With Verify, each target is
+// looked up first (some object was destroyed since the last frame).
+template <bool Verify>
+std::size_t MoveQuick(TweenManager::Slot* block, std::uint32_t first, std::uint32_t last, const float* clocks,
+                      std::uint16_t* rest) {
+  constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
+  constexpr std::uint16_t Fast = Quick | Started | Captured;
+  std::size_t restCount = 0;
+  for (std::uint32_t j = first; j < last; ++j) {
+    TweenManager::Slot& s = block[j];
+    const std::uint16_t flags = s.flags;
+    if ((flags & (Moving | Fast)) == (Alive | Fast) && !(s.delayElapsed < s.delay)) {
+      const float d = clocks[(flags & Unscaled) ? 1 : 0];
+      const float time = s.loopTime + d;
+      if (d > 0 && time < s.duration - static_cast<float>(Tolerance) &&
+          (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
+        s.loopTime = time;
+        float t = time * s.invDuration;
+        float e;
+        if (s.loopType == LoopType::Restart) {
+          e = EaseMath::Evaluate(s.ease, t, -1.0f, 0.0f);
+        } else {
+          if (s.loopType == LoopType::Yoyo && (s.loopIndex & 1)) t = 1.0f - t;
+          e = EaseMath::Evaluate(s.ease, t, -1.0f, 0.0f);
+          if (s.loopType == LoopType::Incremental) e += static_cast<float>(s.loopIndex);
+        }
+        *static_cast<float*>(s.target) = s.start0 + s.change0 * e;
+        continue;
+      }
+    }
+    if ((flags & Moving) == Alive) rest[restCount++] = static_cast<std::uint16_t>(j);
+  }
+  return restCount;
+}
+
+} // namespace
+
 void TweenManager::Update(float dt, float unscaledDt) {
   if (m_updating) return; // a callback asking for another update would reenter the walk
   Guard guard(*this);
   m_updating = true;
   constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
-  constexpr std::uint16_t Fast = Quick | Started | Captured;
   // Targets are only looked up again when some object has been destroyed since they last were.
   const std::uint64_t destroyedAtStart = Object::DestroyedCount();
   bool verify = destroyedAtStart != m_destroyedSeen;
+  const float clocks[2] = {dt, unscaledDt};
   const std::uint32_t count = m_slotCount;
   const std::size_t blocks = m_blocks.size();
+  // Block by block: first every quick tween moves (a tight loop that calls nothing), then the rest, in slot
+  // order, may run callbacks. Nothing a callback does can reach a quick tween of the block already moved.
+  std::array<std::uint16_t, BlockSize> rest;
   for (std::size_t b = 0; b < blocks; ++b) {
     Slot* block = m_blocks[b].get();
     const std::uint32_t first = b == 0 ? 1 : 0; // slot 0 is never used
     const auto last = static_cast<std::uint32_t>(std::min<std::size_t>(BlockSize, count - b * BlockSize));
-    for (std::uint32_t j = first; j < last; ++j) {
-      Slot& s = block[j];
-      const std::uint16_t flags = s.flags;
-      if ((flags & Moving) != Alive) continue;
-      float d = (flags & Unscaled) ? unscaledDt : dt;
+    const std::size_t restCount = verify ? MoveQuick<true>(block, first, last, clocks, rest.data())
+                                         : MoveQuick<false>(block, first, last, clocks, rest.data());
+    for (std::size_t r = 0; r < restCount; ++r) {
+      Slot& s = block[rest[r]];
+      if ((s.flags & Moving) != Alive) continue; // a callback before it may have paused or killed it
+      float d = clocks[(s.flags & Unscaled) ? 1 : 0];
       if (s.delayElapsed < s.delay) {
         s.delayElapsed += d;
-        if (s.delayElapsed + Tolerance < s.delay) continue;
+        if (s.delayElapsed + static_cast<float>(Tolerance) < s.delay) continue;
         d = std::max(0.0f, s.delayElapsed - s.delay);
         s.delayElapsed = s.delay;
-      }
-      if ((flags & Fast) == Fast && d > 0) {
-        // The bulk of what runs: a started float tween with nothing to call. Anything unusual this frame
-        // (its last loop ending, a very long frame, its target gone) goes the general way below.
-        float time = s.loopTime + d;
-        std::int32_t loop = s.loopIndex;
-        bool general = false;
-        if (time >= s.duration - static_cast<float>(Tolerance)) {
-          general = (s.loops > 0 && loop + 1 >= s.loops) || time >= 2 * s.duration - static_cast<float>(Tolerance);
-          time = std::max(0.0f, time - s.duration);
-          ++loop;
-        }
-        if (!general && (!verify || TargetAlive(s))) {
-          s.loopTime = time;
-          s.loopIndex = loop;
-          float t = time * s.invDuration;
-          if (s.loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
-          float e = EaseMath::Evaluate(s.ease, t, -1.0f, 0.0f);
-          if (s.loopType == LoopType::Incremental) e += static_cast<float>(loop);
-          *static_cast<float*>(s.target) = s.start0 + s.change0 * e;
-          continue;
-        }
-      } else if (d <= 0 && (flags & Started)) {
+      } else if (d <= 0 && (s.flags & Started)) {
         continue;
       }
       Goto(s, Position(s) + d, true, false);

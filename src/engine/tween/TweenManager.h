@@ -3,9 +3,10 @@
 // the components' Update and the routines: game-clock tweens advance by the frame's deltaTime, unscaled ones
 // by its unscaledDeltaTime.
 //
-// Tweens live in fixed-size blocks of slots that are reused, never moved: a frame's update walks them in
-// order without allocating, reading one cache line per running float tween, and a slot's generation makes a
-// stale handle inert. Memory a killed tween holds
+// Tweens live in fixed-size blocks of slots that are reused, never moved: a frame's update walks them without
+// allocating, and a slot's generation makes a stale handle inert. A running float tween with no callbacks (the
+// bulk of them) costs one cache line and a few instructions a frame; its target is looked up again only after
+// some object has been destroyed. Memory a killed tween holds
 // (its callbacks) is released only once no callback is running, so a callback may kill the very tween that
 // called it.
 #include "engine/tween/Tween.h"
