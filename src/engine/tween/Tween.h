@@ -282,8 +282,8 @@ public:
   static Tween DelayedCall(float delay, std::function<void()> callback);
 
   // --- By target: every tween whose target is `target` (a transform's tweens belong to its game object).
-  // Kill and complete act on tweens inside sequences too (the sequence carries on without them); pause and
-  // play on top-level tweens only. Each returns how many tweens it touched.
+  // Kill reaches tweens inside sequences too (the sequence carries on without them); complete, pause and play
+  // act on top-level tweens and sequences only. Each returns how many it touched.
   static int KillByTarget(const Object* target, bool complete = false);
   static int KillByTarget(const Transform& target, bool complete = false);
   static int CompleteByTarget(const Object* target);
