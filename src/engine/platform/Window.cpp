@@ -19,9 +19,15 @@ Window::Window(Application& app, const Options& options) : m_app(app), m_options
   wo.resizable = options.resizable;
   m_device = Render::RenderDevice::OpenWindow(wo);
   if (m_device) Layout();
+  // Gamepads announce themselves as they are found; without the subsystem the game still plays by mouse and keys.
+  m_gamepads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!m_gamepads) Log::Info("window", "no gamepad support: {}", SDL_GetError());
 }
 
-Window::~Window() = default;
+Window::~Window() {
+  m_input.CloseControllers();
+  if (m_gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 void Window::Layout() {
   int ww = 0, wh = 0, ow = 0, oh = 0;

@@ -43,6 +43,7 @@ private:
   Options m_options;
   std::shared_ptr<Render::RenderDevice> m_device;
   WindowInput m_input;
+  bool m_gamepads = false;
 };
 
 } // namespace Engine

@@ -35,6 +35,13 @@ Vec2 WindowLayout::FromNormalisedTouch(float x, float y) const {
   return {x * outputWidth - screen.x, y * outputHeight - screen.y};
 }
 
+WindowInput::~WindowInput() { CloseControllers(); }
+
+void WindowInput::CloseControllers() {
+  for (auto& entry : m_controllers) SDL_GameControllerClose(entry.second);
+  m_controllers.clear();
+}
+
 int WindowInput::FingerFor(SDL_FingerID id, bool create) {
   if (auto it = m_fingers.find(id); it != m_fingers.end()) return it->second;
   if (!create) return -1;
@@ -94,6 +101,19 @@ bool WindowInput::Handle(const SDL_Event& e) {
     case SDLK_KP_ENTER: m_input.QueuePrimary(); break;
     default: break;
     }
+    break;
+  case SDL_CONTROLLERDEVICEADDED:
+    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+      m_controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    break;
+  case SDL_CONTROLLERDEVICEREMOVED:
+    if (auto it = m_controllers.find(e.cdevice.which); it != m_controllers.end()) {
+      SDL_GameControllerClose(it->second);
+      m_controllers.erase(it);
+    }
+    break;
+  case SDL_CONTROLLERBUTTONDOWN:
+    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) m_input.QueuePrimary();
     break;
   case SDL_WINDOWEVENT:
     switch (e.window.event) {

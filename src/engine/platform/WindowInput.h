@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL's events into the game's input: the mouse is finger 0, touches get small finger ids from 1 up,
-// Escape and the Android back key are "back", Space and Enter are the primary tap, focus changes and going to
+// Escape and the Android back key are "back", Space, Enter and a gamepad's A button are the primary tap, focus
+// changes and going to
 // the background are pause notifications, closing the window is quit. Positions are carried from window
 // coordinates into screen pixels of the letterboxed game screen.
 #include "engine/core/Math.h"
@@ -28,9 +29,15 @@ struct WindowLayout {
 class WindowInput final {
 public:
   explicit WindowInput(Input& input) : m_input(input) {}
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
 
   void SetLayout(const WindowLayout& layout) { m_layout = layout; }
   const WindowLayout& layout() const { return m_layout; }
+
+  // Lets go of every gamepad (before the gamepad subsystem is shut down).
+  void CloseControllers();
 
   // Returns true when the event changed the window's size (the caller lays the screen out again).
   bool Handle(const SDL_Event& event);
@@ -42,6 +49,7 @@ private:
   WindowLayout m_layout;
   bool m_mouseDown = false;
   std::map<SDL_FingerID, int> m_fingers;
+  std::map<SDL_JoystickID, SDL_GameController*> m_controllers; // opened as they are plugged in
 };
 
 } // namespace Engine
