@@ -8,6 +8,20 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -185,6 +199,194 @@ SpriteRenderer& SpriteObject(Scene& scene, const char* name, const char* art, Ve
   return r;
 }
 
+
+// ---- The interface in the top third: each UI control, Latin and Japanese text, a playing animator. ----
+
+// A crisp white disc, for round gauges and list badges.
+TexturePtr Disc() {
+  static TexturePtr tex = [] {
+    const int size = 128;
+    std::vector<std::uint8_t> px(size * size * 4);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
+        const float a = std::clamp(size / 2.0f - 1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        std::uint8_t* p = &px[(y * size + x) * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<std::uint8_t>(std::lround(a * 255));
+      }
+    return Texture::FromPixels(size, size, std::move(px), "showcase-disc", false);
+  }();
+  return tex;
+}
+
+GameObject& UINode(Scene& scene, const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
+                   Vec2 position, Vec2 size) {
+  GameObject& go = scene.CreateObject(name, &parent);
+  auto& rt = UI::RectTransform::Of(go);
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.SetPivot(pivot);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(position);
+  return go;
+}
+
+UI::Text& Label(GameObject& go, const std::string& text, int size, Color color, UI::Alignment align) {
+  auto& t = go.AddComponent<UI::Text>(text);
+  t.SetFontSize(size);
+  t.SetColor(color);
+  t.SetAlignment(align);
+  t.raycastTarget = false;
+  return t;
+}
+
+// Shows the gauge's fill as a percentage.
+class FillReadout final : public Component {
+public:
+  FillReadout(UI::Image& image, UI::Text& text) : m_image(&image), m_text(&text) {}
+  void LateUpdate() override {
+    UI::Image* image = m_image.Get();
+    UI::Text* text = m_text.Get();
+    if (image && text) text->SetText(std::to_string(static_cast<int>(std::lround(image->fillAmount() * 100))) + "%");
+  }
+
+private:
+  Ref<UI::Image> m_image;
+  Ref<UI::Text> m_text;
+};
+
+void BuildInterface(Scene& scene) {
+  using UI::Alignment;
+  const Color ink = Color::FromHex("#3B2A3F"), cream = Color::FromHex("#FFF6E5"), orange = Color::FromHex("#FF9F43");
+
+  GameObject& canvasObject = scene.CreateObject("Canvas");
+  canvasObject.AddComponent<UI::Canvas>();
+  Transform& root = canvasObject.transform();
+
+  // A sliced panel across the top, faded in by its canvas group.
+  GameObject& panel = UINode(scene, "Panel", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 610});
+  auto& panelImage = panel.AddComponent<UI::Image>(Sprite::Load("art/ui/panel"));
+  panelImage.SetType(UI::Image::Type::Sliced);
+  panelImage.SetBorder({64, 64, 64, 64});
+  panel.AddComponent<UI::CanvasGroup>().alpha = 0.96f;
+  Transform& p = panel.transform();
+
+  auto& title = Label(UINode(scene, "Title", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -26}, {-80, 90}), "Quillo Golf", 76, orange,
+                      Alignment::UpperCenter);
+  title.SetBold(true);
+  title.SetEffect(UI::Text::Effect::Outline, ink, {4, 4});
+  Label(UINode(scene, "Japanese", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -122}, {-80, 60}), "ゴルフの惑星へようこそ！", 46, ink,
+        Alignment::UpperCenter)
+      .SetEffect(UI::Text::Effect::Shadow, {0, 0, 0, 0.25f}, {3, -3});
+  Label(UINode(scene, "Scores", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -186}, {-80, 50}),
+        "<color=#FF8C6B>Best</color> 1,234 m   <color=#2A8FC1>Goal</color> 2,000 m", 38, ink, Alignment::UpperCenter);
+
+  // Left: a button that freezes and restarts the aim arrow, and a toggle.
+  GameObject& play = UINode(scene, "PlayButton", p, {0, 1}, {0, 1}, {0, 1}, {60, -260}, {300, 112});
+  auto& playImage = play.AddComponent<UI::Image>(Sprite::Load("art/ui/button"));
+  playImage.SetType(UI::Image::Type::Sliced);
+  playImage.SetBorder({48, 48, 48, 48});
+  auto& button = play.AddComponent<UI::Button>();
+  button.pressScale = 0.92f;
+  auto& playLabel = Label(UINode(scene, "Label", play.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {0, 0}), "STOP", 48,
+                          cream, Alignment::MiddleCenter);
+  playLabel.SetBold(true);
+  playLabel.SetEffect(UI::Text::Effect::Shadow, {0.23f, 0.16f, 0.25f, 0.5f}, {2, -3});
+
+  GameObject& toggleObject = UINode(scene, "SoundToggle", p, {0, 1}, {0, 1}, {0, 1}, {60, -400}, {300, 72});
+  toggleObject.AddComponent<UI::HitArea>();
+  auto& toggle = toggleObject.AddComponent<UI::Toggle>();
+  GameObject& box = UINode(scene, "Box", toggleObject.transform(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {64, 64});
+  auto& boxImage = box.AddComponent<UI::Image>(Sprite::Create(Disc()));
+  boxImage.SetColor(Color::FromHex("#E8C89A"));
+  toggle.SetTargetGraphic(&boxImage);
+  GameObject& check = UINode(scene, "Check", box.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36});
+  auto& checkImage = check.AddComponent<UI::Image>(Sprite::Create(Disc()));
+  checkImage.SetColor(Color::FromHex("#7BC950"));
+  checkImage.raycastTarget = false;
+  toggle.SetGraphic(&checkImage);
+  auto& soundLabel = Label(UINode(scene, "Label", toggleObject.transform(), {0, 0}, {1, 1}, {0, 0.5f}, {84, 0}, {-84, 0}),
+                           "Sound on", 40, ink, Alignment::MiddleLeft);
+  Ref<UI::Text> soundRef(&soundLabel);
+  toggle.onValueChanged.Subscribe([soundRef](bool on) {
+    if (UI::Text* t = soundRef.Get()) t->SetText(on ? "Sound on" : "Sound off");
+  });
+
+  // Right: a radial gauge and a bar, both filled by an animation, and the aim arrow on its own machine.
+  GameObject& gauge = UINode(scene, "Gauge", p, {1, 1}, {1, 1}, {1, 1}, {-380, -250}, {170, 170});
+  auto& gaugeBack = gauge.AddComponent<UI::Image>(Sprite::Create(Disc()));
+  gaugeBack.SetColor({0.23f, 0.16f, 0.25f, 0.15f});
+  GameObject& fill = UINode(scene, "Fill", gauge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& fillImage = fill.AddComponent<UI::Image>(Sprite::Create(Disc()));
+  fillImage.SetColor(Color::FromHex("#FFC83D"));
+  fillImage.SetType(UI::Image::Type::Filled);
+  fillImage.SetFillOrigin(UI::Image::RadialTop);
+  auto& percent = Label(UINode(scene, "Percent", gauge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "0%", 40,
+                        ink, Alignment::MiddleCenter);
+  percent.SetBold(true);
+  gauge.AddComponent<FillReadout>(fillImage, percent);
+
+  GameObject& bar = UINode(scene, "Bar", p, {1, 1}, {1, 1}, {1, 1}, {-60, -436}, {470, 32});
+  bar.AddComponent<UI::Image>().SetColor({0.23f, 0.16f, 0.25f, 0.15f});
+  GameObject& barFill = UINode(scene, "Fill", bar.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto& barImage = barFill.AddComponent<UI::Image>();
+  barImage.SetColor(Color::FromHex("#7BC950"));
+  barImage.SetType(UI::Image::Type::Filled);
+  barImage.SetFillMethod(UI::Image::FillMethod::Horizontal);
+
+  // The fills run on a machine written here, its clip inline: both fill up over 3 s, the bar's colour warms.
+  auto fills = Anim::AnimatorController::FromJson(nlohmann::json::parse(R"({
+    "states": [{"name": "Fill", "clip": {"loop": true, "length": 3, "curves": [
+      {"path": "Gauge/Fill", "property": "fillAmount", "interpolation": "smooth", "keys": [[0, 0], [2.4, 1], [3, 1]]},
+      {"path": "Bar/Fill", "property": "fillAmount", "keys": [[0, 0.05], [2.4, 1], [3, 1]]},
+      {"path": "Bar/Fill", "property": "color", "keys": [[0, "#7BC950"], [2.4, "#FF8C6B"]]}
+    ]}}]})"),
+                                                 "showcase-fills", ResourceStore::Shared());
+  panel.AddComponent<Anim::Animator>(fills);
+
+  GameObject& arrowPivot = UINode(scene, "ShotArrow", p, {1, 1}, {1, 1}, {0, 0.5f}, {-300, -390}, {200, 22});
+  auto& arrowImage = arrowPivot.AddComponent<UI::Image>();
+  arrowImage.SetColor(orange);
+  arrowImage.raycastTarget = false;
+  auto& arrow = arrowPivot.AddComponent<Anim::Animator>();
+  arrow.LoadController("anim/arrow.controller");
+
+  Ref<Anim::Animator> arrowRef(&arrow);
+  Ref<UI::Text> playRef(&playLabel);
+  button.onClick.Subscribe([arrowRef, playRef] {
+    Anim::Animator* a = arrowRef.Get();
+    UI::Text* t = playRef.Get();
+    if (!a || !t) return;
+    bool running = a->GetFloat("ShotArrowSpeed") > 0;
+    a->SetFloat("ShotArrowSpeed", running ? 0.0f : 1.0f);
+    t->SetText(running ? "PLAY" : "STOP");
+  });
+
+  // Bottom of the panel: a masked scroll view of badges laid out in a row; drag it sideways.
+  GameObject& view = UINode(scene, "Scroll", p, {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {-100, 112});
+  view.AddComponent<UI::Image>().SetColor({0.23f, 0.16f, 0.25f, 0.08f});
+  view.AddComponent<UI::RectMask>();
+  auto& scroll = view.AddComponent<UI::ScrollRect>();
+  scroll.vertical = false;
+  GameObject& content = UINode(scene, "Content", view.transform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {14 * 116 + 20, 0});
+  auto& row = content.AddComponent<UI::HorizontalLayoutGroup>();
+  row.padding = {20, 20, 10, 10};
+  row.spacing = 20;
+  row.childForceExpandWidth = false;
+  row.childForceExpandHeight = false;
+  row.childAlignment = Alignment::MiddleLeft;
+  scroll.SetContent(&UI::RectTransform::Of(content));
+  const char* badgeColors[] = {"#FF8C6B", "#FFC83D", "#7BC950", "#4FC3E8", "#9B6BB5", "#F2727F", "#FF9F43"};
+  for (int i = 0; i < 14; ++i) {
+    GameObject& badge = UINode(scene, "Badge", content.transform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {96, 92});
+    badge.AddComponent<UI::Image>(Sprite::Create(Disc())).SetColor(Color::FromHex(badgeColors[i % 7]));
+    badge.AddComponent<UI::Button>();
+    Label(UINode(scene, "Number", badge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), std::to_string(i + 1), 44,
+          cream, Alignment::MiddleCenter)
+        .SetEffect(UI::Text::Effect::Outline, ink, {2, 2});
+  }
+}
+
 } // namespace
 
 void BuildShowcaseScene(Scene& scene) {
@@ -323,6 +525,8 @@ void BuildShowcaseScene(Scene& scene) {
   trail.colorGradient.SetKeys({{0, Color::FromHex("#FFFFFF")}, {1, Color::FromHex("#FF8C6B")}}, {{0, 0.95f}, {1, 0}});
   trail.sortingOrder = 11;
   ball.AddComponent<Drive>(dust, trail);
+
+  BuildInterface(scene);
 }
 
 } // namespace Quillo
