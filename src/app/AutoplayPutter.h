@@ -1,0 +1,37 @@
+#pragma once
+// How the headless autoplay putts: it looks at where the hole is from the ball, in the camera's frame, picks a
+// chip at a seeded height, finds the drag whose previewed flight comes down at the hole (a little short, so the
+// ball can roll in), and then misjudges it a little, by seeded amounts, as a hand would. The result is a drag
+// in screen fractions, the vector from the finger back to where it touched down, which the autoplay plays
+// through the touch surface like a finger.
+#include "engine/core/Math.h"
+#include "gameplay/PuttPredictor.h"
+
+namespace Engine {
+class Random;
+}
+
+namespace Quillo {
+
+class AutoplayPutter final {
+public:
+  struct Plan {
+    Engine::Vec2 drag{0, 0};   // screen fractions
+    float chipDegrees = 0;     // the flight's elevation before the misjudgement
+    float exactLength = 0;     // the drag length that lands on the aim point
+  };
+
+  float minChipDegrees = 25, maxChipDegrees = 55;
+  float shortOfHole = 0.15f;   // share of the way to the hole left for the roll
+  float lengthError = 0.12f;   // the drag's length is off by up to this share
+  float angleErrorDegrees = 4;
+
+  // `hole`: the hole seen from the ball in the camera's frame. The setup is the one the putt will use.
+  Plan Choose(Engine::Vec2 hole, const PuttPredictor::Setup& setup, Engine::Random& random) const;
+
+  // Where a flight at `drag` comes back down through the height `y` (camera frame, from the ball); false when
+  // it never does within `maxSteps` physics steps.
+  static bool LandingX(Engine::Vec2 drag, float y, const PuttPredictor::Setup& setup, int maxSteps, float& x);
+};
+
+} // namespace Quillo
