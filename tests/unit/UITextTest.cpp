@@ -188,3 +188,15 @@ TEST_F(TextFixture, LocalizedTextFollowsTheLanguage) {
   GameObject::Destroy(&text->gameObject()); // before `terms` goes
   Frame();
 }
+
+TEST_F(TextFixture, PreferredSizeFollowsTheTextSoLayoutsCanFitIt) {
+  text->SetText("one");
+  const float oneWord = text->LayoutPreferredSize(Axis::Horizontal);
+  const float oneLine = text->LayoutPreferredSize(Axis::Vertical);
+  text->SetText("one two three");
+  EXPECT_GT(text->LayoutPreferredSize(Axis::Horizontal), 2 * oneWord);
+  text->rectTransform().SetSizeDelta({oneWord * 1.5f, 200});
+  EXPECT_GE(text->LayoutPreferredSize(Axis::Vertical), 2.5f * oneLine) << "three lines at this width";
+  text->SetWrap(false);
+  EXPECT_FLOAT_EQ(text->LayoutPreferredSize(Axis::Vertical), oneLine);
+}

@@ -13,7 +13,7 @@ namespace Engine::UI {
 void Text::SetText(std::string text) {
   if (text == m_text) return;
   m_text = std::move(text);
-  SetVerticesDirty();
+  Changed();
 }
 
 void Text::SetBestFit(bool on, int minSize, int maxSize) {
@@ -23,14 +23,14 @@ void Text::SetBestFit(bool on, int minSize, int maxSize) {
   m_bestFit = on;
   m_minSize = minSize;
   m_maxSize = maxSize;
-  SetVerticesDirty();
+  Changed();
 }
 
 void Text::SetEffect(Effect effect, Color color, Vec2 distance) {
   m_effect = effect;
   m_effectColor = color;
   m_effectDistance = distance;
-  SetVerticesDirty();
+  Changed();
 }
 
 Localize& Text::Localized(std::string term, Localization* source) {
@@ -60,10 +60,21 @@ TextLayoutOptions Text::Options(int size, float scale, float wrapWidthUnits) con
 
 float Text::LayoutPreferredSize(Axis axis) const {
   // Measured at one pixel per canvas unit: sizes in canvas units, whatever the screen.
-  if (axis == Axis::Horizontal) return LayoutText(m_text, Options(m_fontSize, 1, 0)).width;
+  if (axis == Axis::Horizontal) {
+    if (m_preferredWidthRevision != m_revision) {
+      m_preferredWidth = LayoutText(m_text, Options(m_fontSize, 1, 0)).width;
+      m_preferredWidthRevision = m_revision;
+    }
+    return m_preferredWidth;
+  }
   float width = m_wrap ? rectTransform().rect().width : 0;
   if (m_wrap && width <= 0) width = 0.01f;
-  return LayoutText(m_text, Options(m_fontSize, 1, width)).height;
+  if (m_preferredHeightRevision != m_revision || m_preferredHeightAt != width) {
+    m_preferredHeight = LayoutText(m_text, Options(m_fontSize, 1, width)).height;
+    m_preferredHeightRevision = m_revision;
+    m_preferredHeightAt = width;
+  }
+  return m_preferredHeight;
 }
 
 int Text::FitSize(const Rect& rect, float scale) const {

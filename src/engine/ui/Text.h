@@ -72,6 +72,10 @@ private:
   template <typename T> void Change(T& field, const T& value) {
     if (field == value) return;
     field = value;
+    Changed();
+  }
+  void Changed() {
+    ++m_revision;
     SetVerticesDirty();
   }
   TextLayoutOptions Options(int size, float scale, float wrapWidthUnits) const;
@@ -91,6 +95,11 @@ private:
   Effect m_effect = Effect::None;
   Color m_effectColor{0, 0, 0, 0.5f};
   Vec2 m_effectDistance{2, -2};
+
+  // Layout groups ask for preferred sizes every frame; the measurement is kept until the text changes.
+  std::uint64_t m_revision = 1;
+  mutable std::uint64_t m_preferredWidthRevision = 0, m_preferredHeightRevision = 0;
+  mutable float m_preferredWidth = 0, m_preferredHeight = 0, m_preferredHeightAt = 0;
 
   TextLayoutResult m_layout;
   int m_appliedSize = 0;
