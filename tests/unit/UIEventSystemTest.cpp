@@ -170,6 +170,13 @@ TEST_F(ButtonFixture, ClicksOnlyWhenReleasedInsideAfterPressingIt) {
   EXPECT_EQ(log, (Log{"surface.down", "surface.up"}));
 }
 
+TEST_F(ButtonFixture, TappingAnObjectByItsPointerPositionClicksIt) {
+  driver.app().SetScreenSize(540, 960); // the canvas scales by one half: the button moves on screen
+  canvas->Rebuild();
+  driver.Tap(button->GetComponent<RectTransform>()->PointerPosition());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonFixture, NonInteractableButtonsAndGroupsDoNotClick) {
   button->SetInteractable(false);
   Tap(150, 150);

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -184,6 +185,12 @@ Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
   const_cast<RectTransform*>(this)->SyncChain();
   Vec3 p = transform().InverseTransformPoint({screen.x, screen.y, 0});
   return {p.x, p.y};
+}
+
+Vec2 RectTransform::PointerPosition() const {
+  const_cast<RectTransform*>(this)->SyncChain();
+  Vec3 c = transform().TransformPoint({rect().center().x, rect().center().y, 0});
+  return {c.x, static_cast<float>(app().screenHeight()) - c.y};
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const { return rect().Contains(ScreenToLocal(screen)); }

@@ -66,6 +66,9 @@ public:
   Rect WorldBounds() const;
   // Is the screen point (pixels, y up) inside the rectangle, rotation and scale included?
   bool ContainsScreenPoint(Vec2 screen) const;
+  // The rectangle's centre in pointer coordinates (screen pixels from the top-left, y down): where a test or a
+  // tool presses to hit this object.
+  Vec2 PointerPosition() const;
   // Screen point (pixels, y up) into this rectangle's local space (canvas units relative to the pivot).
   Vec2 ScreenToLocal(Vec2 screen) const;
 
