@@ -13,6 +13,15 @@
 
 namespace Engine::Tweening {
 
+namespace TweenInternal {
+// Frame times of 1/60 s are not exact in binary; a tween this close to its end counts as there, so that a
+// 0.5 s tween ends after exactly 30 frames.
+constexpr double Tolerance = 1e-5;
+// Bounds the loops one update walks through (a long frame over a very short loop).
+constexpr int MaxLoopsPerStep = 1000;
+constexpr int HookStart = 0, HookUpdate = 1, HookStepComplete = 2, HookComplete = 3, HookKill = 4;
+} // namespace TweenInternal
+
 namespace SlotFlag {
 enum : std::uint16_t {
   Alive = 1 << 0,
@@ -93,6 +102,20 @@ struct TweenManager::SlotInfo {
   float change[3]{};
   RotateMode rotateMode = RotateMode::Beyond360;
   std::unique_ptr<Extras> extras;
+};
+
+// Holds callbacks' memory while anything may still be running; the outermost one releases killed tweens.
+class TweenManager::Guard {
+public:
+  explicit Guard(TweenManager& m) : m_manager(m) { ++m.m_depth; }
+  ~Guard() {
+    if (--m_manager.m_depth == 0) m_manager.Flush();
+  }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+private:
+  TweenManager& m_manager;
 };
 
 } // namespace Engine::Tweening
