@@ -2,6 +2,7 @@
 
 #include "app/PlayerDataLoader.h"
 #include "app/ShowcaseScene.h"
+#include "gameplay/GolferPreviewScene.h"
 
 #include "engine/core/SceneManager.h"
 
@@ -15,6 +16,7 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   scenes.RegisterScene("MainScene", [](Engine::Scene& scene) { scene.CreateObject("MainSceneManager"); });
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);
+  scenes.RegisterScene("GolferPreview", BuildGolferPreviewScene);
 }
 
 } // namespace Quillo
