@@ -3,6 +3,7 @@
 #include "app/PlayerDataLoader.h"
 #include "app/ShowcaseScene.h"
 #include "gameplay/GolferPreviewScene.h"
+#include "world/PlanetPreviewScene.h"
 
 #include "engine/core/SceneManager.h"
 
@@ -17,6 +18,7 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);
   scenes.RegisterScene("GolferPreview", BuildGolferPreviewScene);
+  scenes.RegisterScene("PlanetPreview", BuildPlanetPreviewScene);
 }
 
 } // namespace Quillo

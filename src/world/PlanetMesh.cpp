@@ -1,0 +1,29 @@
+#include "world/PlanetMesh.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+
+void PlanetMesh::Start() { GenerateMesh(); }
+
+void PlanetMesh::GenerateMesh() {
+  if (!m_meshFilter) return;
+  ArcShape arc;
+  arc.precision = precision;
+  arc.startAngle = startAngle;
+  arc.angle = angle;
+  arc.startRadius = startRadius;
+  arc.endRadius = endRadius;
+  TerrainMeshData data;
+  TerrainGeometry::BuildPlanet(arc, data);
+  Engine::Render::Mesh& mesh = m_meshFilter->mesh();
+  mesh.Clear();
+  mesh.vertices = std::move(data.vertices);
+  mesh.triangles = std::move(data.triangles);
+  mesh.uv = std::move(data.uvs);
+  mesh.RecalculateBounds();
+  m_generated = true;
+}
+
+void PlanetMesh::Reset() {
+  if (m_meshFilter) m_meshFilter->sharedMesh = std::make_shared<Engine::Render::Mesh>(gameObject().name());
+}

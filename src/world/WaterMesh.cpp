@@ -1,0 +1,65 @@
+#include "world/WaterMesh.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/Mesh.h"
+
+ArcShape WaterMesh::shape() const {
+  ArcShape a;
+  a.precision = precision;
+  a.startAngle = startAngle;
+  a.angleDiff = angleDiff;
+  a.angle = angle;
+  a.startRadius = startRadius;
+  a.endRadius = endRadius;
+  return a;
+}
+
+void WaterMesh::SetShape(const ArcShape& a) {
+  precision = a.precision;
+  startAngle = a.startAngle;
+  angleDiff = a.angleDiff;
+  angle = a.angle;
+  startRadius = a.startRadius;
+  endRadius = a.endRadius;
+}
+
+void WaterMesh::Start() { GenerateMesh(); }
+
+void WaterMesh::GenerateMesh() {
+  TerrainMeshData data;
+  std::vector<Engine::Vec2> surface, floor;
+  TerrainGeometry::BuildWater(shape(), data, surface, floor);
+  if (m_collider) {
+    m_collider->SetPathCount(1);
+    m_collider->SetPath(0, std::move(surface));
+  }
+  if (m_floorCollider) {
+    m_floorCollider->SetPathCount(1);
+    m_floorCollider->SetPath(0, std::move(floor));
+  }
+  if (m_meshFilter) {
+    Engine::Render::Mesh& mesh = m_meshFilter->mesh();
+    mesh.Clear();
+    mesh.vertices = std::move(data.vertices);
+    mesh.triangles = std::move(data.triangles);
+    mesh.uv = std::move(data.uvs);
+    mesh.RecalculateBounds();
+  }
+  m_generated = true;
+}
+
+void WaterMesh::Configure(float start, float width, float radius) {
+  startAngle = start;
+  angle = width;
+  endRadius = radius;
+  ArcShape arc = shape();
+  TerrainGeometry::ConfigureWater(arc);
+  precision = arc.precision;
+  if (m_meshFilter) m_meshFilter->sharedMesh = std::make_shared<Engine::Render::Mesh>(gameObject().name());
+  GenerateMesh();
+}
+
+void WaterMesh::Reset() {
+  if (m_meshFilter) m_meshFilter->sharedMesh = std::make_shared<Engine::Render::Mesh>(gameObject().name());
+}

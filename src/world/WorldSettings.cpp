@@ -1,0 +1,6 @@
+#include "world/WorldSettings.h"
+
+WorldSettings& WorldSettings::Shared() {
+  static WorldSettings settings;
+  return settings;
+}
