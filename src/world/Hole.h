@@ -1,10 +1,12 @@
 #pragma once
 // The cup the ball drops into on a green: a trigger the ball falls through, with a flag on a pole. When the
-// ball goes in, the flag celebrates ("Goal") and a burst of confetti goes up.
+// ball goes in, the flag jumps and waves (the animator's "Goal") and a burst of confetti goes up.
 #include "engine/core/Component.h"
 
 namespace Engine {
-class Transform;
+namespace Anim {
+class Animator;
+}
 namespace Render {
 class ParticleSystem;
 }
@@ -12,14 +14,8 @@ class ParticleSystem;
 
 class Hole final : public Engine::Component {
 public:
-  // Plays the "Goal" move on the flag. Null: the hole has no flag.
-  Engine::Transform* m_animator = nullptr;
-  Engine::Render::ParticleSystem* m_particles = nullptr;
+  Engine::Anim::Animator* m_animator = nullptr;      // may be empty
+  Engine::Render::ParticleSystem* m_particles = nullptr; // may be empty
 
   void PlayAnimation();
-  int goalsPlayed() const { return m_goals; }
-
-private:
-  Engine::Routine Goal();
-  int m_goals = 0;
 };

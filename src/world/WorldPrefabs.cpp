@@ -1,11 +1,13 @@
 #include "world/WorldPrefabs.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "world/Bird.h"
@@ -114,6 +116,8 @@ GameObject& MakeDecoration(Scene& scene, Transform* parent, const std::string& n
   return root;
 }
 
+// One bird: its element and trigger on the object the ring carries, the flapping picture on a child (so the
+// wing beats and the bob never move the trigger).
 GameObject& MakeBird(Scene& scene, Transform* parent, Vec2 offset, float phase, float size) {
   GameObject& o = scene.CreateObject("Bird", parent);
   o.SetLayer(WorldLayers::Triggers);
@@ -121,14 +125,16 @@ GameObject& MakeBird(Scene& scene, Transform* parent, Vec2 offset, float phase, 
   o.transform().SetLocalScale({size, size, 1});
   auto& element = o.AddComponent<WorldElement>(Type::Bird);
   element.m_destructionFxPrefab = "FeatherBurst";
-  auto& renderer = Picture(o, "bird_up", WorldDrawOrder::Birds, {0.5f, 0.5f});
-  auto& bird = o.AddComponent<Bird>();
+  auto& trigger = o.AddComponent<Engine::Physics::CircleCollider2D>(0.36f);
+  trigger.SetTrigger(true);
+  GameObject& picture = scene.CreateObject("Picture", &o.transform());
+  picture.SetLayer(WorldLayers::Decorations);
+  auto& renderer = Picture(picture, "bird_up", WorldDrawOrder::Birds, {0.5f, 0.5f});
+  auto& bird = picture.AddComponent<Bird>();
   bird.m_renderer = &renderer;
   bird.m_wingsUp = Art("bird_up", {0.5f, 0.5f});
   bird.m_wingsDown = Art("bird_down", {0.5f, 0.5f});
   bird.m_phase = phase;
-  auto& trigger = o.AddComponent<Engine::Physics::CircleCollider2D>(0.36f);
-  trigger.SetTrigger(true);
   return o;
 }
 
@@ -136,7 +142,10 @@ GameObject& MakeFlock(Scene& scene, Transform* parent, const std::string& name, 
   GameObject& root = scene.CreateObject(name + "(Clone)", parent);
   root.SetLayer(WorldLayers::Decorations);
   GameObject& flight = scene.CreateObject("Flight", &root.transform());
-  flight.SetLayer(WorldLayers::Decorations);
+  flight.SetLayer(WorldLayers::Triggers);
+  // The ring moves every flight every frame: one static body per flight carries its birds' triggers, so the
+  // physics follows a few bodies instead of every bird.
+  flight.AddComponent<Engine::Physics::Rigidbody2D>(Engine::Physics::Rigidbody2D::BodyType::Static);
   float phase = 0;
   for (const Vec3& b : birds) {
     MakeBird(scene, &flight.transform(), {b.x, b.y}, phase, b.z);
@@ -194,7 +203,9 @@ GameObject& MakeHole(Scene& scene, Transform* parent, bool fancy) {
   flag.transform().SetLocalPosition({0, 0.02f, 0});
   // The pole's foot is the picture's pivot: 14 px in from the left of a 130 px wide flag.
   Picture(flag, fancy ? "flag" : "flag_classic", WorldDrawOrder::Flag, {fancy ? 14.0f / 130.0f : 12.0f / 110.0f, 0.0f});
-  hole.m_animator = &flag.transform();
+  auto& animator = o.AddComponent<Engine::Anim::Animator>();
+  animator.LoadController("anim/hole.controller");
+  hole.m_animator = &animator;
   GameObject& confetti = scene.CreateObject("Confetti", &o.transform());
   confetti.SetLayer(WorldLayers::Decorations);
   confetti.transform().SetLocalPosition({0, 0.1f, 0});

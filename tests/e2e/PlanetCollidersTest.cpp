@@ -2,6 +2,7 @@
 // ponds' two layers, the ground's openings and the greens' holes.
 #include "support/PlanetFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -162,10 +163,16 @@ TEST_F(PlanetCollidersTest, ABallRollingIntoTheHoleEntersItsTrigger) {
   ASSERT_NE(trigger, nullptr);
   bool inside = driver.FramesUntil([&] { return ball.IsTouching(*trigger) || trigger->OverlapPoint(ball.position()); }, 120);
   EXPECT_TRUE(inside);
+  ASSERT_NE(hole->m_animator, nullptr);
+  EXPECT_EQ(hole->m_animator->GetCurrentStateName(), "Idle");
   hole->PlayAnimation();
-  EXPECT_EQ(hole->goalsPlayed(), 1);
   ASSERT_NE(hole->m_particles, nullptr);
   EXPECT_TRUE(hole->m_particles->isPlaying());
+  driver.Frames(6);
+  EXPECT_EQ(hole->m_animator->GetCurrentStateName(), "Goal");
+  EXPECT_GT(green->hole()->transform().Find("Flag")->localPosition().y, 0.1f) << "the flag jumps";
+  driver.Seconds(1.5);
+  EXPECT_EQ(hole->m_animator->GetCurrentStateName(), "Idle");
 }
 
 TEST(WorldLayersTest, OnlyTheLayersThatShouldMeetCollide) {

@@ -10,6 +10,17 @@ namespace {
 // Rotation applied z first, then x, then y, the usual order for Euler angles in game editors.
 Mat4 RotationMatrix(const Vec3& euler) {
   Mat4 m(1.0f);
+  if (euler.x == 0 && euler.y == 0) {
+    // The 2D case the game lives in: one turn about z.
+    if (euler.z != 0) {
+      const float a = euler.z * Deg2Rad, c = std::cos(a), s = std::sin(a);
+      m[0][0] = c;
+      m[0][1] = s;
+      m[1][0] = -s;
+      m[1][1] = c;
+    }
+    return m;
+  }
   if (euler.y != 0) m = glm::rotate(m, euler.y * Deg2Rad, Vec3(0, 1, 0));
   if (euler.x != 0) m = glm::rotate(m, euler.x * Deg2Rad, Vec3(1, 0, 0));
   if (euler.z != 0) m = glm::rotate(m, euler.z * Deg2Rad, Vec3(0, 0, 1));
@@ -122,6 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_localScale = {scaleX, scaleY, scaleZ};
     if (scaleX != 0) m_localEuler = {0, 0, std::atan2(sx.y / scaleX, sx.x / scaleX) * Rad2Deg};
   }
+  ++s_hierarchyVersion;
   MarkDirty();
   m_gameObject.OnParentChanged(wasActive);
 }

@@ -66,6 +66,8 @@ public:
 
   // Changes every time this node's world matrix may have changed (for caches kept by renderers and physics).
   std::uint64_t version() const;
+  // Changes every time any transform anywhere is given another parent (for caches of what lies above a node).
+  static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
 private:
   friend class GameObject;
@@ -82,6 +84,7 @@ private:
   mutable Mat4 m_world{1.0f};
   mutable bool m_dirty = true;
   mutable std::uint64_t m_version = 1;
+  static inline std::uint64_t s_hierarchyVersion = 1;
 };
 
 } // namespace Engine

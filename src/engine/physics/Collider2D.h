@@ -92,6 +92,10 @@ private:
   bool m_builtLoop = false;
   Affine2D m_builtRelative; // collider frame in body frame when the fixtures were made
   std::uint64_t m_seenVersion = 0;
+  // The body FindRigidbody last found, and the world's body and hierarchy versions it was found at.
+  Rigidbody2D* m_home = nullptr;
+  std::uint64_t m_homeBodiesVersion = 0;
+  std::uint64_t m_homeHierarchyVersion = 0;
   int m_cachedLayer = 0; // the layer the contact filter sees
   std::uint64_t m_serial = 0;
   bool m_registered = false;

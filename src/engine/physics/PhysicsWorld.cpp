@@ -193,12 +193,14 @@ std::uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
 void PhysicsWorld::Register(Rigidbody2D& body) {
   if (body.m_registered) return;
   body.m_registered = true;
+  ++m_bodiesVersion;
   m_impl->bodies.push_back(&body);
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
   if (!body.m_registered) return;
   body.m_registered = false;
+  ++m_bodiesVersion;
   for (auto& b : m_impl->bodies)
     if (b == &body) b = nullptr;
   m_impl->holes = true;
@@ -282,7 +284,12 @@ void PhysicsWorld::SyncColliders() {
     std::uint64_t version = t.version();
     if (version == c->m_seenVersion) continue;
     c->m_seenVersion = version;
-    Rigidbody2D* rb = c->FindRigidbody();
+    if (c->m_homeBodiesVersion != m_bodiesVersion || c->m_homeHierarchyVersion != Transform::hierarchyVersion()) {
+      c->m_home = c->FindRigidbody();
+      c->m_homeBodiesVersion = m_bodiesVersion;
+      c->m_homeHierarchyVersion = Transform::hierarchyVersion();
+    }
+    Rigidbody2D* rb = c->m_home;
     if (rb != c->m_rigidbody || !c->m_body) {
       MarkDirty(*c);
       continue;

@@ -132,6 +132,9 @@ private:
   Vec3 m_globalGravity{0, -9.81f, 0};
   std::uint32_t m_layerMasks[LayerCount];
   std::int64_t m_stepCount = 0;
+  // Changes whenever a body comes or goes: colliders re-check which body they hang on only then (or when the
+  // hierarchy changed), not on every move.
+  std::uint64_t m_bodiesVersion = 1;
   int m_lastSubSteps = 0;
   std::uint64_t m_serial = 0;
 };
