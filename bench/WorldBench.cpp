@@ -50,7 +50,7 @@ std::unique_ptr<Engine::Application> NewApp() {
   return app;
 }
 
-std::vector<double> g_loadMs;
+std::vector<double> g_loadMs, g_unloadMs;
 
 void BM_PlanetLoad(benchmark::State& state) {
   for (auto _ : state) {
@@ -64,12 +64,20 @@ void BM_PlanetLoad(benchmark::State& state) {
     app->RunFrame(Dt);
     g_loadMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
+    // Applying the next world destroys this planet first: that wait belongs to the switch too.
+    const auto gone = std::chrono::steady_clock::now();
+    Engine::GameObject::Destroy(&planet.gameObject());
+    app->RunFrame(Dt);
+    g_unloadMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gone).count());
     app.reset();
     state.ResumeTiming();
   }
-  std::vector<double> sorted = g_loadMs;
-  std::sort(sorted.begin(), sorted.end());
-  if (!sorted.empty()) Bench::ReportFigure("planet_load", sorted[sorted.size() / 2], "ms");
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  Bench::ReportFigure("planet_load", median(g_loadMs), "ms");
+  Bench::ReportFigure("planet_unload", median(g_unloadMs), "ms");
 }
 
 // The pull the ball feels: towards the centre, growing with height above 10 units.
