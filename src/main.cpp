@@ -15,6 +15,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "sdk/OrvaneSDK.h"
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   Quillo::LaunchOptions options;
@@ -39,6 +42,14 @@ int main(int argc, char** argv) {
   } else {
     Engine::Haptics::Init();
   }
+
+  // The publisher SDK's per-run overrides; the signing key only ever comes from the environment.
+  Orvane::OVRunOptions sdkOptions;
+  sdkOptions.remoteConfigUrl = options.remoteConfigUrl;
+  sdkOptions.caFile = options.caFile;
+  if (const char* key = std::getenv("QUILLO_SIGNING_KEY"); key && *key) sdkOptions.signingKey = std::string(key);
+  if (auto mode = Orvane::OrvaneSDK::ParseRewardedMode(options.rewarded)) sdkOptions.rewarded = *mode;
+  Orvane::OrvaneSDK::SetRunOptions(std::move(sdkOptions));
 
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;

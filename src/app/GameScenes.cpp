@@ -6,6 +6,7 @@
 #include "world/PlanetPreviewScene.h"
 
 #include "engine/core/SceneManager.h"
+#include "sdk/OrvaneSDK.h"
 
 namespace Quillo {
 
@@ -13,6 +14,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   // The boot scene loads the player's data and then the main scene; both fill in as the game grows.
   scenes.RegisterScene("InitScene", [](Engine::Scene& scene) {
     scene.CreateObject("InitSceneManager").AddComponent<PlayerDataLoader>();
+    // The publisher SDK's modules live across scene loads and start themselves before their first frame.
+    Orvane::OrvaneSDK::CreateModuleTree();
   });
   scenes.RegisterScene("MainScene", [](Engine::Scene& scene) { scene.CreateObject("MainSceneManager"); });
   // Tools' scenes.

@@ -27,6 +27,15 @@ int LaunchOptions::Parse(int argc, char** argv) {
                 height = h;
                 return "";
               });
+  cl.AddString("remote-config-url", "URL", "ask the A/B-test API at URL (https://host/v1/abtests/) instead of the settings'",
+               remoteConfigUrl);
+  cl.AddString("ca-file", "FILE", "also trust the certificate authority in the PEM FILE for HTTPS", caFile);
+  cl.AddValue("rewarded", "always|never|fail", "rewarded videos always play, are never available, or fail to show",
+              [this](const std::string& text) -> std::string {
+                if (text != "always" && text != "never" && text != "fail") return "--rewarded wants always, never or fail";
+                rewarded = text;
+                return "";
+              });
 
   std::string error = cl.Parse(argc, argv);
   std::string program = argc > 0 ? argv[0] : "quillo-golf";

@@ -16,6 +16,9 @@ struct LaunchOptions {
   std::string screenshot; // write the last frame as PNG here
   int width = 540;        // screen size in pixels (headless) or window size in points
   int height = 960;
+  std::string remoteConfigUrl; // the publisher's A/B-test API ("https://host/v1/abtests/"); empty: the settings'
+  std::string caFile;          // an extra certificate authority (PEM) for HTTPS
+  std::string rewarded;        // "always", "never" or "fail": fixes the simulated rewarded videos; empty: simulated
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.

@@ -51,7 +51,8 @@ public:
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The application's client, added to its systems on first use.
+  // The application's client, added to its systems on first use. Call it first outside the systems' own
+  // frame steps (at start-up or a scene load): adding a system while the frame loop walks them is not safe.
   static HttpClient& For(Application& app);
 
   // Starts a transfer; `done` is called exactly once from a later Poll (never from inside Send), unless the

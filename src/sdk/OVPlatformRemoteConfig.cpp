@@ -1,0 +1,57 @@
+#include "sdk/OVPlatformRemoteConfig.h"
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+
+namespace Orvane {
+
+OVPlatformRemoteConfig::TaskEnd OVPlatformRemoteConfig::Fetch(double) {
+  const std::string path = Engine::DataFolder::File(FileName);
+  std::optional<std::string> text = Engine::Files::ReadAll(path);
+  if (!text && Engine::Files::Exists(path)) {
+    Engine::Log::Error("remote-switches", "cannot read '{}'", path);
+    m_info = {LastFetchStatus::Failure, FailureReason::Error, m_info.fetchTimeLocal, 0};
+    return TaskEnd::Faulted;
+  }
+  nlohmann::json values = nlohmann::json::object();
+  if (text) {
+    values = nlohmann::json::parse(*text, nullptr, false);
+    if (values.is_discarded() || !values.is_object()) {
+      Engine::Log::Error("remote-switches", "'{}' is not a JSON object of switches; the defaults stay", path);
+      m_info = {LastFetchStatus::Failure, FailureReason::Error, m_info.fetchTimeLocal, 0};
+      return TaskEnd::Faulted;
+    }
+  }
+  m_fetched = std::move(values);
+  m_hasFetched = true;
+  m_info = {LastFetchStatus::Success, FailureReason::None, Engine::Clock::LocalNow(), 0};
+  return TaskEnd::Completed;
+}
+
+bool OVPlatformRemoteConfig::Activate() {
+  if (!m_hasFetched) return false;
+  m_active = m_fetched;
+  m_hasFetched = false;
+  return true;
+}
+
+bool OVPlatformRemoteConfig::GetBool(const std::string& key) const {
+  auto fallback = m_defaults.find(key);
+  bool def = fallback != m_defaults.end() && fallback->second;
+  auto it = m_active.find(key);
+  if (it == m_active.end()) return def;
+  if (it->is_boolean()) return it->get<bool>();
+  if (it->is_number()) return it->get<double>() != 0;
+  if (it->is_string()) {
+    std::string s = it->get<std::string>();
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "true" || s == "1") return true;
+    if (s == "false" || s == "0") return false;
+  }
+  Engine::Log::Warn("remote-switches", "'{}' = {} is not a switch; using {}", key, it->dump(), def);
+  return def;
+}
+
+} // namespace Orvane
