@@ -128,6 +128,10 @@ void OVKVRemoteConfigAbstract::FetchData(FetchCallback callback, const std::stri
     request.timeoutSeconds = settings->RequestTimeoutSeconds;
     request.maxResponseBytes = static_cast<std::size_t>(std::max<long long>(settings->MaxResponseBytes, 1));
   }
+  if (const auto& timeout = OrvaneSDK::RunOptions().requestTimeoutSeconds) {
+    request.timeoutSeconds = *timeout;
+    request.connectTimeoutSeconds = *timeout;
+  }
   Log("Request sent : " + OVAPIHelpers::CurlCommand(address, request.headers));
 
   Engine::Ref<OVKVRemoteConfigAbstract> self(this);

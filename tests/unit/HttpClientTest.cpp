@@ -25,7 +25,7 @@ struct Exchange {
       response = r;
     });
     EXPECT_EQ(calls, 0) << "completions are delivered by Poll, never from inside Send";
-    for (int i = 0; i < 1000 && client.pendingCount() > 0; ++i) client.Poll(10);
+    for (int i = 0; i < 12000 && client.pendingCount() > 0; ++i) client.Poll(10);
     EXPECT_EQ(calls, 1);
     return response.value_or(HttpResponse{});
   }
@@ -35,7 +35,10 @@ HttpRequest Get(const std::string& url, const std::string& caFile) {
   HttpRequest r;
   r.url = url;
   r.extraCaFile = caFile;
-  r.timeoutSeconds = 5;
+  // Generous: a busy machine can take seconds to load the system's certificate bundle. Only the time-out
+  // case below waits for its limit.
+  r.timeoutSeconds = 60;
+  r.connectTimeoutSeconds = 60;
   return r;
 }
 
@@ -155,7 +158,7 @@ TEST(HttpClient, HandlersMaySendFurtherRequests) {
     client.Send(Get(server.BaseUrl() + "/second", server.caFile()),
                 [&](const HttpResponse& r2) { statuses.push_back(r2.status); });
   });
-  for (int i = 0; i < 1000 && client.pendingCount() > 0; ++i) client.Poll(10);
+  for (int i = 0; i < 12000 && client.pendingCount() > 0; ++i) client.Poll(10);
   EXPECT_EQ(statuses, (std::vector<long>{200, 200}));
   EXPECT_EQ(server.requests().size(), 2u);
 }

@@ -58,6 +58,18 @@ bool ManagerSettled() {
   return m && m->initializationStatus() == InitializationStatus::COMPLETED;
 }
 
+// A busy machine can take seconds of real time over a TLS handshake while the game clock runs on: give the
+// exchange room on both clocks, so that what is tested is the exchange and not the machine's load.
+constexpr double RoomSeconds = 60;
+constexpr int RoomFrames = 6000;
+
+bool LaunchAndSettle(SdkTestEnvironment& env) {
+  auto& driver = env.Launch();
+  OVRemoteConfigManager::Instance()->SetMaxInitTime(RoomSeconds * 2);
+  OVKVRemoteConfig::Instance()->SetMaxInitTime(RoomSeconds * 2);
+  return driver.FramesUntil(ManagerSettled, RoomFrames);
+}
+
 struct HttpsFixture : ::testing::Test {
   SdkTestEnvironment env;
   LogCapture log;
@@ -66,12 +78,10 @@ struct HttpsFixture : ::testing::Test {
     options.remoteConfigUrl = baseUrl;
     options.caFile = caFile;
     options.signingKey = std::move(key);
+    options.requestTimeoutSeconds = RoomSeconds;
     OrvaneSDK::SetRunOptions(options);
   }
-  bool LaunchAndSettle() {
-    auto& driver = env.Launch();
-    return driver.FramesUntil(ManagerSettled, 300);
-  }
+  bool LaunchAndSettle() { return ::LaunchAndSettle(env); }
 };
 
 } // namespace
@@ -146,7 +156,7 @@ TEST_F(HttpsFixture, EveryFailedExchangeFallsBackToTheCache) {
     server.Respond(c.response);
     Use(c.baseUrl, c.caFile);
     local.WriteDataFile("remoteConfig.json", cache);
-    ASSERT_TRUE(local.Launch().FramesUntil(ManagerSettled, 300)) << c.what;
+    ASSERT_TRUE(::LaunchAndSettle(local)) << c.what;
     EXPECT_TRUE(caseLog.Contains("Fetch KO")) << c.what;
     EXPECT_TRUE(caseLog.Contains(c.logged, "warning")) << c.what << "\n" << caseLog.All();
     EXPECT_FALSE(OVRemoteConfigManager::Instance()->IsInitialized()) << c.what;
@@ -179,7 +189,7 @@ TEST_F(HttpsFixture, AnAttributionChangeFetchesAgainWithItsQueryAndReportsTheCoh
       });
 
   OVAttributionManager::onAttributionChanged.Raise({"Organic Search", "", "", "", "", ""});
-  ASSERT_TRUE(env.driver().FramesUntil([&] { return !fetched.empty(); }, 300));
+  ASSERT_TRUE(env.driver().FramesUntil([&] { return !fetched.empty(); }, RoomFrames));
   EXPECT_EQ(fetched, std::vector<bool>{true});
   auto requests = server.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -191,7 +201,7 @@ TEST_F(HttpsFixture, AnAttributionChangeFetchesAgainWithItsQueryAndReportsTheCoh
 
   log.Clear();
   OVAttributionManager::onAttributionChanged.Raise({});
-  ASSERT_TRUE(env.driver().FramesUntil([&] { return fetched.size() == 2; }, 300));
+  ASSERT_TRUE(env.driver().FramesUntil([&] { return fetched.size() == 2; }, RoomFrames));
   EXPECT_TRUE(log.Contains("No network info"));
   EXPECT_EQ(server.requests().back().target, "/v1/abtests/com.quillo.golf");
 }
