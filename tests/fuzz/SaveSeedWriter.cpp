@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   // An older build's record, without the two dictionaries.
   std::vector<Quillo::Save::RecordMember> layout;
   for (const auto& m : Quillo::Save::SavedDatasLayout)
-    if (!m.spec.mayBeAbsent) layout.push_back(m);
+    if (!m.shape.mayBeAbsent) layout.push_back(m);
   std::string older;
   Quillo::Save::Serialize(Played(), layout, older);
   Write(dir + "/older.sav", older);

@@ -36,18 +36,18 @@ std::string ToText(const Record& record) {
           using T = std::decay_t<decltype(value)>;
           if constexpr (std::is_same_v<T, std::optional<std::map<int, Record::WorldData>>>) {
             if (!value) {
-              out << member.spec.name << "=null\n";
+              out << member.shape.name << "=null\n";
               return;
             }
             std::string keys;
             for (const auto& [id, world] : *value) keys += (keys.empty() ? "" : ",") + std::to_string(id);
-            out << member.spec.name << "=" << keys << "\n";
+            out << member.shape.name << "=" << keys << "\n";
             for (const auto& [id, world] : *value)
               for (const auto& wm : WorldDataLayout)
-                std::visit([&](auto wf) { out << "worldDatas[" << id << "]." << wm.spec.name << "=" << Text(world.*wf) << "\n"; },
+                std::visit([&](auto wf) { out << "worldDatas[" << id << "]." << wm.shape.name << "=" << Text(world.*wf) << "\n"; },
                            wm.field);
           } else {
-            out << member.spec.name << "=" << Text(value) << "\n";
+            out << member.shape.name << "=" << Text(value) << "\n";
           }
         },
         member.field);

@@ -373,7 +373,7 @@ TEST_F(GameDatasTest, AnOlderFileIsRepairedOnLoadAndRewrittenInTheCurrentForm) {
   legacy.unlockedWorlds.clear();
   std::vector<Quillo::Save::RecordMember> layout;
   for (const auto& m : Quillo::Save::SavedDatasLayout)
-    if (m.spec.name != "temporaryBallLaunches" && m.spec.name != "worldDatas") layout.push_back(m);
+    if (m.shape.name != "temporaryBallLaunches" && m.shape.name != "worldDatas") layout.push_back(m);
   std::string bytes;
   Quillo::Save::Serialize(legacy, layout, bytes);
   WriteFile(saveFile, bytes);

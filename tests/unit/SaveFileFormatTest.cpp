@@ -185,7 +185,7 @@ std::vector<RecordMember> LayoutWith(std::function<void(std::vector<RecordMember
 }
 std::size_t IndexOf(const std::vector<RecordMember>& layout, std::string_view name) {
   for (std::size_t i = 0; i < layout.size(); ++i)
-    if (layout[i].spec.name == name) return i;
+    if (layout[i].shape.name == name) return i;
   return layout.size();
 }
 std::string SerializedWith(const std::vector<RecordMember>& layout) {

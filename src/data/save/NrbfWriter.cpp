@@ -36,23 +36,23 @@ void NrbfWriter::Library(std::int32_t libraryId, std::string_view name) {
   String(name);
 }
 
-void NrbfWriter::ClassRecord(const ClassSpec& spec, std::int32_t objectId, std::uint64_t present,
+void NrbfWriter::ClassRecord(const ClassSpec& shape, std::int32_t objectId, std::uint64_t present,
                              std::int32_t libraryId) {
-  Record(spec.inGameLibrary ? Nrbf::RecordType::ClassWithMembersAndTypes
+  Record(shape.inGameLibrary ? Nrbf::RecordType::ClassWithMembersAndTypes
                             : Nrbf::RecordType::SystemClassWithMembersAndTypes);
   Int32(objectId);
-  String(spec.name);
+  String(shape.name);
   std::int32_t count = 0;
-  for (std::size_t i = 0; i < spec.members.size(); ++i)
+  for (std::size_t i = 0; i < shape.members.size(); ++i)
     if (present & (std::uint64_t{1} << i)) ++count;
   Int32(count);
-  for (std::size_t i = 0; i < spec.members.size(); ++i)
-    if (present & (std::uint64_t{1} << i)) String(spec.members[i].name);
-  for (std::size_t i = 0; i < spec.members.size(); ++i)
-    if (present & (std::uint64_t{1} << i)) Byte(static_cast<std::uint8_t>(TypeOf(spec.members[i].kind).binary));
-  for (std::size_t i = 0; i < spec.members.size(); ++i) {
+  for (std::size_t i = 0; i < shape.members.size(); ++i)
+    if (present & (std::uint64_t{1} << i)) String(shape.members[i].name);
+  for (std::size_t i = 0; i < shape.members.size(); ++i)
+    if (present & (std::uint64_t{1} << i)) Byte(static_cast<std::uint8_t>(TypeOf(shape.members[i].kind).binary));
+  for (std::size_t i = 0; i < shape.members.size(); ++i) {
     if (!(present & (std::uint64_t{1} << i))) continue;
-    const MemberType type = TypeOf(spec.members[i].kind);
+    const MemberType type = TypeOf(shape.members[i].kind);
     switch (type.binary) {
     case Nrbf::BinaryType::Primitive:
     case Nrbf::BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
@@ -64,7 +64,7 @@ void NrbfWriter::ClassRecord(const ClassSpec& spec, std::int32_t objectId, std::
     default: break;
     }
   }
-  if (spec.inGameLibrary) Int32(libraryId);
+  if (shape.inGameLibrary) Int32(libraryId);
 }
 
 void NrbfWriter::ClassWithId(std::int32_t objectId, std::int32_t metadataId) {

@@ -25,7 +25,7 @@ public:
   void Library(std::int32_t libraryId, std::string_view name);
   // A class record with its member names and types; `present` has bit i set for each member i written
   // (members that may be absent can be left out). The values follow, written by the caller.
-  void ClassRecord(const ClassSpec& spec, std::int32_t objectId, std::uint64_t present, std::int32_t libraryId);
+  void ClassRecord(const ClassSpec& shape, std::int32_t objectId, std::uint64_t present, std::int32_t libraryId);
   void ClassWithId(std::int32_t objectId, std::int32_t metadataId);
   void Reference(std::int32_t objectId);
   void Null();

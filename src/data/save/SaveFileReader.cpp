@@ -69,7 +69,7 @@ struct Value {
 enum class NodeKind : std::uint8_t { Object, IntArray, PairArray };
 struct Node {
   NodeKind kind;
-  const ClassSpec* spec;      // the object's class; for a pair array, its element class
+  const ClassSpec* shape;      // the object's class; for a pair array, its element class
   std::uint64_t present;      // objects: the members the file holds
   std::uint32_t begin, count; // into m_values (objects), m_ints or m_elements (arrays)
 };
@@ -104,7 +104,7 @@ public:
 
   GameDatas::SavedDatas Build() {
     const Node* root = FindById(m_rootId);
-    if (!root || root->kind != NodeKind::Object || root->spec->kind != ClassKind::SavedDatas)
+    if (!root || root->kind != NodeKind::Object || root->shape->kind != ClassKind::SavedDatas)
       Error("the root object is not a " + std::string(Names::SavedDatas));
     m_reached.assign(m_nodes.size(), false);
     m_reached[static_cast<std::size_t>(root - m_nodes.data())] = true;
@@ -112,7 +112,7 @@ public:
     for (std::size_t i = 0; i < SavedDatasLayout.size(); ++i) {
       const RecordMember& member = SavedDatasLayout[i];
       const Value v = m_values[root->begin + i];
-      std::visit([&](auto field) { Assign(record.*field, v, member.spec.name); }, member.field);
+      std::visit([&](auto field) { Assign(record.*field, v, member.shape.name); }, member.field);
     }
     // Every object must belong to the record: a stray one is what is left when a count was cut short.
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
@@ -200,34 +200,34 @@ private:
   std::uint32_t ReadClass(bool system, int depth) {
     const std::int32_t id = Int32("object id");
     const std::string_view name = String("class name");
-    const ClassSpec* spec = nullptr;
+    const ClassSpec* shape = nullptr;
     for (const ClassSpec& c : Classes)
-      if (c.name == name) spec = &c;
-    if (!spec) Fail("unexpected class " + Printable(name));
-    if (spec->inGameLibrary == system) Fail("class " + Printable(name) + " in the wrong kind of record");
+      if (c.name == name) shape = &c;
+    if (!shape) Fail("unexpected class " + Printable(name));
+    if (shape->inGameLibrary == system) Fail("class " + Printable(name) + " in the wrong kind of record");
 
     const std::int32_t count = Int32("member count");
-    if (count < 0 || static_cast<std::size_t>(count) > spec->members.size())
+    if (count < 0 || static_cast<std::size_t>(count) > shape->members.size())
       Fail("class " + Printable(name) + " declares " + std::to_string(count) + " members, expected " +
-           std::to_string(spec->members.size()));
+           std::to_string(shape->members.size()));
 
     // Names, in our order; only members that older builds did not write may be missing.
     std::uint8_t slot[MaxMembers];
     std::size_t next = 0;
     for (std::int32_t i = 0; i < count; ++i) {
       const std::string_view member = String("member name");
-      while (next < spec->members.size() && spec->members[next].name != member) {
-        if (!spec->members[next].mayBeAbsent)
-          Fail("member '" + std::string(spec->members[next].name) + "' of " + Printable(name) + " is missing (found " +
+      while (next < shape->members.size() && shape->members[next].name != member) {
+        if (!shape->members[next].mayBeAbsent)
+          Fail("member '" + std::string(shape->members[next].name) + "' of " + Printable(name) + " is missing (found " +
                Printable(member) + ")");
         ++next;
       }
-      if (next == spec->members.size()) Fail("unexpected member " + Printable(member) + " in " + Printable(name));
+      if (next == shape->members.size()) Fail("unexpected member " + Printable(member) + " in " + Printable(name));
       slot[i] = static_cast<std::uint8_t>(next++);
     }
-    for (; next < spec->members.size(); ++next)
-      if (!spec->members[next].mayBeAbsent)
-        Fail("member '" + std::string(spec->members[next].name) + "' of " + Printable(name) + " is missing");
+    for (; next < shape->members.size(); ++next)
+      if (!shape->members[next].mayBeAbsent)
+        Fail("member '" + std::string(shape->members[next].name) + "' of " + Printable(name) + " is missing");
 
     std::uint64_t present = 0;
     for (std::int32_t i = 0; i < count; ++i) present |= std::uint64_t{1} << slot[i];
@@ -235,35 +235,35 @@ private:
     // Declared types, which must be the ones we store.
     for (std::int32_t i = 0; i < count; ++i) {
       const std::uint8_t binary = Byte("member type");
-      if (binary != static_cast<std::uint8_t>(TypeOf(spec->members[slot[i]].kind).binary)) MemberTypeMismatch(*spec, slot[i]);
+      if (binary != static_cast<std::uint8_t>(TypeOf(shape->members[slot[i]].kind).binary)) MemberTypeMismatch(*shape, slot[i]);
     }
     for (std::int32_t i = 0; i < count; ++i) {
-      const MemberType type = TypeOf(spec->members[slot[i]].kind);
+      const MemberType type = TypeOf(shape->members[slot[i]].kind);
       switch (type.binary) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
-        if (Byte("member type") != static_cast<std::uint8_t>(type.primitive)) MemberTypeMismatch(*spec, slot[i]);
+        if (Byte("member type") != static_cast<std::uint8_t>(type.primitive)) MemberTypeMismatch(*shape, slot[i]);
         break;
       case BinaryType::SystemClass:
-        if (String("member class") != type.className) MemberTypeMismatch(*spec, slot[i]);
+        if (String("member class") != type.className) MemberTypeMismatch(*shape, slot[i]);
         break;
       case BinaryType::Class: {
-        if (String("member class") != type.className) MemberTypeMismatch(*spec, slot[i]);
+        if (String("member class") != type.className) MemberTypeMismatch(*shape, slot[i]);
         CheckGameLibrary(Int32("member library"), type.className);
         break;
       }
-      default: MemberTypeMismatch(*spec, slot[i]);
+      default: MemberTypeMismatch(*shape, slot[i]);
       }
     }
     if (!system) CheckGameLibrary(Int32("library id"), name);
 
-    const std::uint32_t node = AddNode(id, {NodeKind::Object, spec, present, 0, 0});
+    const std::uint32_t node = AddNode(id, {NodeKind::Object, shape, present, 0, 0});
     ReadMembers(node, depth);
     return node;
   }
 
-  [[noreturn]] void MemberTypeMismatch(const ClassSpec& spec, std::size_t member) const {
-    Fail("member '" + std::string(spec.members[member].name) + "' of " + Printable(spec.name) +
+  [[noreturn]] void MemberTypeMismatch(const ClassSpec& shape, std::size_t member) const {
+    Fail("member '" + std::string(shape.members[member].name) + "' of " + Printable(shape.name) +
          " is not of the type the game stores");
   }
 
@@ -273,21 +273,21 @@ private:
     const Node* metadata = FindById(metadataId);
     if (!metadata || metadata->kind != NodeKind::Object)
       Fail("object " + std::to_string(id) + " borrows the members of unknown object " + std::to_string(metadataId));
-    const std::uint32_t node = AddNode(id, {NodeKind::Object, metadata->spec, metadata->present, 0, 0});
+    const std::uint32_t node = AddNode(id, {NodeKind::Object, metadata->shape, metadata->present, 0, 0});
     ReadMembers(node, depth);
     return node;
   }
 
   void ReadMembers(std::uint32_t node, int depth) {
-    const ClassSpec& spec = *m_nodes[node].spec;
+    const ClassSpec& shape = *m_nodes[node].shape;
     const std::uint64_t present = m_nodes[node].present;
     const auto begin = static_cast<std::uint32_t>(m_values.size());
-    m_values.resize(begin + spec.members.size());
+    m_values.resize(begin + shape.members.size());
     m_nodes[node].begin = begin;
-    m_nodes[node].count = static_cast<std::uint32_t>(spec.members.size());
-    for (std::size_t i = 0; i < spec.members.size(); ++i) {
+    m_nodes[node].count = static_cast<std::uint32_t>(shape.members.size());
+    for (std::size_t i = 0; i < shape.members.size(); ++i) {
       if (!(present & (std::uint64_t{1} << i))) continue;
-      const MemberKind kind = spec.members[i].kind;
+      const MemberKind kind = shape.members[i].kind;
       // Inline records below append to m_values: index, never hold a reference across the read.
       const Value v = IsPrimitive(kind) ? Value{ValueTag::Primitive, ReadPrimitive(kind)} : ReadValueRecord(depth);
       m_values[begin + i] = v;
@@ -343,10 +343,10 @@ private:
     if (Byte("array element type") != static_cast<std::uint8_t>(BinaryType::SystemClass))
       Fail("array elements are not pairs");
     const std::string_view element = String("array element class");
-    const ClassSpec* spec = nullptr;
-    if (element == Names::IntIntPair) spec = &SpecOf(ClassKind::IntIntPair);
-    if (element == Names::IntWorldPair) spec = &SpecOf(ClassKind::IntWorldPair);
-    if (!spec) Fail("array of unexpected class " + Printable(element));
+    const ClassSpec* shape = nullptr;
+    if (element == Names::IntIntPair) shape = &SpecOf(ClassKind::IntIntPair);
+    if (element == Names::IntWorldPair) shape = &SpecOf(ClassKind::IntWorldPair);
+    if (!shape) Fail("array of unexpected class " + Printable(element));
     // Every pair takes at least a byte: a length beyond the bytes left is a lie.
     Need(static_cast<std::size_t>(length), "array of pairs");
     const auto begin = static_cast<std::uint32_t>(m_elements.size());
@@ -361,10 +361,10 @@ private:
           type != static_cast<std::uint8_t>(RecordType::ClassWithId))
         Fail(std::string("array of pairs holds a ") + RecordName(type) + " record");
       const std::uint32_t pair = ReadObjectRecord(type, depth + 1);
-      if (m_nodes[pair].spec != spec) Fail("array of " + Printable(spec->name) + " holds another class");
+      if (m_nodes[pair].shape != shape) Fail("array of " + Printable(shape->name) + " holds another class");
       m_elements[begin + i] = pair;
     }
-    return AddNode(id, {NodeKind::PairArray, spec, 0, begin, static_cast<std::uint32_t>(length)});
+    return AddNode(id, {NodeKind::PairArray, shape, 0, begin, static_cast<std::uint32_t>(length)});
   }
 
   // --- building the record ------------------------------------------------------------------------------
@@ -389,7 +389,7 @@ private:
   }
   const Node* FollowObject(const Value& v, ClassKind kind, std::string_view member) const {
     const Node* node = Follow(v, member);
-    if (node && (node->kind != NodeKind::Object || node->spec->kind != kind))
+    if (node && (node->kind != NodeKind::Object || node->shape->kind != kind))
       Error("'" + std::string(member) + "' holds something other than a " + std::string(SpecOf(kind).name));
     return node;
   }
@@ -423,7 +423,7 @@ private:
     const auto hashSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(MemberValue(*dictionary, 2).bits));
     if (hashSize < 0) Error("'" + name + "' has a negative hash size");
     const Node* pairs = Follow(MemberValue(*dictionary, 3), member);
-    if (pairs && (pairs->kind != NodeKind::PairArray || pairs->spec->kind != pairKind))
+    if (pairs && (pairs->kind != NodeKind::PairArray || pairs->shape->kind != pairKind))
       Error("'" + name + "' holds pairs of another type");
     if (hashSize == 0 && pairs && pairs->count > 0)
       Error("'" + name + "' holds " + std::to_string(pairs->count) + " pairs but no hash table");

@@ -124,11 +124,11 @@ using RecordField = std::variant<bool Record::*, int Record::*, std::uint32_t Re
 using WorldField = std::variant<std::uint64_t WorldRecord::*, int WorldRecord::*>;
 
 struct RecordMember {
-  MemberSpec spec;
+  MemberSpec shape;
   RecordField field;
 };
 struct WorldMember {
-  MemberSpec spec;
+  MemberSpec shape;
   WorldField field;
 };
 
@@ -205,12 +205,12 @@ constexpr bool KindFitsField(MemberKind kind, const WorldField& field) {
 
 template <typename Layout> constexpr auto SpecsOf(const Layout& layout) {
   std::array<MemberSpec, std::tuple_size_v<Layout>> specs{};
-  for (std::size_t i = 0; i < layout.size(); ++i) specs[i] = layout[i].spec;
+  for (std::size_t i = 0; i < layout.size(); ++i) specs[i] = layout[i].shape;
   return specs;
 }
 template <typename Layout> constexpr bool LayoutIsConsistent(const Layout& layout) {
   for (const auto& m : layout)
-    if (!KindFitsField(m.spec.kind, m.field)) return false;
+    if (!KindFitsField(m.shape.kind, m.field)) return false;
   return true;
 }
 static_assert(LayoutIsConsistent(SavedDatasLayout));

@@ -33,7 +33,7 @@ public:
   void Write(const Record& record, std::span<const RecordMember> layout) {
     assert(layout.size() <= MaxMembers);
     m_rootSpecs.clear();
-    for (const RecordMember& m : layout) m_rootSpecs.push_back(m.spec);
+    for (const RecordMember& m : layout) m_rootSpecs.push_back(m.shape);
     const ClassSpec root{ClassKind::SavedDatas, Names::SavedDatas, true, m_rootSpecs};
 
     m_w.Header(RootId);
@@ -90,8 +90,8 @@ private:
         return;
       }
     }
-    const ClassSpec& spec = SpecOf(kind);
-    m_w.ClassRecord(spec, id, present, LibraryId);
+    const ClassSpec& shape = SpecOf(kind);
+    m_w.ClassRecord(shape, id, present, LibraryId);
     m_metadata.push_back({kind, present, id});
   }
 

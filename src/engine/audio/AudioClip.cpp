@@ -27,15 +27,15 @@ Cache& TheCache() {
 
 // Decodes a WAV into interleaved 16-bit samples at its own rate and channel count.
 bool Decode(const std::string& file, int& frequency, int& channels, std::vector<std::int16_t>& out, std::string& why) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &wavFormat, &buffer, &length)) {
     why = SDL_GetError();
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq) < 0) {
     why = SDL_GetError();
     SDL_FreeWAV(buffer);
     return false;
@@ -52,8 +52,8 @@ bool Decode(const std::string& file, int& frequency, int& channels, std::vector<
   const int bytes = cvt.needed ? cvt.len_cvt : cvt.len;
   out.resize(static_cast<std::size_t>(bytes) / 2);
   std::memcpy(out.data(), work.data(), out.size() * 2);
-  frequency = spec.freq;
-  channels = spec.channels;
+  frequency = wavFormat.freq;
+  channels = wavFormat.channels;
   return true;
 }
 
