@@ -124,24 +124,26 @@ GameWorld BuildGameWorld() {
 
 Engine::Vec2 g_layerEnd{0, 0}, g_rawEnd{0, 0};
 
-void BM_WorldStep(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// One run of the game world: the steps are timed, building and tearing down are not.
+double LayerRun(float ringSpeed) {
+  {
     GameWorld w = BuildGameWorld();
     Engine::Physics::PhysicsWorld& physics = w.app->physics();
     const float radius = w.planet->endRadius();
-    state.ResumeTiming();
+    const auto start = Clock::now();
     for (int step = 1; step <= Steps; ++step) {
-      if (BirdRingSpeed != 0) w.planet->m_birdsParent->RotateZ(BirdRingSpeed * Dt);
+      if (ringSpeed != 0) w.planet->m_birdsParent->RotateZ(ringSpeed * Dt);
       if (step % KickEvery == 0) w.ball->SetVelocity(Kick(w.ball->position(), w.centre));
       w.ball->AddForce(Pull(w.ball->position(), w.centre, radius, w.ball->mass()));
       physics.Step(Dt);
       physics.DeliverContacts();
     }
-    state.PauseTiming();
+    const double ms = Ms(start);
     g_layerEnd = w.ball->position();
-    w.app.reset();
-    state.ResumeTiming();
+    return ms;
   }
 }
 
@@ -217,9 +219,9 @@ void CopyWorld(const GameWorld& from, RawWorld& to) {
   }
 }
 
-void BM_RawBox2DWorld(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
+// One run of the same world in plain Box2D.
+double RawRun(float ringSpeed) {
+  {
     GameWorld game = BuildGameWorld();
     RawWorld raw;
     CopyWorld(game, raw);
@@ -227,14 +229,15 @@ void BM_RawBox2DWorld(benchmark::State& state) {
     raw.world->Step(Dt, 8, 3); // pairs the broad-phase, as the game world's first frame did
     raw.listener.begun.clear();
     raw.listener.ended.clear();
-    const float turn = BirdRingSpeed * Dt * 0.017453292f;
+    const float turn = ringSpeed * Dt * 0.017453292f;
     const b2Rot rot(turn);
-    state.ResumeTiming();
+    const auto start = Clock::now();
     for (int step = 1; step <= Steps; ++step) {
-      if (BirdRingSpeed != 0) for (b2Body* bird : raw.birds) {
-        b2Vec2 d = bird->GetPosition() - raw.centre;
-        bird->SetTransform(raw.centre + b2Mul(rot, d), bird->GetAngle() + turn);
-      }
+      if (ringSpeed != 0)
+        for (b2Body* bird : raw.birds) {
+          b2Vec2 d = bird->GetPosition() - raw.centre;
+          bird->SetTransform(raw.centre + b2Mul(rot, d), bird->GetAngle() + turn);
+        }
       const b2Vec2 p = raw.ball->GetPosition();
       if (step % KickEvery == 0) {
         Engine::Vec2 v = Kick({p.x, p.y}, {raw.centre.x, raw.centre.y});
@@ -247,17 +250,35 @@ void BM_RawBox2DWorld(benchmark::State& state) {
       raw.listener.begun.clear();
       raw.listener.ended.clear();
     }
-    state.PauseTiming();
+    const double ms = Ms(start);
     g_rawEnd = {raw.ball->GetPosition().x, raw.ball->GetPosition().y};
-    raw.world.reset();
-    state.ResumeTiming();
+    return ms;
   }
-  Bench::ReportFigure("world_step_ball_end_gap", glm::length(g_layerEnd - g_rawEnd), "units");
+}
+
+// The machine is shared and its speed wanders: the two sides take turns, and each keeps its best run.
+void CompareSteps(benchmark::State& state, float ringSpeed, const char* ratio) {
+  constexpr int Rounds = 3;
+  double layer = 1e30, raw = 1e30;
+  for (auto _ : state)
+    for (int round = 0; round < Rounds; ++round) {
+      layer = std::min(layer, LayerRun(ringSpeed));
+      raw = std::min(raw, RawRun(ringSpeed));
+    }
+  state.counters["layer_ms"] = layer;
+  state.counters["box2d_ms"] = raw;
+  Bench::ReportRatio(ratio, layer / raw);
+  if (ringSpeed != 0) Bench::ReportFigure("world_step_ball_end_gap", glm::length(g_layerEnd - g_rawEnd), "units");
+}
+
+void BM_WorldStepVsBox2D(benchmark::State& state) { CompareSteps(state, BirdRingSpeed, "world_step_vs_box2d"); }
+// The same with the bird ring standing still: what the layer costs when nothing but the ball moves.
+void BM_WorldStepVsBox2DStillRing(benchmark::State& state) {
+  CompareSteps(state, 0, "world_step_vs_box2d_still_ring");
 }
 
 } // namespace
 
 BENCHMARK(BM_PlanetLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WorldStep)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawBox2DWorld)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCH_RATIO("world_step_vs_box2d", "BM_WorldStep", "BM_RawBox2DWorld");
+BENCHMARK(BM_WorldStepVsBox2D)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WorldStepVsBox2DStillRing)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -60,6 +60,7 @@ private:
   bool m_started = false;
   bool m_enabledDelivered = false; // OnEnable has been called and OnDisable not since
   bool m_destroyPending = false;
+  std::size_t m_sceneIndex = static_cast<std::size_t>(-1); // where the scene lists it, so leaving is cheap
 };
 
 } // namespace Engine

@@ -96,6 +96,7 @@ private:
   }
 
   Scene* m_scene;
+  std::size_t m_sceneSlot = static_cast<std::size_t>(-1); // where the scene keeps it
   std::string m_name;
   std::string m_tag;
   int m_layer = 0;

@@ -26,7 +26,7 @@ public:
   std::vector<GameObject*> RootObjects() const;
   // A root object by name, or a path "Root/Child/Grandchild".
   GameObject* Find(const std::string& path) const;
-  std::size_t objectCount() const { return m_objects.size(); }
+  std::size_t objectCount() const { return m_objects.size() - m_objectHoles; }
 
   template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
@@ -58,7 +58,12 @@ public:
 
 private:
   friend class GameObject;
-  void RegisterComponent(Component& c) { m_components.push_back(&c); }
+  void RegisterComponent(Component& c) {
+    c.m_sceneIndex = m_components.size();
+    m_components.push_back(&c);
+  }
+  // Drops the holes left by components that went, keeping the order.
+  void CompactComponents();
   void UnregisterComponent(Component& c);
   void NoteDestroyPending() { m_destroyPending = true; }
   void DestroyObjectNow(GameObject& object);
@@ -66,7 +71,14 @@ private:
   Application& m_app;
   std::string m_name;
   int m_buildIndex;
+  // In creation order. An object destroyed in a flush leaves an empty slot until the flush ends, so taking
+  // down a planet's thousands of objects does not shift the list once per object.
   std::vector<std::unique_ptr<GameObject>> m_objects;
+  std::size_t m_objectHoles = 0;
+  void Adopt(std::unique_ptr<GameObject> object);
+  // Takes the object's slot out of the list (it is destroyed if `release` is false).
+  std::unique_ptr<GameObject> Vacate(GameObject& object);
+  void CompactObjects();
   std::vector<Component*> m_components; // in the order they were added; null once removed
   bool m_destroyPending = false;
   bool m_tearingDown = false;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Engine {
@@ -40,9 +41,13 @@ void Transform::MarkDirty() {
 std::uint64_t Transform::version() const { return m_version; }
 
 Mat4 Transform::LocalMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), m_localPosition);
-  m = m * RotationMatrix(m_localEuler);
-  return glm::scale(m, m_localScale);
+  // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
+  Mat4 m = RotationMatrix(m_localEuler);
+  m[0] *= m_localScale.x;
+  m[1] *= m_localScale.y;
+  m[2] *= m_localScale.z;
+  m[3] = Vec4(m_localPosition, 1.0f);
+  return m;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -111,7 +116,9 @@ Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
 void Transform::DetachFromParent() {
   if (!m_parent) return;
   auto& siblings = m_parent->m_children;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // From the back: a parent taking down its children removes the last one each time.
+  auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
   m_parent = nullptr;
 }
 

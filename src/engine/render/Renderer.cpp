@@ -9,9 +9,15 @@
 namespace Engine::Render {
 namespace {
 
+// Enabled renderers in the order they were enabled. A renderer that goes leaves a hole, filled in by the next
+// compaction, so enabling and disabling thousands of them (a planet's grass) stays linear.
 std::vector<Renderer*>& Registry() {
   static std::vector<Renderer*> renderers;
   return renderers;
+}
+std::size_t& Holes() {
+  static std::size_t holes = 0;
+  return holes;
 }
 
 std::vector<std::string>& LayerNames() {
@@ -19,12 +25,23 @@ std::vector<std::string>& LayerNames() {
   return names;
 }
 
-void Unregister(Renderer* r) {
+} // namespace
+
+void Renderer::Unregister() {
   auto& v = Registry();
-  v.erase(std::remove(v.begin(), v.end(), r), v.end());
+  if (m_registryIndex < v.size() && v[m_registryIndex] == this) {
+    v[m_registryIndex] = nullptr;
+    ++Holes();
+  }
+  m_registryIndex = static_cast<std::size_t>(-1);
 }
 
-} // namespace
+void Renderer::CompactRegistry() {
+  auto& v = Registry();
+  v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+  for (std::size_t i = 0; i < v.size(); ++i) v[i]->m_registryIndex = i;
+  Holes() = 0;
+}
 
 namespace SortingLayers {
 
@@ -47,7 +64,7 @@ const std::vector<std::string>& Names() { return LayerNames(); }
 
 } // namespace SortingLayers
 
-Renderer::~Renderer() { Unregister(this); }
+Renderer::~Renderer() { Unregister(); }
 
 void Renderer::SetSortingLayerName(const std::string& name) {
   m_sortingLayerName = name;
@@ -57,14 +74,18 @@ void Renderer::SetSortingLayerName(const std::string& name) {
 void Renderer::OnEnable() {
   // Re-read the layer: the list of layers may have been defined after this renderer was made.
   m_sortingLayerValue = SortingLayers::ValueOf(m_sortingLayerName);
-  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+  if (m_registryIndex != static_cast<std::size_t>(-1)) return;
+  if (Holes() > 64 && Holes() > Registry().size() / 2) CompactRegistry();
+  m_registryIndex = Registry().size();
+  Registry().push_back(this);
 }
 
-void Renderer::OnDisable() { Unregister(this); }
+void Renderer::OnDisable() { Unregister(); }
 
 std::vector<Renderer*> Renderer::All() {
   std::vector<Renderer*> out;
   Application* app = Application::Current();
+  if (Holes() > 0) CompactRegistry();
   for (Renderer* r : Registry())
     if (&r->app() == app && r->isActiveAndEnabled()) out.push_back(r);
   return out;

@@ -38,6 +38,10 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 
+private:
+  void Unregister();
+  static void CompactRegistry();
+
 protected:
   // Texture and colour of the shared material (white when none).
   Color MaterialColor() const { return sharedMaterial ? sharedMaterial->color : Color::White(); }
@@ -46,6 +50,7 @@ protected:
 private:
   std::string m_sortingLayerName = "Default";
   int m_sortingLayerValue = 0;
+  std::size_t m_registryIndex = static_cast<std::size_t>(-1); // in the list of enabled renderers, or none
 };
 
 } // namespace Engine::Render
