@@ -1,4 +1,5 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
+#include "app/Autoplay.h"
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
 #include "engine/audio/AudioSystem.h"
@@ -80,6 +81,15 @@ int main(int argc, char** argv) {
   app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
 
   Quillo::RegisterGameScenes(app.scenes());
+  if (options.autoplay > 0) {
+    // Plays the drives by itself and prints one line per game; the save file is left as it was.
+    const int code = Quillo::RunAutoplay(app, options, preferences);
+    Engine::Localization::Shared().KeepLanguageIn(nullptr);
+    preferences.Save();
+    Engine::Haptics::Shutdown();
+    Engine::Preferences::SetShared(nullptr);
+    return code;
+  }
   const std::string first = options.scene.empty() ? "InitScene" : options.scene;
   if (!app.scenes().LoadSceneNow(first)) {
     std::fprintf(stderr, "%s: unknown scene '%s'\n", argv[0], first.c_str());

@@ -16,6 +16,9 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddInt("fake-utc", "pretend the UTC clock reads SECONDS since 1970 at start", fakeUtcValue, 0, 0xffffffffLL);
   cl.AddString("scene", "NAME", "open the scene NAME instead of the first one", scene);
   cl.AddString("screenshot", "FILE", "write the last frame as a PNG to FILE", screenshot);
+  cl.AddInt("autoplay", "play N drives by themselves, print one JSON line per game, then exit", autoplay, 0,
+            100'000'000);
+  cl.AddString("world", "W", "play world W (its id or name, like 0 or meadow) instead of the saved one", world);
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",
               [this](const std::string& text) -> std::string {
                 int w = 0, h = 0;

@@ -19,6 +19,8 @@ struct LaunchOptions {
   std::string remoteConfigUrl; // the publisher's A/B-test API ("https://host/v1/abtests/"); empty: the settings'
   std::string caFile;          // an extra certificate authority (PEM) for HTTPS
   std::string rewarded;        // "always", "never" or "fail": fixes the simulated rewarded videos; empty: simulated
+  long long autoplay = 0; // play this many drives by themselves, one JSON line each on stdout, then exit
+  std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.

@@ -1,0 +1,72 @@
+#pragma once
+// Plays drives by itself: waits for the drive tap to be armed, taps at a moment drawn from the game's seeded
+// random numbers (so the arrow stops at a seeded angle), lets the ball fly, and when the game is over writes one
+// JSON line about it and resets for the next. A ball that comes to rest on a green is given up half a second
+// later, as a player who does not putt would (putting is not played yet). A game still going after two
+// minutes of game time is given up the same way and marked "timedOut".
+//
+// Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed and the same
+// save give the same lines, byte for byte.
+#include "app/GameplayScene.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "world/WorldElement.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+class Application;
+class Preferences;
+} // namespace Engine
+
+namespace Quillo {
+
+struct LaunchOptions;
+
+class Autoplay final : public Engine::Component {
+public:
+  struct Settings {
+    long long games = 1;
+    std::string planet;                         // name written in every line
+    std::function<void(const std::string&)> output; // one call per game, the line without its newline
+    double maxGameSeconds = 120;
+    double giveUpOnGreenSeconds = 0.5;
+    int tapWindowFrames = 120; // the tap comes 0 .. this many frames after the drive is armed (one full swing)
+  };
+
+  Autoplay(GameplayScene scene, Settings settings) : m_scene(scene), m_settings(std::move(settings)) {}
+
+  long long gamesPlayed() const { return m_played; }
+  bool done() const { return m_played >= m_settings.games; }
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+private:
+  enum class Phase { WaitArmed, WaitTap, InPlay };
+  void Report();
+  void NextGame();
+
+  GameplayScene m_scene;
+  Settings m_settings;
+  Phase m_phase = Phase::WaitArmed;
+  long long m_played = 0;
+  long long m_frames = 0;   // frames of the current game, from its reset
+  long long m_flightStart = -1;
+  int m_tapIn = 0;
+  long long m_giveUpAt = -1;
+  bool m_gameOver = false;
+  bool m_timedOut = false;
+  bool m_landed = false;
+  WorldElement::WorldElementType m_lastLanding = WorldElement::WorldElementType::Fair;
+  int m_birdsBefore = 0;
+  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_overHandle = 0;
+};
+
+// The headless game of --autoplay: loads the tuning, catalogue and player's data, builds the game and plays
+// `options.autoplay` drives, printing each line on stdout. Returns the process exit code.
+int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& preferences);
+
+} // namespace Quillo

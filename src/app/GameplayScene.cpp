@@ -1,0 +1,182 @@
+#include "app/GameplayScene.h"
+
+#include "data/GameAssets.h"
+#include "engine/assets/PrefabRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "gameplay/Ball.h"
+#include "gameplay/CameraManager.h"
+#include "gameplay/FeedbackManager.h"
+#include "gameplay/GameContext.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/HighScoreFX.h"
+#include "gameplay/ShotArea.h"
+#include "gameplay/StandIns.h"
+#include "world/PlanetAsset.h"
+#include "world/PlanetLoader.h"
+#include "world/WorldLayers.h"
+
+#include <charconv>
+
+using Engine::GameObject;
+using Engine::Vec3;
+
+namespace Quillo {
+namespace {
+
+// The ball as designed: a 0.1 radius disc of unit mass that takes no uniform gravity (it pulls itself to the
+// planet centre) and does not bounce by itself, so the ground's material alone decides the bounce.
+constexpr float BallRadius = 0.1f;
+constexpr float BallMass = 1.0f;
+constexpr float BallFriction = 0.4f;
+constexpr float BallAngularDrag = 0.05f;
+constexpr float GroundFriction = 0.4f;
+
+Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, const char* name, Engine::Color colour) {
+  GameObject& o = scene.CreateObject(name, &parent.transform());
+  auto& ps = o.AddComponent<Engine::Render::ParticleSystem>();
+  ps.main.loop = false;
+  ps.main.playOnAwake = false;
+  ps.main.startColor = colour;
+  ps.main.startLifetime = Engine::Render::FloatRange(0.3f, 0.6f);
+  ps.main.startSpeed = Engine::Render::FloatRange(0.5f, 2.0f);
+  ps.main.startSize = Engine::Render::FloatRange(0.04f, 0.1f);
+  ps.main.simulationSpace = Engine::Render::ParticleSystem::SimulationSpace::World;
+  ps.emission.rateOverTime = 0;
+  return ps;
+}
+
+void EnsurePlanetsRegistered(const GameContext& context) {
+  if (!context.assets) return;
+  for (const auto& world : context.assets->planets)
+    for (const auto& prefab : world.prefabs)
+      if (!Engine::PrefabRegistry::Shared().Has(prefab)) {
+        PlanetLoader::RegisterAllPlanets();
+        return;
+      }
+}
+
+} // namespace
+
+int FindWorld(const GameContext& context, const std::string& world) {
+  if (!context.assets || world.empty()) return -1;
+  const int count = static_cast<int>(context.assets->planets.size());
+  int id = -1;
+  const auto [end, error] = std::from_chars(world.data(), world.data() + world.size(), id);
+  if (error == std::errc() && end == world.data() + world.size()) return id >= 0 && id < count ? id : -1;
+  for (int i = 0; i < count; ++i)
+    for (const auto& prefab : context.assets->planets[static_cast<std::size_t>(i)].prefabs)
+      if (prefab.rfind("planets/" + world + "_", 0) == 0 || prefab == "planets/" + world) return i;
+  return -1;
+}
+
+GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& context, const GameplaySceneOptions& options) {
+  GameplayScene out;
+  Engine::Application& app = scene.app();
+  WorldLayers::ConfigureCollisionMatrix(app.physics());
+  EnsurePlanetsRegistered(context);
+  const Vec3 centre{0, PlanetAsset::StandardCenterY, 0};
+  const float radius = PlanetAsset::StandardRadius;
+
+  // The golf camera hangs on a pivot at the planet centre; turning the pivot turns the view round the planet.
+  GameObject& pivot = scene.CreateObject("CameraPivot");
+  pivot.transform().SetPosition(centre);
+  GameObject& camObject = scene.CreateObject("Main Camera", &pivot.transform());
+  camObject.SetTag("MainCamera");
+  auto& camera = camObject.AddComponent<Engine::Render::Camera>();
+  camera.orthographicSize = 5;
+  camera.backgroundColor = Engine::Color::FromHex("#8fc9ff");
+  out.camera = &camObject.AddComponent<CameraManager>();
+  out.camera->m_camera = &camera;
+  out.camera->m_cameraPivot = &pivot.transform();
+  camObject.transform().SetLocalPosition({-1.7f, out.camera->m_cameraHeightStart, -10});
+
+  // Feedback.
+  GameObject& fbObject = scene.CreateObject("FeedbackManager");
+  out.feedback = &fbObject.AddComponent<FeedbackManager>();
+
+  // The ball.
+  GameObject& ballObject = scene.CreateObject("Ball");
+  ballObject.SetLayer(WorldLayers::Ball);
+  ballObject.transform().SetPosition({GameManager::BallStartPosition.x, GameManager::BallStartPosition.y, -0.1f});
+  auto& body = ballObject.AddComponent<Engine::Physics::Rigidbody2D>();
+  body.SetMass(BallMass);
+  body.SetGravityScale(0);
+  body.SetAngularDrag(BallAngularDrag);
+  auto& circle = ballObject.AddComponent<Engine::Physics::CircleCollider2D>(BallRadius);
+  circle.SetSharedMaterial(Engine::Physics::PhysicsMaterial2D::Create(BallFriction, 0.0f, "Ball"));
+  out.ball = &ballObject.AddComponent<Ball>();
+  out.ball->m_context = &context;
+  out.ball->feedback = out.feedback;
+  out.camera->m_ballHeight = [ball = out.ball] { return ball->height(); };
+  if (options.withEffects) {
+    GameObject& picture = scene.CreateObject("Picture", &ballObject.transform());
+    auto& sprite = picture.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 320.0f));
+    sprite.sortingOrder = 50;
+    out.ball->m_renderer = &sprite;
+    GameObject& trailObject = scene.CreateObject("BallTrail");
+    auto& trail = trailObject.AddComponent<Engine::Render::TrailRenderer>();
+    trail.time = 0.2f;
+    trail.widthMultiplier = 0.15f;
+    out.ball->m_trailRenderer = &trail;
+    out.feedback->m_ballTrail = &trail;
+    out.feedback->m_landFairwayParticles = &Burst(fbObject, scene, "LandFairway", Engine::Color::FromHex("#6b4f2a"));
+    out.feedback->m_landSandParticles = &Burst(fbObject, scene, "LandSand", Engine::Color::FromHex("#f2d59a"));
+    out.feedback->m_landWaterParticles = &Burst(fbObject, scene, "LandWater", Engine::Color::FromHex("#cfeeff"));
+    out.feedback->m_landGreenParticles = &Burst(fbObject, scene, "LandGreen", Engine::Color::FromHex("#a4e070"));
+    out.feedback->m_birdSmashParticles = &Burst(ballObject, scene, "Feathers", Engine::Color::White());
+  }
+
+  // Best-distance marker: a root at the planet centre, its sparkle on the surface.
+  GameObject& marker = scene.CreateObject("HighScoreFX");
+  marker.transform().SetPosition(centre);
+  out.highScore = &marker.AddComponent<HighScoreFX>();
+  if (options.withEffects) {
+    GameObject& spot = scene.CreateObject("Spot", &marker.transform());
+    spot.transform().SetLocalPosition({0, radius + 0.3f, -0.2f});
+    out.highScore->m_hitParticles = &Burst(spot, scene, "Hit", Engine::Color::FromHex("#ffd54a"));
+  }
+
+  // Golfer pivots: turned to the ball's angle on a green, the golfer stands beside the ball.
+  GameObject& planetPivot = scene.CreateObject("GolferPlanetPivot");
+  planetPivot.transform().SetPosition(centre);
+  GameObject& ballPivot = scene.CreateObject("GolferBallPivot", &planetPivot.transform());
+  ballPivot.transform().SetLocalPosition({0, radius + 0.1f, 0});
+  GameObject& golferParent = scene.CreateObject("GolferParent", &ballPivot.transform());
+  golferParent.transform().SetLocalPosition({-0.45f, 0, -0.05f});
+
+  // The screens' stand-ins.
+  GameObject& panel = scene.CreateObject("MainPanel");
+  out.arrow = &panel.AddComponent<StandInArrow>();
+  GameObject& surface = scene.CreateObject("ShotArea");
+  out.shotArea = &surface.AddComponent<MobileJoyPad::ShotArea>();
+
+  // The game manager builds the planet when it starts.
+  GameObject& gmObject = scene.CreateObject("GameManager");
+  auto& gm = gmObject.AddComponent<GameManager>();
+  gm.m_context = &context;
+  gm.feedback = out.feedback;
+  gm.m_ball = out.ball;
+  gm.m_golferPlanetPivot = &planetPivot.transform();
+  gm.m_golferBallPivot = &ballPivot.transform();
+  gm.m_golferParent = &golferParent.transform();
+  gm.m_camera = out.camera;
+  gm.m_bounceMaterial = Engine::Physics::PhysicsMaterial2D::Create(GroundFriction, 0.1f, "Bounce");
+  gm.m_greenMaterial = Engine::Physics::PhysicsMaterial2D::Create(GroundFriction, 0.05f, "Green");
+  gm.m_shotArea = out.shotArea;
+  gm.m_mainPanel = out.arrow;
+  gm.m_highScoreFX = out.highScore;
+  out.gameManager = &gm;
+  return out;
+}
+
+} // namespace Quillo

@@ -1,0 +1,49 @@
+#pragma once
+// Builds the part of the main scene that plays golf: the golf camera on its pivot, the touch surface, the ball
+// with its picture and trail, the surface materials, the best-distance marker, the feedback, the stand-ins for
+// the aim arrow and the golfer, and the game manager that ties them together (it builds the planet of the selected
+// world itself when it starts). The main scene's screens attach to what this returns.
+#include <string>
+
+namespace Engine {
+class Scene;
+}
+
+class Ball;
+class CameraManager;
+class FeedbackManager;
+
+namespace MobileJoyPad {
+class ShotArea;
+}
+
+namespace Quillo {
+
+class GameManager;
+class HighScoreFX;
+class StandInArrow;
+struct GameContext;
+
+struct GameplaySceneOptions {
+  // Particle effects and pictures cost time when nothing is drawn; the headless autoplay leaves them out.
+  bool withEffects = true;
+};
+
+struct GameplayScene {
+  GameManager* gameManager = nullptr;
+  Ball* ball = nullptr;
+  FeedbackManager* feedback = nullptr;
+  HighScoreFX* highScore = nullptr;
+  StandInArrow* arrow = nullptr;
+  MobileJoyPad::ShotArea* shotArea = nullptr;
+  CameraManager* camera = nullptr;
+};
+
+// The planets of the catalogue and the world's prefabs are registered on first use.
+GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& context, const GameplaySceneOptions& options = {});
+
+// The world a --world value names: a number is the id, text matches a world's planet names
+// ("meadow" -> the world whose planets are planets/meadow_*); -1 when nothing matches.
+int FindWorld(const GameContext& context, const std::string& world);
+
+} // namespace Quillo

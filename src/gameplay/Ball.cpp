@@ -1,0 +1,352 @@
+#include "gameplay/Ball.h"
+
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "gameplay/FeedbackManager.h"
+#include "gameplay/GameContext.h"
+#include "gameplay/GeometryHelper.h"
+#include "world/GreenMesh.h"
+#include "world/Hole.h"
+#include "world/WorldLayers.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Engine::Vec2;
+using Engine::Tweening::Ease;
+using Engine::Tweening::Tween;
+using Type = WorldElement::WorldElementType;
+
+namespace {
+float SqrLength(Vec2 v) { return v.x * v.x + v.y * v.y; }
+float Length(Vec2 v) { return std::sqrt(SqrLength(v)); }
+} // namespace
+
+// --- lifecycle --------------------------------------------------------------------------------------------
+
+void Ball::Awake() {
+  if (!rigidbody) rigidbody = GetComponent<Engine::Physics::Rigidbody2D>();
+  if (!collider) collider = GetComponent<Engine::Physics::Collider2D>();
+  if (rigidbody) m_baseAngularDrag = rigidbody->angularDrag();
+}
+
+void Ball::Start() {
+  m_mainCamera = Engine::Render::Camera::main();
+  ResetBall();
+  if (m_renderer) m_baseScale = m_renderer->transform().localScale();
+}
+
+GreenMesh* Ball::green() const { return m_green.Get(); }
+
+float Ball::height() const {
+  if (!rigidbody) return 0;
+  return Length(rigidbody->position() - m_gravityCenter) - m_planetRadius;
+}
+
+// --- the physics step -------------------------------------------------------------------------------------
+
+void Ball::FixedUpdate() {
+  if (!rigidbody) return;
+  const Vec2 d = rigidbody->position() - m_gravityCenter;
+  const float len = Length(d);
+  m_up = len > 1e-5f ? d / len : Vec2(0, 0);
+
+  if (m_useGravity) {
+    // Rolling resistance: it builds up on every step the ball spends on level ground, and is gone as soon as
+    // the ball leaves the ground or meets a real slope, so a ball rolls down hills but settles on the flat.
+    if (!m_isInWater) {
+      const int count = rigidbody->GetContacts(std::span<Engine::Physics::ContactPoint2D>(landContact));
+      bool level = false;
+      if (count >= 1 && m_playing) {
+        const Vec2 normal = landContact[0].normal;
+        level = SqrLength(normal) == 0.0f || Quillo::Helpers::UnsignedAngle(normal, m_up) < 5.0f;
+      }
+      if (level) {
+        const float c = m_isOnGreen ? 0.05f : 0.1f;
+        rigidbody->SetAngularDrag(rigidbody->angularDrag() + c);
+        rigidbody->SetDrag(rigidbody->drag() + c);
+      } else {
+        rigidbody->SetAngularDrag(1);
+        rigidbody->SetDrag(0);
+      }
+    }
+
+    // Rest: nearly still for more than 0.4 s while touching something.
+    const float dt = app().time().fixedDeltaTime;
+    bool rested = false;
+    if (m_playing && Length(rigidbody->velocity()) < 0.04f && rigidbody->IsTouchingLayers()) {
+      m_stopedTimer += dt;
+      if (m_stopedTimer > 0.4f) {
+        rigidbody->SetVelocity({0, 0});
+        rigidbody->SetAngularVelocity(0);
+        rested = true;
+        if (m_isOnGreen || m_wasOnGreen)
+          StopInGreen();
+        else
+          Stop();
+      }
+    } else if (m_stopedTimer > 0) {
+      m_stopedTimer -= dt;
+    }
+
+    // The ball's only gravity: toward the centre, plain weight up to a height of 10, then growing with height.
+    if (!rested) {
+      const float g = app().physics().gravity().y;
+      const float pull = g * rigidbody->mass() * std::max(1.0f, height() / 10.0f);
+      rigidbody->AddForce(m_up * pull);
+    }
+  }
+  UpdatePictureSize();
+}
+
+void Ball::UpdatePictureSize() {
+  const float h = height();
+  float width = 0.15f;
+  Engine::Vec3 scale = m_baseScale;
+  if (h > m_minHeightForSizeUpdate) {
+    const float s = (h - m_minHeightForSizeUpdate) * m_sizePerHeight;
+    scale += Engine::Vec3(s, s, s);
+    width = 0.15f + 0.15f * s;
+  }
+  if (m_renderer) m_renderer->transform().SetLocalScale(scale);
+  if (m_trailRenderer) m_trailRenderer->widthMultiplier = width;
+}
+
+// --- contacts ---------------------------------------------------------------------------------------------
+
+void Ball::Snap(const Engine::Physics::Collision2D& collision) {
+  if (collision.contactCount() < 1) return;
+  const auto& c = collision.GetContact(0);
+  rigidbody->SetPosition(c.point + c.normal * 0.1f);
+}
+
+void Ball::StopInGreenOr(void (Ball::*otherwise)()) {
+  // Once the ball has rested on a green, sand and water no longer end the game: they hand it back to the green.
+  if (m_wasOnGreen)
+    StopInGreen();
+  else
+    (this->*otherwise)();
+}
+
+void Ball::OnCollisionEnter2D(const Engine::Physics::Collision2D& collision) {
+  if (!m_playing || !rigidbody) return;
+  WorldElement* element = collision.gameObject().GetComponent<WorldElement>();
+  if (!element) return;
+
+  const Vec2 velocity = rigidbody->velocity();
+  const float speed = Length(velocity);
+  if (SqrLength(velocity) > 13.0f && VibrationOn()) Engine::Haptics::Play(Engine::Haptics::Impact::Light);
+
+  // Other minus ball, before the response: -r is how the ball came in.
+  const Vec2 r = collision.relativeVelocity;
+  const float impact = SqrLength(r);
+  const float t = DestroySqrSpeed();
+  const Vec2 position = rigidbody->position();
+  const Type type = element->worldElementType();
+
+  switch (type) {
+  case Type::Fair:
+    m_isOnGreen = false;
+    if (m_isInWater) {
+      rigidbody->SetVelocity(-r);
+    } else if (collision.contactCount() > 0) {
+      const Vec2 land = collision.GetContact(0).point;
+      if (feedback) {
+        if (UseNewFXs()) feedback->PlayLandParticles(land, speed);
+        feedback->PlayLandFairwayParticles(0, land, speed);
+      }
+      if (impact > 1.0f) PlaySound(m_hitGrassSound);
+    }
+    break;
+  case Type::Bunker:
+    PlaySound(m_hitGrassSound);
+    if (m_isPerfect && impact > t) break; // a fast perfect ball skips off sand like off the ground
+    m_isOnGreen = false;
+    Snap(collision);
+    if (feedback) feedback->PlayLandSandParticles(0, rigidbody->position(), speed);
+    StopInGreenOr(&Ball::Stop);
+    break;
+  case Type::Water:
+    m_isOnGreen = false;
+    rigidbody->SetVelocity(-r);
+    Snap(collision);
+    if (feedback) feedback->PlayLandWaterParticles(rigidbody->position(), speed);
+    PlaySound(m_hitWaterSound);
+    StopInGreenOr(&Ball::StopInWater);
+    break;
+  case Type::Obstacle:
+    m_isOnGreen = false;
+    if (m_isPerfect && !element->isDestroyed() && impact > t) {
+      const Vec2 through = -0.8f * r;
+      rigidbody->SetVelocity(through);
+      Snap(collision);
+      element->Deactivate(through);
+      PlaySlowMotion();
+      if (m_mainCamera)
+        Tween::ShakePosition(m_mainCamera->transform(), 0.4f, 2.0f, 10, 90.0f, true,
+                             Engine::Tweening::ShakeRandomness::Full)
+            .SetSnapping(true)
+            .SetUpdate(true);
+      PlaySound(m_explodeObstacleSound);
+    } else if (impact > 1.0f) {
+      PlaySound(m_hitObstacleSound); // the engine's bounce stands
+    }
+    break;
+  case Type::Green: {
+    if (impact > 1.0f) PlaySound(m_hitGrassSound);
+    if (!m_isOnGreen) {
+      // A soft first touch on a green loses most of its speed, so an approach shot stays on it.
+      if (SqrLength(velocity) < m_stopOnGreenVelocity * m_stopOnGreenVelocity) rigidbody->SetVelocity(velocity * 0.1f);
+      if (feedback) feedback->PlayLandGreenParticles(0, position, speed);
+      m_isOnGreen = true;
+    }
+    GreenMesh* green = collision.gameObject().GetComponent<GreenMesh>();
+    if (green != m_green.Get()) {
+      m_green = green;
+      m_touchGreenTime = static_cast<float>(app().time().time());
+    }
+    break;
+  }
+  default: break;
+  }
+  onLand.Raise(type);
+}
+
+void Ball::OnTriggerEnter2D(Engine::Physics::Collider2D& other) {
+  WorldElement* element = other.gameObject().GetComponent<WorldElement>();
+  if (!element) return;
+  switch (element->worldElementType()) {
+  case Type::Bird:
+    element->Deactivate(rigidbody ? rigidbody->velocity() : Vec2(0, 0));
+    if (feedback) feedback->PlayBirdSmashParticles();
+    if (!isPlayingOrbitShot) PlaySound(m_hitBirdSound);
+    break; // the ball flies on
+  case Type::Hole:
+    PlaySound(m_enterHoleSound);
+    if (Hole* hole = other.gameObject().GetComponent<Hole>()) hole->PlayAnimation();
+    StopInHole();
+    break;
+  default: break;
+  }
+}
+
+// --- stops ------------------------------------------------------------------------------------------------
+
+void Ball::Play(bool isPerfect) {
+  m_playing = true;
+  m_isPerfect = isPerfect;
+}
+
+void Ball::Stop() {
+  rigidbody->SetVelocity({0, 0});
+  rigidbody->SetAngularVelocity(0);
+  m_playing = false;
+  onStop.Raise();
+}
+
+void Ball::StopInWater() {
+  // Still pulled down but held back by the water: it sinks slowly through the surface to the pond floor.
+  m_isInWater = true;
+  gameObject().SetLayer(WorldLayers::SunkBall);
+  rigidbody->SetAngularVelocity(0);
+  rigidbody->SetVelocity({0, 0});
+  rigidbody->SetDrag(10);
+  m_playing = false;
+  onStop.Raise();
+}
+
+void Ball::StopInGreen() {
+  // The ball stays in play for the putts.
+  m_useGravity = false;
+  m_isOnGreen = m_wasOnGreen = true;
+  rigidbody->SetVelocity({0, 0});
+  rigidbody->SetAngularVelocity(0);
+  onGreen.Raise(m_green.Get());
+}
+
+void Ball::StopInHole() {
+  rigidbody->SetVelocity({0, 0});
+  rigidbody->SetAngularVelocity(0);
+  m_playing = false;
+  onStopInHole.Raise(static_cast<float>(app().time().time()) - m_touchGreenTime);
+}
+
+void Ball::ResetBall() {
+  isPlayingOrbitShot = false;
+  m_playing = m_isInWater = m_isOnGreen = m_wasOnGreen = m_isPerfect = false;
+  m_useGravity = true;
+  gameObject().SetLayer(WorldLayers::Ball);
+  if (!rigidbody) return;
+  rigidbody->SetDrag(0);
+  rigidbody->SetVelocity({0, 0});
+  rigidbody->SetRotation(0);
+  rigidbody->SetAngularVelocity(0);
+  rigidbody->SetAngularDrag(m_baseAngularDrag);
+}
+
+// --- looks ------------------------------------------------------------------------------------------------
+
+void Ball::SetTrailRotation(float degrees) {
+  if (!m_trailRenderer || !rigidbody) return;
+  Engine::Transform& t = m_trailRenderer->transform();
+  const Vec2 p = rigidbody->position();
+  t.SetPosition({p.x, p.y, -0.1f});
+  t.SetRotationZ(degrees);
+}
+
+void Ball::PlaySlowMotion() {
+  // A moment of near stillness, then time picks up again. The recovery runs on the scaled clock, so it takes
+  // far longer than its nominal length; it always ends at a physics step of 0.02 s.
+  for (Tween* t : {&m_timeScaleTween, &m_fixedTimeScaleTween, &m_timeScaleDip, &m_fixedTimeScaleDip})
+    if (t->IsActive()) t->Kill();
+  Engine::Time& time = app().time();
+  auto getScale = [&time] { return time.timeScale; };
+  auto setScale = [&time](float v) { time.timeScale = v; };
+  auto getStep = [&time] { return time.fixedDeltaTime; };
+  auto setStep = [&time](float v) { time.fixedDeltaTime = v; };
+
+  m_timeScaleDip = Tween::To(this, getScale, setScale, 0.01f, 0.01f).SetEase(Ease::InSine).OnComplete([=, this] {
+    m_timeScaleTween = Tween::To(this, getScale, setScale, 1.0f, 0.05f).SetEase(Ease::InSine);
+  });
+  m_fixedTimeScaleDip = Tween::To(this, getStep, setStep, 0.001f, 0.01f).SetEase(Ease::InSine).OnComplete([=, this] {
+    m_fixedTimeScaleTween = Tween::To(this, getStep, setStep, 0.02f, 0.05f).SetEase(Ease::InSine);
+  });
+}
+
+void Ball::ChangeColor() {
+  if (!m_context || !m_context->datas || !m_context->assets) return;
+  const int id = m_context->datas->selectedBallId();
+  const auto& balls = m_context->assets->balls;
+  if (m_renderer && id >= 0 && id < static_cast<int>(balls.size()))
+    m_renderer->color = balls[static_cast<std::size_t>(id)].ballColor;
+  if (!feedback) return;
+  if (id == 1)
+    feedback->OnSetGoldenBallFeedbacks();
+  else
+    feedback->StopGoldenBallParticles();
+}
+
+// --- settings ---------------------------------------------------------------------------------------------
+
+bool Ball::VibrationOn() const { return m_context && m_context->datas && m_context->datas->isVibrationActive(); }
+
+float Ball::DestroySqrSpeed() const {
+  return m_context && m_context->config ? m_context->config->game.ballSqrSpeedToDestroyObstacles : 100.0f;
+}
+
+bool Ball::UseNewFXs() const { return m_context && m_context->config && m_context->config->game.useNewFXs; }
+
+void Ball::PlaySound(Engine::Audio::AudioSource* source) {
+  if (source) source->Play();
+}

@@ -1,0 +1,542 @@
+#include "gameplay/GameManager.h"
+
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "engine/assets/PrefabRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "gameplay/Ball.h"
+#include "gameplay/CameraManager.h"
+#include "gameplay/FeedbackManager.h"
+#include "gameplay/GameContext.h"
+#include "gameplay/GameplaySeams.h"
+#include "gameplay/GeometryHelper.h"
+#include "gameplay/HighScoreFX.h"
+#include "gameplay/ProgressionLog.h"
+#include "gameplay/ShotArea.h"
+#include "gameplay/StandIns.h"
+#include "world/PlanetManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+using Engine::Vec2;
+using Engine::Vec3;
+
+namespace Quillo {
+namespace {
+
+float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+} // namespace
+
+// --- start-up ---------------------------------------------------------------------------------------------
+
+std::optional<std::vector<float>> GameManager::ParseUnlockDistances(const std::string& text) {
+  std::vector<float> out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', from);
+    const std::string piece = Trim(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    const char* first = piece.data();
+    const char* last = piece.data() + piece.size();
+    if (first != last && *first == '+') ++first; // a leading plus is still a decimal integer
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (piece.empty() || error != std::errc() || end != last) return std::nullopt;
+    out.push_back(static_cast<float>(value));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  return out;
+}
+
+void GameManager::ApplyRemoteGoals() {
+  if (!m_context || !m_context->config) return;
+  auto& goals = m_context->config->game.characterUnlockDistance;
+  const std::optional<std::string> remote =
+      m_context->remoteString ? m_context->remoteString("CharacterUnlockDistance") : std::nullopt;
+  if (!remote || Trim(*remote).empty()) {
+    Engine::Log::Info("gameplay", "no remote CharacterUnlockDistance; keeping the {} configured goals", goals.size());
+    return;
+  }
+  if (auto parsed = ParseUnlockDistances(*remote)) {
+    goals = std::move(*parsed);
+    return;
+  }
+  Engine::Log::Warn("gameplay", "remote CharacterUnlockDistance '{}' is not a list of integers; keeping the configured goals",
+                    *remote);
+}
+
+void GameManager::Start() {
+  ApplyRemoteGoals();
+  if (m_context && m_context->preferences) {
+    ShootCount = m_context->preferences->GetInt(ShootCountKey, 0);
+    ShootTime = m_context->preferences->GetFloat(ShootTimeKey, 0.0f);
+  }
+  m_shootHandle = GolferEvents::onShoot().Subscribe([this] { Shoot(); });
+  m_wooshHandle = GolferEvents::onStartWoosh().Subscribe([this] { Woosh(); });
+  if (!m_planet) UpdateWorld();
+
+  const float radius = m_planet ? m_planet->endRadius() : 0.0f;
+  m_planetPerimeter = 2 * 3.1415927f * radius;
+  if (m_ball) {
+    m_ball->SetGravityCenter(PlanetCenter());
+    m_ballStop = m_ball->onStop.Subscribe([this] { StopGame(); });
+    m_ballGreen = m_ball->onGreen.Subscribe([this](GreenMesh* green) { GreenLanding(green); });
+    m_ballHole = m_ball->onStopInHole.Subscribe([this](float time) { StopInHole(time); });
+    m_ballLand = m_ball->onLand.Subscribe([this](WorldElement::WorldElementType t) { OnWorldlLanding(t); });
+    m_ball->Setup(radius);
+  }
+  UpdateGolfer();
+  UpdateBall();
+  ArmDriveInput();
+  m_isPerfectShot = false;
+  if (m_golferParent) m_golferBasePosition = m_golferParent->localPosition();
+  if (UseNewFXs()) PlaceBestScoreMarker();
+}
+
+void GameManager::OnDestroy() {
+  GolferEvents::onShoot().Unsubscribe(m_shootHandle);
+  GolferEvents::onStartWoosh().Unsubscribe(m_wooshHandle);
+  // The ball may already be gone when the whole scene goes.
+  if (m_ball && !m_ball->destroyed()) {
+    m_ball->onStop.Unsubscribe(m_ballStop);
+    m_ball->onGreen.Unsubscribe(m_ballGreen);
+    m_ball->onStopInHole.Unsubscribe(m_ballHole);
+    m_ball->onLand.Unsubscribe(m_ballLand);
+  }
+  DisarmDriveInput();
+}
+
+// --- world, golfer, ball ----------------------------------------------------------------------------------
+
+void GameManager::UpdateWorld() {
+  if (m_planet) {
+    Engine::GameObject::Destroy(&m_planet->gameObject());
+    m_planet = nullptr;
+  }
+  if (!m_context || !m_context->assets || m_context->assets->planets.empty()) {
+    Engine::Log::Warn("gameplay", "no world in the catalogue: no planet to play on");
+    return;
+  }
+  const auto& planets = m_context->assets->planets;
+  int worldId = m_context->datas ? m_context->datas->selectedWorldId() : 0;
+  if (worldId < 0 || worldId >= static_cast<int>(planets.size())) {
+    Engine::Log::Warn("gameplay", "selected world {} is not in the catalogue; playing world 0", worldId);
+    worldId = 0;
+  }
+  const auto& world = planets[static_cast<std::size_t>(worldId)];
+  const int difficulty = m_context->config ? m_context->config->game.planetDifficulty : 1;
+  const std::string& prefab = world.Prefab(difficulty);
+  Engine::GameObject* planet = Engine::PrefabRegistry::Shared().Instantiate(prefab, gameObject().scene(), &transform());
+  if (planet) m_planet = planet->GetComponent<PlanetManager>();
+  if (!m_planet) {
+    Engine::Log::Warn("gameplay", "planet '{}' of world {} could not be built", prefab, worldId);
+    return;
+  }
+  m_planet->PlaceDecorations();
+  // The day-time looks and the world's music come with their own work; the feedback recolours for the world.
+  if (feedback) feedback->UpdateWorld(worldId);
+}
+
+void GameManager::UpdateGolfer() {
+  if (m_golferObject) Engine::GameObject::Destroy(m_golferObject);
+  m_golferObject = nullptr;
+  m_golfer = nullptr;
+  std::string prefab;
+  if (m_context && m_context->assets && m_context->datas)
+    prefab = m_context->assets->GetGolfer(m_context->datas->selectedCharacterType(), m_context->datas->selectedCharacterId())
+                 .prefab;
+  Engine::PrefabRegistry& registry = Engine::PrefabRegistry::Shared();
+  if (!prefab.empty() && registry.Has(prefab)) m_golferObject = registry.Instantiate(prefab, gameObject().scene(), m_golferParent);
+  if (m_golferObject) m_golfer = m_golferObject->GetComponentInChildren<IGolfer>(true);
+  if (!m_golfer) {
+    // No golfer art yet: a stand-in swings (after the same delay) and strikes through the same event.
+    if (m_golferObject) Engine::GameObject::Destroy(m_golferObject);
+    m_golferObject = &gameObject().scene().CreateObject("Golfer", m_golferParent);
+    m_golfer = &m_golferObject->AddComponent<StandInGolfer>();
+  }
+  if (feedback) feedback->UpdateGolfer(m_golfer);
+}
+
+void GameManager::UpdateBall() {
+  m_speedMultiplier = m_powerMultiplier = m_earningMultiplier = 1;
+  m_bounceMultiplier = 1;
+  switch (m_context && m_context->datas ? m_context->datas->selectedBallId() : 0) {
+  case 1: m_earningMultiplier = 3; break;
+  case 2: m_powerMultiplier = 2; break;
+  case 3:
+    m_powerMultiplier = 3;
+    m_earningMultiplier = 3;
+    break;
+  case 4: m_speedMultiplier = 2; break;
+  case 5: m_bounceMultiplier = 2; break;
+  default: break;
+  }
+  if (m_ball) m_ball->ChangeColor();
+}
+
+// --- the drive --------------------------------------------------------------------------------------------
+
+void GameManager::ArmDriveInput() {
+  if (m_armRoutine) StopRoutine(m_armRoutine);
+  m_armRoutine = StartRoutine(ArmAfterDelay());
+}
+
+Engine::Routine GameManager::ArmAfterDelay() {
+  co_await Engine::WaitForSeconds(0.5);
+  m_armRoutine = {};
+  if (!m_shotArea) co_return;
+  DisarmDriveInput(); // one subscription at a time, however often the game was reset
+  m_pressHandle = m_shotArea->onPress.Subscribe([this] { PrepareShot(); });
+}
+
+void GameManager::DisarmDriveInput() {
+  if (m_pressHandle && m_shotArea) m_shotArea->onPress.Unsubscribe(m_pressHandle);
+  m_pressHandle = 0;
+}
+
+void GameManager::PrepareShot() {
+  if (m_playing) return;
+  const GameSettings* settings = m_context && m_context->config ? &m_context->config->game : nullptr;
+  const int bounceLevel = m_context && m_context->datas ? m_context->datas->bounceLevel() : 0;
+  const float b = settings ? settings->GetBounciness(bounceLevel * m_bounceMultiplier) : 0.1f;
+  if (m_greenMaterial) m_greenMaterial->SetBounciness(0.5f * b);
+  if (m_bounceMaterial) m_bounceMaterial->SetBounciness(b);
+  if (m_planet) m_planet->EnableColliders(m_bounceMaterial, m_greenMaterial);
+  m_playing = true;
+  if (m_mainPanel) {
+    m_mainPanel->StopArrow();
+    m_shotAngle = m_mainPanel->GetShotAngle();
+  }
+  const float minPerfect = settings ? settings->minPerfectAngle : 28.0f;
+  const float maxPerfect = settings ? settings->maxPerfectAngle : 34.0f;
+  if (minPerfect < m_shotAngle && m_shotAngle < maxPerfect) {
+    // The perfect swing; its club and ball moments belong to the perfect-shot staging still to come.
+    m_isPerfectShot = true;
+    if (m_golfer) m_golfer->PlayPerfectShootAnimation();
+    if (feedback) feedback->OnPerfectShotUIFeedback();
+  } else if (m_golfer) {
+    m_golfer->PlayShootAnimation();
+  }
+  if (feedback) feedback->OnShotGaugeStop(m_shotAngle);
+  DisarmDriveInput();
+}
+
+void GameManager::Shoot() {
+  ShootCount += 1;
+  ShootTime += static_cast<float>(app().time().time());
+  if (m_context && m_context->preferences) {
+    m_context->preferences->SetInt(ShootCountKey, ShootCount);
+    m_context->preferences->SetFloat(ShootTimeKey, ShootTime);
+  }
+  ProgressionLog::LevelEvent(ShootCount);
+  ProgressionLog::NewProgressionEvent(ProgressionLog::Status::Start, std::to_string(ShootCount), -1);
+
+  switch (m_gameState) {
+  case GameState::Green:
+    // Putting is played by the green phase, which is not built yet: a strike on the green does nothing.
+    Engine::Log::Debug("gameplay", "strike on the green ignored: putting is not available yet");
+    break;
+  case GameState::None:
+    if (m_forcePerfect)
+      StartPerfectGame();
+    else
+      StartGame(m_shotAngle); // the orbit shot (m_canOrbitShot) comes with the perfect-shot staging
+    if (m_context && m_context->datas) m_context->datas->SetLifetimeShots(m_context->datas->lifetimeShots() + 1);
+    break;
+  default: break;
+  }
+  if (m_camera) m_camera->SetPerfectYDelta(0, 1);
+}
+
+void GameManager::Woosh() {
+  // The woosh sound comes with the audio of the drive.
+}
+
+void GameManager::StartGame(float a) {
+  const float p = (a < 30.0f ? a : 60.0f - a) / 30.0f * 0.5f + 0.5f;
+  if (feedback) feedback->OnShotParticles(p);
+  const GameSettings* settings = m_context && m_context->config ? &m_context->config->game : nullptr;
+  const GameDatas* datas = m_context ? m_context->datas : nullptr;
+  const int strength = datas ? datas->strengthLevel() : 0;
+  const int speed = datas ? datas->speedLevel() : 0;
+  const float power = settings ? settings->GetPower(strength) * m_powerMultiplier + settings->GetBonusPower(speed) * m_speedMultiplier
+                               : 75.0f * m_powerMultiplier;
+  const float theta = a * ShotAngleDivider * 0.017453292f;
+  const float r = app().random().Range(0.95f, 1.05f);
+  m_lastLaunchRandom = r;
+  Vec2 v{r * p * power * std::cos(theta), r * p * power * std::sin(theta)};
+  if (m_isPerfectShot) {
+    if (VibrationOn()) Engine::Haptics::Play(Engine::Haptics::Impact::Heavy);
+    v *= m_perfectShotBoost;
+  } else if (VibrationOn()) {
+    Engine::Haptics::Play(Engine::Haptics::Impact::Medium);
+  }
+  m_lastLaunchVelocity = v;
+  if (m_ball && m_ball->rigidbody) m_ball->rigidbody->SetVelocity(v);
+  if (m_ball) m_ball->Play(m_isPerfectShot);
+  CommonStart();
+}
+
+void GameManager::StartPerfectGame() {
+  m_forcePerfect = false;
+  if (feedback) feedback->OnShotParticles(1);
+  const Vec2 v{m_shotPower * 0.8910065f * m_perfectShotBoost, m_shotPower * 0.45399052f * m_perfectShotBoost};
+  m_lastLaunchVelocity = v;
+  if (m_ball && m_ball->rigidbody) m_ball->rigidbody->SetVelocity(v);
+  if (m_ball) m_ball->Play(true);
+  CommonStart();
+}
+
+void GameManager::CommonStart() {
+  m_gameState = GameState::Fairway;
+  if (m_camera) m_camera->StartGame();
+  onStartGame.Raise();
+  GameDatas* datas = m_context ? m_context->datas : nullptr;
+  if (datas && !datas->alreadyUsedAGoldenBall() && datas->selectedBallId() == 1) {
+    datas->SetAlreadyUsedAGoldenBall(true);
+    m_firstGoldenBall = true;
+  }
+}
+
+// --- every frame and every physics step -------------------------------------------------------------------
+
+void GameManager::Update() {
+  if (m_playing && m_gameState == GameState::Fairway) {
+    UpdateDistance();
+    UpdatePerfectFire();
+  }
+  if (m_ball) m_ball->SetTrailRotation(m_lastAngle);
+}
+
+void GameManager::LateUpdate() {
+  if (m_planet && m_camera) m_planet->UpdateParalax(m_camera->currentAngle());
+}
+
+void GameManager::UpdatePerfectFire() {
+  if (!m_isPerfectShot || !m_ball || !m_ball->rigidbody) return;
+  const Vec2 v = m_ball->rigidbody->velocity();
+  const float s = v.x * v.x + v.y * v.y;
+  const float t = m_context && m_context->config ? m_context->config->game.ballSqrSpeedToDestroyObstacles : 100.0f;
+  if (s >= t && !fireTrailActive) {
+    if (feedback) feedback->StartPerfectShotFire();
+    fireTrailActive = true;
+  } else if (s < t && fireTrailActive) {
+    if (feedback) feedback->StopPerfectShotFire();
+    fireTrailActive = false;
+  }
+}
+
+void GameManager::UpdateDistance() {
+  m_distance = static_cast<int>(m_totalRotation / 360.0f * m_planetPerimeter);
+  onDistanceChange.Raise(m_distance);
+}
+
+void GameManager::FixedUpdate() {
+  if (m_gameState == GameState::Fairway) StepPlanetFrame();
+}
+
+void GameManager::StepPlanetFrame() {
+  if (!m_ball || !m_ball->rigidbody) return;
+  Engine::Physics::Rigidbody2D& body = *m_ball->rigidbody;
+  const Vec2 d = body.position() - PlanetCenter();
+  const float alpha = Helpers::SignedAngleFromUp(d);
+  const float delta = Helpers::ClockwiseDelta(m_lastAngle, alpha);
+  m_lastAngle = alpha;
+  m_totalRotation += delta;
+  // The velocity keeps its angle to the local vertical: flight over flat ground bent around the planet.
+  body.SetVelocity(Helpers::Rotate(body.velocity(), -delta));
+
+  const float len = Length(d);
+  app().physics().SetGlobalGravity(len > 1e-5f ? Vec3(-9.81f * d.x / len, -9.81f * d.y / len, 0) : Vec3(0, 0, 0));
+  if (!m_isPlayingOrbitalShot) {
+    if (feedback) feedback->ballSpeed = Length(body.velocity());
+    if (m_camera) m_camera->SetTargetAngle(-m_totalRotation);
+  }
+  if (UseNewFXs()) StepBestScoreMarker(delta);
+}
+
+void GameManager::PlaceBestScoreMarker() {
+  if (!m_highScoreFX) return;
+  GameDatas* datas = m_context ? m_context->datas : nullptr;
+  const int best = datas ? datas->GetWorldBestScore(datas->selectedWorldId()) : 0;
+  m_bestScoreAngle = m_planetPerimeter > 0 ? best / m_planetPerimeter * 360.0f : 0.0f;
+  m_highScoreFX->transform().SetLocalRotationZ(-m_bestScoreAngle);
+  m_highScoreFX->gameObject().SetActive(1.0f < m_bestScoreAngle && m_bestScoreAngle < 300.0f);
+}
+
+void GameManager::StepBestScoreMarker(float delta) {
+  if (!m_highScoreFX) return;
+  Engine::GameObject& marker = m_highScoreFX->gameObject();
+  if (!marker.activeSelf() && m_bestScoreAngle > 1.0f && m_totalRotation > m_bestScoreAngle - 300.0f) marker.SetActive(true);
+  const float prev = m_totalRotation - delta;
+  if (prev < m_bestScoreAngle && m_bestScoreAngle <= m_totalRotation) {
+    m_highScoreFX->PlayHit();
+    if (m_ball) m_ball->PlaySlowMotion();
+  } else if (prev >= m_bestScoreAngle && m_bestScoreAngle > m_totalRotation) {
+    m_highScoreFX->ResetFX();
+  }
+}
+
+// --- the end of a game ------------------------------------------------------------------------------------
+
+void GameManager::GreenLanding(GreenMesh*) {
+  if (m_gameState == GameState::Green) {
+    onOtherGreenLanding.Raise();
+    return;
+  }
+  if (m_gameState != GameState::Fairway) return;
+  if (UseNewFXs() && m_highScoreFX) m_highScoreFX->gameObject().SetActive(false);
+  m_gameState = GameState::Green;
+  if (m_ball && m_ball->rigidbody) {
+    const Vec2 p = m_ball->rigidbody->position();
+    m_greenLandingPosition = {p.x, p.y, m_ball->transform().position().z};
+  }
+  // The putt (aim dots, green view, golfer walking to the ball) is the green phase's, still to come.
+  onFirstGreenLanding.Raise();
+}
+
+void GameManager::StopInHole(float time) {
+  if (m_gameState == GameState::Fairway)
+    m_holeScore = time > 0.2f && m_ball && m_ball->isOnGreen() ? HoleScores::Eagle : HoleScores::Albatros;
+  else if (m_gameState == GameState::Green)
+    m_holeScore = HoleScores::Birdie;
+  if (VibrationOn()) Engine::Haptics::Play(Engine::Haptics::Impact::Medium);
+  onHoleLanding.Raise(m_holeScore);
+  StopGame();
+}
+
+void GameManager::StopGame() {
+  if (m_stopped) {
+    // A ball can report a second stop (a hole after sand, say); the game was already priced and ended.
+    Engine::Log::Debug("gameplay", "second stop of the same game ignored");
+    return;
+  }
+  m_stopped = true;
+  m_playing = false;
+  const std::vector<int> fallback{2, 5, 10};
+  const std::vector<int>& multipliers =
+      m_context && m_context->config && m_context->config->game.holescoreMultipliers.size() >= 3
+          ? m_context->config->game.holescoreMultipliers
+          : fallback;
+  float wait = 0.7f;
+  switch (m_gameState) {
+  case GameState::Green:
+    if (m_holeScore == HoleScores::Birdie) {
+      AddCurrencies(multipliers[0]);
+      wait = 2;
+    } else if (m_holeScore == HoleScores::None) {
+      AddCurrencies(1);
+      wait = 0;
+    }
+    break;
+  case GameState::Fairway:
+    if (m_holeScore == HoleScores::Eagle) {
+      AddCurrencies(multipliers[1]);
+      wait = 2;
+    } else if (m_holeScore == HoleScores::Albatros) {
+      AddCurrencies(multipliers[2]);
+      wait = 3;
+    } else {
+      UpdateDistance();
+      AddCurrencies(1);
+    }
+    break;
+  default: break;
+  }
+  m_lastWait = wait;
+  if (GameDatas* datas = m_context ? m_context->datas : nullptr) {
+    const int world = datas->selectedWorldId();
+    if (m_distance > datas->GetWorldBestScore(world)) {
+      datas->SetWorldBestScore(world, m_distance);
+      datas->SetDirty(true);
+    }
+  }
+  ProgressionLog::NewProgressionEvent(ProgressionLog::Status::Complete, std::to_string(ShootCount), m_distance);
+  StartRoutine(GameOverAfter(wait));
+}
+
+Engine::Routine GameManager::GameOverAfter(float seconds) {
+  co_await Engine::WaitForSeconds(seconds);
+  onGameOver.Raise();
+  if (m_camera) m_camera->ResetGame();
+}
+
+void GameManager::AddCurrencies(int coinMultiplier) {
+  const GameSettings* settings = m_context && m_context->config ? &m_context->config->game : nullptr;
+  const GameDatas* datas = m_context ? m_context->datas : nullptr;
+  const float base = settings ? settings->baseCoinMultiplier : 0.2f;
+  const float money = settings ? settings->moneyMultiplier : 1.0f;
+  const int world = datas ? datas->GetWorldMultiplier(datas->selectedWorldId()) : 1;
+  const float c = m_earningMultiplier * static_cast<float>(coinMultiplier * m_distance) * base * money * static_cast<float>(world);
+  const float clamped = c > static_cast<float>(std::numeric_limits<int>::max()) ? static_cast<float>(std::numeric_limits<int>::max()) : c;
+  m_lastEarnedCoins = clamped > 0 ? static_cast<int>(clamped) : 0;
+}
+
+bool GameManager::ResetGame() {
+  m_totalRotation = 0;
+  m_lastAngle = 0;
+  if (feedback) feedback->ResetFeedbacks();
+  if (m_ball) {
+    m_ball->ResetBall();
+    if (m_ball->rigidbody) m_ball->rigidbody->SetPosition(BallStartPosition);
+  }
+  app().physics().SetGlobalGravity({0, -9.81f, 0});
+  UpdateBall();
+  m_gameState = GameState::None;
+  m_holeScore = HoleScores::None;
+  m_isPerfectShot = false;
+  if (m_golferParent) m_golferParent->SetLocalPosition(m_golferBasePosition);
+  if (m_golferPlanetPivot) m_golferPlanetPivot->SetLocalRotationZ(0);
+  m_lastEarnedCoins = m_lastEarnedDiamonds = 0;
+  if (m_golferBallPivot) {
+    const float r = m_ball && m_ball->rigidbody ? Length(m_ball->rigidbody->position() - PlanetCenter()) : 0.0f;
+    m_golferBallPivot->SetLocalPosition({0, r, 0});
+    m_golferBallPivot->SetLocalScale({1, 1, 1});
+  }
+  if (m_camera) m_camera->SetStartView();
+  if (m_planet && !m_planet->gameObject().activeSelf()) m_planet->gameObject().SetActive(true);
+  ArmDriveInput();
+  WorldElement::ReactivateALL();
+  if (UseNewFXs()) {
+    PlaceBestScoreMarker();
+    if (m_highScoreFX) m_highScoreFX->ResetFX();
+  }
+  m_stopped = false;
+  m_playing = false;
+  const bool first = m_firstGoldenBall;
+  m_firstGoldenBall = false;
+  return first;
+}
+
+// --- helpers ----------------------------------------------------------------------------------------------
+
+Vec2 GameManager::PlanetCenter() const {
+  if (!m_planet) return {0, 0};
+  const Vec3 p = m_planet->transform().position();
+  return {p.x, p.y};
+}
+
+bool GameManager::UseNewFXs() const { return m_context && m_context->config && m_context->config->game.useNewFXs; }
+
+bool GameManager::VibrationOn() const { return m_context && m_context->datas && m_context->datas->isVibrationActive(); }
+
+} // namespace Quillo

@@ -1,0 +1,194 @@
+#pragma once
+// Runs one game of golf around the planet: arms the tap that stops the aim arrow, has the golfer swing,
+// launches the ball from the arrow angle and the player's upgrades, carries the ball's frame of reference
+// around the planet on every physics step, measures the distance, notices the end of the game, prices it in
+// coins and resets everything for the next one. It owns the game's state machine and raises the events the
+// main scene turns into screens.
+//
+// The planet frame: angular positions are degrees at the planet centre, counter-clockwise from straight up
+// (right of the centre is -90); play runs clockwise and clockwise rotation counts positive. The distance is
+// the clockwise rotation travelled, as a length along the planet's perimeter.
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "world/WorldElement.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Ball;
+class CameraManager;
+class FeedbackManager;
+class GreenMesh;
+class PlanetManager;
+
+namespace MobileJoyPad {
+class ShotArea;
+}
+
+namespace Engine {
+class Transform;
+namespace Physics {
+class PhysicsMaterial2D;
+}
+} // namespace Engine
+
+namespace Quillo {
+
+class HighScoreFX;
+class IAimArrow;
+class IGolfer;
+struct GameContext;
+
+class GameManager final : public Engine::Component {
+public:
+  enum class GameState : std::int32_t { None = 0, Fairway = 1, Green = 2, InHole = 3 };
+  enum class HoleScores : std::int32_t { None = 0, Birdie = 1, Eagle = 2, Albatros = 3 };
+
+  static constexpr float ShotAngleDivider = 0.9f;
+  static constexpr const char* ShootCountKey = "ShootCountFunnel";
+  static constexpr const char* ShootTimeKey = "ShootTimeFunnel";
+  // Where every game starts: just above the top of the planet.
+  static constexpr Engine::Vec2 BallStartPosition{0.0f, -3.523596f};
+
+  int ShootCount = 0;
+  float ShootTime = 0;
+
+  // Scene references (set by the scene builder; the optional ones may stay null).
+  const GameContext* m_context = nullptr;
+  FeedbackManager* feedback = nullptr;
+  Ball* m_ball = nullptr;
+  Engine::Transform* m_ballPivot = nullptr;
+  Engine::Transform* m_golferPlanetPivot = nullptr;
+  Engine::Transform* m_golferBallPivot = nullptr;
+  Engine::Transform* m_golferParent = nullptr;
+  PlanetManager* m_planet = nullptr;
+  float m_shotPower = 75;
+  float m_perfectShotBoost = 1.2f;
+  float m_greenShotPower = 1;
+  CameraManager* m_camera = nullptr;
+  std::shared_ptr<Engine::Physics::PhysicsMaterial2D> m_bounceMaterial, m_greenMaterial;
+  MobileJoyPad::ShotArea* m_shotArea = nullptr;
+  IAimArrow* m_mainPanel = nullptr;
+  HighScoreFX* m_highScoreFX = nullptr;
+  bool m_forcePerfect = false;    // debug: the next drive is the forced perfect game
+  bool m_forceOrbitShot = false;  // debug: the next drive is an orbit shot
+
+  // Events (the main scene subscribes to all of them).
+  Engine::Event<int> onDistanceChange;
+  Engine::Event<> onStartGame;
+  Engine::Event<> onOrbitShot;
+  Engine::Event<> onFirstGreenLanding;
+  Engine::Event<> onOtherGreenLanding;
+  Engine::Event<HoleScores> onHoleLanding;
+  Engine::Event<WorldElement::WorldElementType> onWorldLanding;
+  Engine::Event<> onOrbit;
+  Engine::Event<> onGameOver;
+
+  // --- Operations ---
+  void UpdateWorld();
+  void UpdateGolfer();
+  void UpdateBall();
+  void PrepareShot();
+  void Shoot();
+  void Woosh();
+  void StartGame(float shotAngle);
+  void StartPerfectGame();
+  void CommonStart();
+  void UpdateDistance();
+  void StopGame();
+  void AddCurrencies(int coinMultiplier);
+  bool ResetGame();
+  void OnWorldlLanding(WorldElement::WorldElementType elementType) { onWorldLanding.Raise(elementType); }
+  void GreenLanding(GreenMesh* green);
+  void StopInHole(float time);
+
+  // --- State ---
+  GameState gameState() const { return m_gameState; }
+  HoleScores holeScore() const { return m_holeScore; }
+  bool playing() const { return m_playing; }
+  bool armed() const { return m_pressHandle != 0; }
+  bool isPerfectShot() const { return m_isPerfectShot; }
+  bool firstGoldenBall() const { return m_firstGoldenBall; }
+  int distance() const { return m_distance; }
+  float totalRotation() const { return m_totalRotation; }
+  float lastAngle() const { return m_lastAngle; }
+  float shotAngle() const { return m_shotAngle; }
+  float planetPerimeter() const { return m_planetPerimeter; }
+  float bestScoreAngle() const { return m_bestScoreAngle; }
+  float speedMultiplier() const { return m_speedMultiplier; }
+  float powerMultiplier() const { return m_powerMultiplier; }
+  float earningMultiplier() const { return m_earningMultiplier; }
+  int bounceMultiplier() const { return m_bounceMultiplier; }
+  Engine::Vec3 greenLandingPosition() const { return m_greenLandingPosition; }
+  IGolfer* golfer() const { return m_golfer; }
+  int lastEarnedCoins() const { return m_lastEarnedCoins; }
+  void SetLastEarnedCoins(int coins) { m_lastEarnedCoins = coins; }
+  int lastEarnedDiamonds() const { return m_lastEarnedDiamonds; }
+  void SetLastEarnedDiamonds(int diamonds) { m_lastEarnedDiamonds = diamonds; }
+  // The wait before onGameOver chosen by the last StopGame, seconds.
+  float lastGameOverWait() const { return m_lastWait; }
+  // The launch velocity of the last drive (before any boost was applied it is the plain formula).
+  Engine::Vec2 lastLaunchVelocity() const { return m_lastLaunchVelocity; }
+  float lastLaunchRandom() const { return m_lastLaunchRandom; }
+
+  // "400,900,1600" -> {400, 900, 1600}; nullopt when any piece is not a 32-bit decimal integer.
+  static std::optional<std::vector<float>> ParseUnlockDistances(const std::string& text);
+
+  // --- Engine hooks ---
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+private:
+  void ApplyRemoteGoals();
+  void ArmDriveInput();
+  Engine::Routine ArmAfterDelay();
+  Engine::Routine GameOverAfter(float seconds);
+  void DisarmDriveInput();
+  void PlaceBestScoreMarker();
+  void StepBestScoreMarker(float delta);
+  void StepPlanetFrame();
+  void UpdatePerfectFire();
+  bool UseNewFXs() const;
+  bool VibrationOn() const;
+  Engine::Vec2 PlanetCenter() const;
+
+  IGolfer* m_golfer = nullptr;
+  Engine::GameObject* m_golferObject = nullptr;
+  float m_planetPerimeter = 3000;
+  bool m_playing = false;
+  bool m_stopped = false; // StopGame ran for this game: a second stop must not pay or end it twice
+  int m_lastEarnedCoins = 0;
+  int m_lastEarnedDiamonds = 0;
+  GameState m_gameState = GameState::None;
+  HoleScores m_holeScore = HoleScores::None;
+  Engine::Vec3 m_golferBasePosition{0, 0, 0};
+  Engine::Vec3 m_greenLandingPosition{0, 0, 0};
+  bool m_isPlayingOrbitalShot = false;
+  bool m_canOrbitShot = false;
+  bool m_isPerfectShot = false;
+  bool m_firstGoldenBall = false;
+  bool fireTrailActive = false;
+  float m_lastAngle = 0;
+  float m_totalRotation = 0;
+  float m_shotAngle = 0;
+  int m_distance = 0;
+  float m_speedMultiplier = 1, m_powerMultiplier = 1, m_earningMultiplier = 1;
+  int m_bounceMultiplier = 1;
+  float m_bestScoreAngle = 0;
+  float m_lastWait = 0;
+  Engine::Vec2 m_lastLaunchVelocity{0, 0};
+  float m_lastLaunchRandom = 1;
+
+  Engine::EventHandle m_pressHandle = 0;
+  Engine::RoutineHandle m_armRoutine{};
+  Engine::EventHandle m_shootHandle = 0, m_wooshHandle = 0;
+  Engine::EventHandle m_ballStop = 0, m_ballGreen = 0, m_ballHole = 0, m_ballLand = 0;
+};
+
+} // namespace Quillo

@@ -1,0 +1,38 @@
+#include "gameplay/ProgressionLog.h"
+
+#include "engine/platform/Log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Quillo::ProgressionLog {
+namespace {
+
+const char* Name(Status status) {
+  switch (status) {
+  case Status::Start: return "Start";
+  case Status::Complete: return "Complete";
+  case Status::Fail: return "Fail";
+  }
+  return "Undefined";
+}
+
+void Write(const nlohmann::json& line) {
+  const std::string text = line.dump();
+  Engine::Log::Info("analytics", "{}", text);
+  onLine().Raise(text);
+}
+
+} // namespace
+
+Engine::Event<const std::string&>& onLine() {
+  static Engine::Event<const std::string&> event;
+  return event;
+}
+
+void NewProgressionEvent(Status status, const std::string& level, std::int32_t score) {
+  Write({{"event", "progression"}, {"status", Name(status)}, {"progression01", level}, {"score", score}});
+}
+
+void LevelEvent(int num) { Write({{"event", "Level"}, {"num", num}}); }
+
+} // namespace Quillo::ProgressionLog

@@ -1,0 +1,57 @@
+#include "gameplay/StandIns.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+
+#include <cmath>
+
+namespace Quillo {
+
+Engine::Event<>& GolferEvents::onShoot() {
+  static Engine::Event<> e;
+  return e;
+}
+Engine::Event<>& GolferEvents::onStartWoosh() {
+  static Engine::Event<> e;
+  return e;
+}
+Engine::Event<>& GolferEvents::onPreparePerfectClub() {
+  static Engine::Event<> e;
+  return e;
+}
+Engine::Event<>& GolferEvents::onPreparePerfectBall() {
+  static Engine::Event<> e;
+  return e;
+}
+
+// --- arrow ------------------------------------------------------------------------------------------------
+
+float StandInArrow::AngleAt(double phase) {
+  const double p = std::fmod(phase, 120.0);
+  return static_cast<float>(p <= 60.0 ? p : 120.0 - p);
+}
+
+float StandInArrow::GetShotAngle() const { return AngleAt(m_phase); }
+
+float StandInArrow::AngleIn(double seconds) const { return AngleAt(m_phase + seconds * m_degreesPerSecond); }
+
+void StandInArrow::Update() {
+  if (m_swinging) m_phase = std::fmod(m_phase + app().time().deltaTime() * static_cast<double>(m_degreesPerSecond), 120.0);
+}
+
+// --- golfer -----------------------------------------------------------------------------------------------
+
+void StandInGolfer::PlayShootAnimation() { StartRoutine(Swing(false)); }
+void StandInGolfer::PlayPerfectShootAnimation() { StartRoutine(Swing(true)); }
+
+Engine::Routine StandInGolfer::Swing(bool perfect) {
+  ++m_swings;
+  if (perfect) GolferEvents::onPreparePerfectClub().Raise();
+  co_await Engine::WaitForSeconds(m_swingSeconds);
+  if (perfect) GolferEvents::onPreparePerfectBall().Raise();
+  GolferEvents::onStartWoosh().Raise();
+  co_await Engine::WaitForSeconds(m_strikeSeconds);
+  GolferEvents::onShoot().Raise();
+}
+
+} // namespace Quillo
