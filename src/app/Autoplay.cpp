@@ -57,6 +57,7 @@ int CountDestroyed(WorldElement::WorldElementType type) {
 } // namespace
 
 void Autoplay::Start() {
+  m_random.Seed(app().random().NextU32());
   GameManager& gm = *m_scene.gameManager;
   m_landHandle = gm.onWorldLanding.Subscribe([this](WorldElement::WorldElementType t) {
     m_lastLanding = t;
@@ -93,7 +94,7 @@ void Autoplay::Update() {
   switch (m_phase) {
   case Phase::WaitArmed:
     if (gm.armed()) {
-      m_tapIn = app().random().Range(0, m_settings.tapWindowFrames);
+      m_tapIn = m_random.Range(0, m_settings.tapWindowFrames);
       m_phase = Phase::WaitTap;
     }
     break;

@@ -10,6 +10,7 @@
 #include "app/GameplayScene.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "world/WorldElement.h"
 
 #include <functional>
@@ -51,6 +52,7 @@ private:
 
   GameplayScene m_scene;
   Settings m_settings;
+  Engine::Random m_random; // the tap moments: seeded from the application's generator at start
   Phase m_phase = Phase::WaitArmed;
   long long m_played = 0;
   long long m_frames = 0;   // frames of the current game, from its reset

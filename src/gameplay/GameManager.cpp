@@ -5,6 +5,7 @@
 #include "data/GameDatas.h"
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/Application.h"
+#include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsMaterial2D.h"
@@ -19,6 +20,7 @@
 #include "gameplay/GameContext.h"
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/GeometryHelper.h"
+#include "gameplay/Golfer.h"
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/ProgressionLog.h"
 #include "gameplay/ShotArea.h"
@@ -36,6 +38,21 @@ namespace Quillo {
 namespace {
 
 float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// The rigged golfer as the drive calls it.
+class RiggedGolfer final : public IGolfer {
+public:
+  explicit RiggedGolfer(Golfer& golfer) : m_golfer(&golfer) {}
+  void PlayShootAnimation() override {
+    if (Golfer* g = m_golfer.Get()) g->PlayShootAnimation();
+  }
+  void PlayPerfectShootAnimation() override {
+    if (Golfer* g = m_golfer.Get()) g->PlayPerfectShootAnimation();
+  }
+
+private:
+  Engine::Ref<Golfer> m_golfer;
+};
 
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
@@ -85,13 +102,14 @@ void GameManager::ApplyRemoteGoals() {
 }
 
 void GameManager::Start() {
+  m_random.Seed(app().random().NextU32());
   ApplyRemoteGoals();
   if (m_context && m_context->preferences) {
     ShootCount = m_context->preferences->GetInt(ShootCountKey, 0);
     ShootTime = m_context->preferences->GetFloat(ShootTimeKey, 0.0f);
   }
-  m_shootHandle = GolferEvents::onShoot().Subscribe([this] { Shoot(); });
-  m_wooshHandle = GolferEvents::onStartWoosh().Subscribe([this] { Woosh(); });
+  m_shootHandle = Golfer::onShoot().Subscribe([this] { Shoot(); });
+  m_wooshHandle = Golfer::onStartWoosh().Subscribe([this] { Woosh(); });
   if (!m_planet) UpdateWorld();
 
   const float radius = m_planet ? m_planet->endRadius() : 0.0f;
@@ -112,9 +130,11 @@ void GameManager::Start() {
   if (UseNewFXs()) PlaceBestScoreMarker();
 }
 
+GameManager::~GameManager() = default;
+
 void GameManager::OnDestroy() {
-  GolferEvents::onShoot().Unsubscribe(m_shootHandle);
-  GolferEvents::onStartWoosh().Unsubscribe(m_wooshHandle);
+  Golfer::onShoot().Unsubscribe(m_shootHandle);
+  Golfer::onStartWoosh().Unsubscribe(m_wooshHandle);
   // The ball may already be gone when the whole scene goes.
   if (m_ball && !m_ball->destroyed()) {
     m_ball->onStop.Unsubscribe(m_ballStop);
@@ -166,7 +186,15 @@ void GameManager::UpdateGolfer() {
                  .prefab;
   Engine::PrefabRegistry& registry = Engine::PrefabRegistry::Shared();
   if (!prefab.empty() && registry.Has(prefab)) m_golferObject = registry.Instantiate(prefab, gameObject().scene(), m_golferParent);
-  if (m_golferObject) m_golfer = m_golferObject->GetComponentInChildren<IGolfer>(true);
+  m_riggedGolfer.reset();
+  if (m_golferObject) {
+    if (Golfer* rigged = m_golferObject->GetComponentInChildren<Golfer>(true)) {
+      m_riggedGolfer = std::make_unique<RiggedGolfer>(*rigged);
+      m_golfer = m_riggedGolfer.get();
+    } else {
+      m_golfer = m_golferObject->GetComponentInChildren<IGolfer>(true);
+    }
+  }
   if (!m_golfer) {
     // No golfer art yet: a stand-in swings (after the same delay) and strikes through the same event.
     if (m_golferObject) Engine::GameObject::Destroy(m_golferObject);
@@ -281,7 +309,7 @@ void GameManager::StartGame(float a) {
   const float power = settings ? settings->GetPower(strength) * m_powerMultiplier + settings->GetBonusPower(speed) * m_speedMultiplier
                                : 75.0f * m_powerMultiplier;
   const float theta = a * ShotAngleDivider * 0.017453292f;
-  const float r = app().random().Range(0.95f, 1.05f);
+  const float r = m_random.Range(0.95f, 1.05f);
   m_lastLaunchRandom = r;
   Vec2 v{r * p * power * std::cos(theta), r * p * power * std::sin(theta)};
   if (m_isPerfectShot) {

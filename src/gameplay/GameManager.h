@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "world/WorldElement.h"
 
 #include <memory>
@@ -143,6 +144,7 @@ public:
   void LateUpdate() override;
   void FixedUpdate() override;
   void OnDestroy() override;
+  ~GameManager() override;
 
 private:
   void ApplyRemoteGoals();
@@ -159,6 +161,7 @@ private:
   Engine::Vec2 PlanetCenter() const;
 
   IGolfer* m_golfer = nullptr;
+  std::unique_ptr<IGolfer> m_riggedGolfer; // the adapter when the golfer is the rigged one
   Engine::GameObject* m_golferObject = nullptr;
   float m_planetPerimeter = 3000;
   bool m_playing = false;
@@ -185,6 +188,11 @@ private:
   Engine::Vec2 m_lastLaunchVelocity{0, 0};
   float m_lastLaunchRandom = 1;
 
+  // The drive's own random numbers, seeded from the application's generator when the game starts. Effects draw
+  // from the application's generator as they play (a burst of feathers from a bird the ball smashed, and the
+  // birds are placed at random), so drawing the drive's numbers there would let the decorations change the
+  // shots; from here a seed replays the same drives.
+  Engine::Random m_random;
   Engine::EventHandle m_pressHandle = 0;
   Engine::RoutineHandle m_armRoutine{};
   Engine::EventHandle m_shootHandle = 0, m_wooshHandle = 0;

@@ -2,27 +2,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "gameplay/Golfer.h"
 
 #include <cmath>
 
 namespace Quillo {
-
-Engine::Event<>& GolferEvents::onShoot() {
-  static Engine::Event<> e;
-  return e;
-}
-Engine::Event<>& GolferEvents::onStartWoosh() {
-  static Engine::Event<> e;
-  return e;
-}
-Engine::Event<>& GolferEvents::onPreparePerfectClub() {
-  static Engine::Event<> e;
-  return e;
-}
-Engine::Event<>& GolferEvents::onPreparePerfectBall() {
-  static Engine::Event<> e;
-  return e;
-}
 
 // --- arrow ------------------------------------------------------------------------------------------------
 
@@ -45,13 +29,12 @@ void StandInGolfer::PlayShootAnimation() { StartRoutine(Swing(false)); }
 void StandInGolfer::PlayPerfectShootAnimation() { StartRoutine(Swing(true)); }
 
 Engine::Routine StandInGolfer::Swing(bool perfect) {
+  (void)perfect; // the perfect swing's club and ball moments belong to the rigged golfer
   ++m_swings;
-  if (perfect) GolferEvents::onPreparePerfectClub().Raise();
   co_await Engine::WaitForSeconds(m_swingSeconds);
-  if (perfect) GolferEvents::onPreparePerfectBall().Raise();
-  GolferEvents::onStartWoosh().Raise();
+  Golfer::onStartWoosh().Raise();
   co_await Engine::WaitForSeconds(m_strikeSeconds);
-  GolferEvents::onShoot().Raise();
+  Golfer::onShoot().Raise();
 }
 
 } // namespace Quillo

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the aim arrow and the golfer, good enough to play a drive before the real ones exist and for
-// the headless autoplay: the arrow swings 0-60-0 degrees, the golfer swings for a fixed time and strikes
-// through the golfer's class-wide events.
+// Stand-ins for the aim arrow and the golfer, good enough to play a drive where the real ones are missing and
+// for the headless autoplay: the arrow swings 0-60-0 degrees, the golfer swings for a fixed time and strikes
+// through the golfer's class-wide events, exactly as the rigged golfer's swing does.
 #include "engine/core/Component.h"
 #include "gameplay/GameplaySeams.h"
 

@@ -3,6 +3,7 @@
 #include "GameplayFixture.h"
 
 #include "engine/physics/PhysicsMaterial2D.h"
+#include "gameplay/HighScoreFX.h"
 #include "gameplay/ProgressionLog.h"
 
 #include <string>
@@ -287,6 +288,40 @@ TEST_F(GameplayDriveTest, ADriveTapsOnceStrikesThroughTheGolferAndCountsTheShot)
   EXPECT_FALSE(gm().armed());
   driver.Frames(2);
   EXPECT_TRUE(gm().armed());
+}
+
+class GameplayBestMarkerTest : public GameplayFixture {};
+
+TEST_F(GameplayBestMarkerTest, PassingTheBestDistanceBurstsTheMarkerAndSlowsTimeRollingBackResetsIt) {
+  config.game.useNewFXs = true;
+  beforeBuild = [&] { datas->SetWorldBestScore(0, 100); };
+  Build(StandardPlanet({PlanetFixture::Arc(Kind::Fair, -0.5f, 40)}));
+  Quillo::HighScoreFX& marker = *game.highScore;
+  EXPECT_NEAR(gm().bestScoreAngle(), 100 / Perimeter * 360, 1e-4f);
+  EXPECT_TRUE(marker.gameObject().activeSelf());
+  EXPECT_NEAR(marker.transform().localRotationZ(), -gm().bestScoreAngle(), 1e-4f);
+  Drive(20);
+  // Two frames: after the slow motion a physics step (0.02 s) is longer than a frame.
+  auto travel = [&](float angle) {
+    body().SetPosition(At(angle, 5));
+    body().SetVelocity({0, 0});
+    driver.Frames(2);
+  };
+  travel(-11);
+  EXPECT_EQ(marker.hitsPlayed(), 0);
+  travel(-12.5f);
+  EXPECT_EQ(marker.hitsPlayed(), 1);
+  EXPECT_FALSE(marker.idleShowing());
+  // The slow motion: time nearly stops, then comes back, and physics ends at 50 steps a second.
+  EXPECT_LT(driver.app().time().timeScale, 1.0f);
+  ASSERT_TRUE(driver.FramesUntil([&] { return driver.app().time().timeScale < 0.02f; }, 30));
+  ASSERT_TRUE(driver.FramesUntil([&] { return driver.app().time().timeScale == 1.0f; }, 3000));
+  EXPECT_FLOAT_EQ(driver.app().time().fixedDeltaTime, 0.02f);
+  // Back below the best: the idle sparkle again; forward again: a second burst.
+  travel(-11.5f);
+  EXPECT_TRUE(marker.idleShowing());
+  travel(-12.5f);
+  EXPECT_EQ(marker.hitsPlayed(), 2);
 }
 
 class GameplayRemoteGoalsTest : public GameplayFixture {};
