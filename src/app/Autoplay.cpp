@@ -84,7 +84,6 @@ void Autoplay::NextGame() {
   m_giveUpAt = -1;
   m_gameOver = m_timedOut = m_landed = false;
   m_lastLanding = WorldElement::WorldElementType::Fair;
-  m_birdsBefore = m_scene.feedback ? m_scene.feedback->birdSmashesPlayed() : 0;
 }
 
 void Autoplay::Update() {
@@ -153,7 +152,6 @@ void Autoplay::Report() {
   line["holeScore"] = HoleName(gm.holeScore());
   line["state"] = StateName(gm.gameState());
   line["frames"] = m_frames;
-  line["birds"] = (m_scene.feedback ? m_scene.feedback->birdSmashesPlayed() : 0) - m_birdsBefore;
   line["obstaclesBroken"] = CountDestroyed(WorldElement::WorldElementType::Obstacle);
   line["timedOut"] = m_timedOut;
   if (m_settings.output) m_settings.output(line.dump());

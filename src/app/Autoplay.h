@@ -6,7 +6,8 @@
 // minutes of game time is given up the same way and marked "timedOut".
 //
 // Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed and the same
-// save give the same lines, byte for byte.
+// save give the same lines, byte for byte. (That is why a line does not count smashed birds: the birds are
+// decorations, placed anew at random each time a world is applied.)
 #include "app/GameplayScene.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -63,7 +64,6 @@ private:
   bool m_timedOut = false;
   bool m_landed = false;
   WorldElement::WorldElementType m_lastLanding = WorldElement::WorldElementType::Fair;
-  int m_birdsBefore = 0;
   Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_overHandle = 0;
 };
 
