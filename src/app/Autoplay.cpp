@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/RemoteSettings.h"
+#include "sdk/OVRemoteConfig.h"
 #include "gameplay/Ball.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
@@ -168,9 +168,8 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   context.datas = &datas;
   context.preferences = &preferences;
   context.remoteString = [](const std::string& key) -> std::optional<std::string> {
-    const auto& remote = Engine::RemoteSettings::Shared();
-    if (!remote.HasKey(key)) return std::nullopt;
-    return remote.GetString(key);
+    if (!Orvane::OVRemoteConfig::GetValueByKey(key)) return std::nullopt;
+    return Orvane::OVRemoteConfig::GetStringValue(key);
   };
   if (!options.world.empty()) {
     const int id = FindWorld(context, options.world);

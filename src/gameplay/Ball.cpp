@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -61,6 +62,14 @@ void Ball::FixedUpdate() {
   const Vec2 d = rigidbody->position() - m_gravityCenter;
   const float len = Length(d);
   m_up = len > 1e-5f ? d / len : Vec2(0, 0);
+
+  // A ball in play deep under the surface has slipped through the ground (no pond is this deep). It would
+  // fall to the centre and swing through it for ever; it is stopped where it is instead.
+  if (m_playing && len - m_planetRadius < -LostDepth) {
+    Engine::Log::Warn("gameplay", "the ball slipped through the ground at ({:.2f}, {:.2f}); stopping it there", d.x, d.y);
+    Stop();
+    return;
+  }
 
   if (m_useGravity) {
     // Rolling resistance: it builds up on every step the ball spends on level ground, and is gone as soon as

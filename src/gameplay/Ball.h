@@ -44,6 +44,8 @@ struct GameContext;
 class Ball final : public Engine::Component {
 public:
   using ElementType = WorldElement::WorldElementType;
+  // How far under the surface a ball in play counts as lost through the ground (ponds are shallower).
+  static constexpr float LostDepth = 4.0f;
 
   // Designer values and scene references.
   Engine::Render::TrailRenderer* m_trailRenderer = nullptr;

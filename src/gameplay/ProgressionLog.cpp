@@ -1,6 +1,7 @@
 #include "gameplay/ProgressionLog.h"
 
 #include "engine/platform/Log.h"
+#include "sdk/OVAnalytics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,10 @@ Engine::Event<const std::string&>& onLine() {
 }
 
 void NewProgressionEvent(Status status, const std::string& level, std::int32_t score) {
+  const Orvane::OVProgressionStatus ov = status == Status::Start      ? Orvane::OVProgressionStatus::Start
+                                         : status == Status::Complete ? Orvane::OVProgressionStatus::Complete
+                                                                      : Orvane::OVProgressionStatus::Fail;
+  Orvane::OVAnalytics::NewProgressionEvent(ov, level, score);
   Write({{"event", "progression"}, {"status", Name(status)}, {"progression01", level}, {"score", score}});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Where the drive reports its analytics: a progression event when a shot starts and when a game completes,
-// and the "Level" event of the first-party analytics. Each is written as one JSON line to the log under the
-// tag "analytics", which is what the publisher's analytics facade records too; the game calls only these
-// functions, so moving them onto the facade changes nothing else.
+// Where the drive reports its analytics: a progression event when a shot starts and when a game completes (to
+// the publisher's analytics facade, which records it once the SDK has started), and the "Level" event of the
+// first-party analytics. Each is also written as one JSON line to the log under the tag "analytics", so a
+// headless run that never starts the SDK still shows what a game reported.
 #include "engine/core/Event.h"
 
 #include <cstdint>

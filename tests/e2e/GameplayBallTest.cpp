@@ -198,6 +198,17 @@ TEST_F(GameplayBallTest, ABallDroppingIntoTheHoleEndsTheDriveAsAnAlbatros) {
   EXPECT_EQ(overs, 1);
 }
 
+TEST_F(GameplayBallTest, ABallThatSlipsThroughTheGroundIsStoppedInsteadOfFallingForEver) {
+  BuildWith({PlanetFixture::Arc(Kind::Fair, -0.5f, 20)});
+  Throw(At(-3, -2), {0, -5}); // in the ground, still fine: the ground is six deep
+  driver.Frames(2);
+  EXPECT_EQ(stops, 0);
+  Throw(At(-3, -Ball::LostDepth - 1), {0, -5});
+  driver.Frames(2);
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(ball().playing());
+}
+
 TEST_F(GameplayBallTest, AfterRestingOnAGreenSandHandsTheBallBackToTheGreen) {
   BuildWith({PlanetFixture::Arc(Kind::Fair, -0.5f, 2), PlanetFixture::Arc(Kind::Green, -2.5f, 3),
              PlanetFixture::Arc(Kind::Bunker, -5.5f, 3), PlanetFixture::Arc(Kind::Fair, -8.5f, 10)});
