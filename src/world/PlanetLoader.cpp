@@ -8,6 +8,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SpriteRenderer.h"
 #include "world/GreenMesh.h"
 #include "world/PlanetLooks.h"
 #include "world/PlanetManager.h"
@@ -94,6 +95,25 @@ std::vector<Vec2> GroundOutline(float radius, float from, float to) {
   return path;
 }
 
+// A flat band between two radii over a stretch of the turn, with the arcs' texture coordinates.
+Engine::Render::MeshPtr FlatArc(const char* name, float from, float width, float inner, float outer) {
+  ArcShape shape;
+  shape.startAngle = from;
+  shape.angle = width;
+  shape.startRadius = inner;
+  shape.endRadius = outer;
+  shape.precision = std::max(1, static_cast<int>(std::ceil(shape.angle / GroundStepDeg)));
+  TerrainMeshData data;
+  std::vector<Vec2> unused;
+  TerrainGeometry::BuildGreen(shape, Engine::AnimationCurve::Constant(0), nullptr, 0, data, unused);
+  auto mesh = std::make_shared<Engine::Render::Mesh>(name);
+  mesh->vertices = std::move(data.vertices);
+  mesh->triangles = std::move(data.triangles);
+  mesh->uv = std::move(data.uvs);
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
 void BuildArc(Scene& scene, PlanetManager& pm, const PlanetAsset::Arc& arc, std::size_t index, Transform& holder) {
   const PlanetManager::Materials& looks = pm.m_materials;
   if (arc.type == Type::Water) {
@@ -107,6 +127,10 @@ void BuildArc(Scene& scene, PlanetManager& pm, const PlanetAsset::Arc& arc, std:
     water.m_collider = &o.AddComponent<Engine::Physics::PolygonCollider2D>();
     GameObject& floor = Child(scene, "Floor", o.transform(), WorldLayers::WaterFloor);
     water.m_floorCollider = &floor.AddComponent<Engine::Physics::PolygonCollider2D>();
+    // Earth behind the pond, so its sloped banks show the ground the grass stands on.
+    GameObject& bank = Child(scene, "Bank", o.transform(), WorldLayers::Decorations);
+    Drawn(bank, looks.bank, WorldDrawOrder::Turf, FlatArc("Bank", arc.shape.startAngle, arc.shape.angle,
+                                                          pm.endRadius() - GroundDepth, arc.shape.endRadius));
     // The sparkles draw the pond's own mesh again with the scrolling sparkle texture.
     GameObject& sparkles = Child(scene, "Sparkles", o.transform(), WorldLayers::Decorations);
     Drawn(sparkles, looks.sparkles, WorldDrawOrder::Sparkles, water.m_meshFilter->sharedMesh);
@@ -158,6 +182,9 @@ void BuildGround(Scene& scene, PlanetManager& pm, const PlanetAsset& asset, Tran
   Drawn(core, pm.m_materials.ground, WorldDrawOrder::Ground);
   coreDisc.m_meshFilter = core.GetComponent<MeshFilter>();
 
+  GameObject& shade = Child(scene, "Shade", ground.transform(), WorldLayers::Decorations);
+  Drawn(shade, Engine::Render::Material::Create("Shade"), WorldDrawOrder::Shade, PlanetLooks::ShadeMesh(asset));
+
   const auto gaps = Gaps(asset);
   GameObject& collider = Child(scene, "GroundCollider", root, WorldLayers::Terrain);
   collider.AddComponent<WorldElement>(Type::Fair);
@@ -169,22 +196,9 @@ void BuildGround(Scene& scene, PlanetManager& pm, const PlanetAsset& asset, Tran
   // The gaps between arcs are drawn as flat turf with the fairway's look.
   GameObject& turfs = Child(scene, "Turf", root, WorldLayers::Decorations);
   for (const auto& [from, to] : gaps) {
-    ArcShape shape;
-    shape.startAngle = from;
-    shape.angle = to - from;
-    shape.startRadius = asset.radius - GroundDepth;
-    shape.endRadius = asset.radius;
-    shape.precision = std::max(1, static_cast<int>(std::ceil(shape.angle / GroundStepDeg)));
-    TerrainMeshData data;
-    std::vector<Vec2> unused;
-    TerrainGeometry::BuildGreen(shape, Engine::AnimationCurve::Constant(0), nullptr, 0, data, unused);
-    auto mesh = std::make_shared<Engine::Render::Mesh>("Turf");
-    mesh->vertices = std::move(data.vertices);
-    mesh->triangles = std::move(data.triangles);
-    mesh->uv = std::move(data.uvs);
-    mesh->RecalculateBounds();
     GameObject& piece = Child(scene, "Turf", turfs.transform(), WorldLayers::Decorations);
-    Drawn(piece, pm.m_materials.fair, WorldDrawOrder::Turf, mesh);
+    Drawn(piece, pm.m_materials.fair, WorldDrawOrder::Turf,
+          FlatArc("Turf", from, to - from, asset.radius - GroundDepth, asset.radius));
   }
 }
 
@@ -221,9 +235,20 @@ void BuildBackground(Scene& scene, PlanetManager& pm, const PlanetAsset& asset, 
                                     Engine::Lerp(fair, horizon, 0.3f), seed + 1);
       order = WorldDrawOrder::NearHills;
     } else if (p.layer == "Mountains") {
-      mesh = PlanetLooks::HillsMesh(asset, p.layer, 15, 6, 40, Engine::Lerp(asset.Colour("groundDeep"), horizon, 0.6f),
-                                    Engine::Lerp(asset.Colour("ground"), horizon, 0.5f), seed + 2);
+      mesh = PlanetLooks::HillsMesh(asset, p.layer, 10, 4, 40, Engine::Lerp(asset.Colour("groundDeep"), horizon, 0.68f),
+                                    Engine::Lerp(asset.Colour("ground"), horizon, 0.6f), seed + 2);
       order = WorldDrawOrder::Mountains;
+    } else if (p.layer == "Sun") {
+      // Turning with the camera, the sun stays in the same place in the sky wherever the ball goes.
+      GameObject& layer = Child(scene, "Sun", layers.transform(), WorldLayers::Decorations);
+      GameObject& sun = Child(scene, "Disc", layer.transform(), WorldLayers::Decorations);
+      const float a = -0.5f * Engine::Deg2Rad, r = asset.radius + 14.0f;
+      sun.transform().SetLocalPosition({-std::sin(a) * r, std::cos(a) * r, 0});
+      sun.transform().SetLocalScale({2.2f, 2.2f, 1});
+      auto& sprite = sun.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/sun"));
+      sprite.sortingOrder = WorldDrawOrder::Sun;
+      pm.m_paralax.push_back({&layer.transform(), p.speed});
+      continue;
     } else {
       Engine::Log::Warn(Tag, "{}: unknown background layer '{}' left out", asset.name, p.layer);
       continue;
@@ -326,7 +351,7 @@ PlanetManager& Build(Scene& scene, Transform* parent, const PlanetAsset& asset) 
   pm.m_CloudPrefab2 = d.cloud2;
   pm.m_birdsPrefabs = asset.birds;
   pm.m_innerGrassColor = asset.Colour("fairwayDark");
-  pm.m_outerGrassColor = asset.Colour("fairway");
+  pm.m_outerGrassColor = Engine::Lerp(asset.Colour("fairway"), asset.Colour("fairwayDark"), 0.7f);
   return pm;
 }
 

@@ -22,9 +22,10 @@ Color Darker(const Color& c, float t) { return Mix(c, Color::Black(), t); }
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // A vertical colour ramp, top row first: the surface (with a bright edge on top), a darker lip under it, a soft
-// shadow, then earth darkening with depth. `surface` is the thickness of the surface layer as a share of the
-// texture's height.
-std::shared_ptr<Texture> Ramp(const std::string& name, float surface, Color top, Color lip, Color earth, Color deep) {
+// shadow, then earth. `surface` and `shadow` are thicknesses as shares of the texture's height. The earth is
+// one colour whatever the arc's depth, so arcs of every kind meet without a seam; the planet's shade ring
+// darkens all of them alike further down.
+std::shared_ptr<Texture> Ramp(const std::string& name, float surface, float shadow, Color top, Color lip, Color earth) {
   constexpr int W = 4, H = 256;
   std::vector<std::uint8_t> px(static_cast<std::size_t>(W * H * 4));
   const float lipEnd = surface + 0.035f;
@@ -34,11 +35,7 @@ std::shared_ptr<Texture> Ramp(const std::string& name, float surface, Color top,
     if (v < 0.012f) c = Lighter(top, 0.35f);
     else if (v < surface) c = Mix(top, Darker(top, 0.08f), (v - 0.012f) / std::max(1e-3f, surface - 0.012f));
     else if (v < lipEnd) c = lip;
-    else {
-      const float t = (v - lipEnd) / (1.0f - lipEnd);
-      c = Mix(Darker(earth, 0.18f), earth, std::min(1.0f, t * 6.0f));
-      c = Mix(c, deep, std::clamp((t - 0.15f) / 0.85f, 0.0f, 1.0f));
-    }
+    else c = Mix(Darker(earth, 0.2f), earth, std::min(1.0f, (v - lipEnd) / std::max(1e-3f, shadow)));
     for (int x = 0; x < W; ++x) {
       std::size_t i = static_cast<std::size_t>((y * W + x) * 4);
       px[i] = Byte(c.r);
@@ -48,6 +45,24 @@ std::shared_ptr<Texture> Ramp(const std::string& name, float surface, Color top,
     }
   }
   return Texture::FromPixels(W, H, std::move(px), name, true);
+}
+
+// Water: a bright line at the surface, then the water deepening.
+std::shared_ptr<Texture> WaterRamp(Color surface, Color water, Color deep) {
+  constexpr int W = 4, H = 256;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(W * H * 4));
+  for (int y = 0; y < H; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / H;
+    Color c = v < 0.02f ? Lighter(surface, 0.45f) : Mix(surface, Mix(water, deep, v), std::min(1.0f, v * 4.0f));
+    for (int x = 0; x < W; ++x) {
+      std::size_t i = static_cast<std::size_t>((y * W + x) * 4);
+      px[i] = Byte(c.r);
+      px[i + 1] = Byte(c.g);
+      px[i + 2] = Byte(c.b);
+      px[i + 3] = 235;
+    }
+  }
+  return Texture::FromPixels(W, H, std::move(px), "WaterRamp", true);
 }
 
 // Maps an arc's texture coordinates (u along the arc, v = radius) onto a ramp: the arc's outer radius to the
@@ -113,21 +128,25 @@ PlanetManager::Materials MakeMaterials(const PlanetAsset& a) {
   auto share = [](float thickness, std::pair<float, float> g) { return thickness / std::max(0.5f, g.first - g.second); };
 
   m.ground = Material::Create("Ground", nullptr, deep);
+  m.bank = Material::Create("Bank", nullptr, earth);
   auto fg = geometry(PlanetAsset::Kind::Fair, R, R - 6);
-  m.fair = ArcMaterial("Fairway", Ramp("FairwayRamp", share(0.7f, fg), fair, fairDark, earth, deep), fg.first, fg.second);
+  m.fair = ArcMaterial("Fairway", Ramp("FairwayRamp", share(0.7f, fg), share(0.3f, fg), fair, fairDark, earth), fg.first,
+                       fg.second);
   auto hg = geometry(PlanetAsset::Kind::Hill, R, R - 8);
   const Color hill = a.Colour("hill");
-  m.hills = ArcMaterial("Hills", Ramp("HillRamp", share(0.9f, hg), hill, Darker(hill, 0.22f), earth, deep), hg.first, hg.second);
+  m.hills = ArcMaterial("Hills", Ramp("HillRamp", share(0.9f, hg), share(0.3f, hg), hill, Darker(hill, 0.22f), earth),
+                        hg.first, hg.second);
   auto gg = geometry(PlanetAsset::Kind::Green, R, R - 6);
   const Color green = a.Colour("green");
-  m.green = ArcMaterial("Green", Ramp("GreenRamp", share(0.8f, gg), green, Mix(green, fairDark, 0.6f), earth, deep), gg.first, gg.second);
+  m.green = ArcMaterial("Green", Ramp("GreenRamp", share(0.8f, gg), share(0.3f, gg), green, Mix(green, fairDark, 0.6f), earth),
+                        gg.first, gg.second);
   auto bg = geometry(PlanetAsset::Kind::Bunker, R - 0.12f, R - 6);
   const Color sand = a.Colour("sand");
-  m.sand = ArcMaterial("Sand", Ramp("SandRamp", share(0.55f, bg), sand, Darker(sand, 0.15f), earth, deep), bg.first, bg.second);
+  m.sand = ArcMaterial("Sand", Ramp("SandRamp", share(0.55f, bg), share(0.3f, bg), sand, Darker(sand, 0.15f), earth),
+                       bg.first, bg.second);
   const Color water = a.Colour("water"), waterDeep = a.Colour("waterDeep");
   // Ponds differ in depth: the water ramp spans the deepest one, from the surface 0.35 under the grass.
-  m.water = ArcMaterial("Water", Ramp("WaterRamp", 0.9f, Lighter(water, 0.05f), water, waterDeep, Darker(waterDeep, 0.2f)),
-                        R - 0.35f, R - 4.5f);
+  m.water = ArcMaterial("Water", WaterRamp(Lighter(water, 0.08f), water, waterDeep), R - 0.35f, R - 4.5f);
   m.sparkles = SparklesMaterial();
   m.sky = Material::Create("Sky");
   m.backgroundHills = Material::Create("BackgroundHills");
@@ -142,6 +161,15 @@ MaterialPtr ForKind(const PlanetManager::Materials& m, PlanetAsset::Kind kind) {
   case PlanetAsset::Kind::Water: return m.water;
   default: return m.fair;
   }
+}
+
+MeshPtr ShadeMesh(const PlanetAsset& a) {
+  auto mesh = std::make_shared<Mesh>("Shade");
+  const float R = a.radius;
+  const Color deep = a.Colour("groundDeep");
+  const Color clear{deep.r, deep.g, deep.b, 0.0f};
+  Ring(*mesh, 720, {{R - 10, deep}, {R - 6.05f, deep}, {R - 4.2f, Color(deep.r, deep.g, deep.b, 0.55f)}, {R - 2.0f, clear}});
+  return mesh;
 }
 
 MeshPtr SkyMesh(const PlanetAsset& a) {

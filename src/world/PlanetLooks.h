@@ -17,6 +17,8 @@ Engine::Render::MaterialPtr SparklesMaterial();
 // The material an arc of `kind` draws with.
 Engine::Render::MaterialPtr ForKind(const PlanetManager::Materials& m, PlanetAsset::Kind kind);
 
+// Darkens the earth with depth under every arc alike: clear 2 units down, the deep ground's colour from 6.
+Engine::Render::MeshPtr ShadeMesh(const PlanetAsset& asset);
 // A sky ring around the planet: the horizon colour near the ground turning into the high sky.
 Engine::Render::MeshPtr SkyMesh(const PlanetAsset& asset);
 // Rolling background hills: a ring whose top rises `height` (± `amplitude`) above the planet radius, in

@@ -38,7 +38,7 @@ public:
 
   // The shared looks of the planet, by role, for whoever changes them (the day-time looks).
   struct Materials {
-    Engine::Render::MaterialPtr ground, fair, hills, green, sand, water, sparkles, sky, backgroundHills;
+    Engine::Render::MaterialPtr ground, bank, fair, hills, green, sand, water, sparkles, sky, backgroundHills;
   };
 
   // How the layout was made (kept with the planet; the game does not lay planets out itself).

@@ -3,6 +3,7 @@
 // The ball, the golfer and the effects draw above 0.
 namespace WorldDrawOrder {
 constexpr int Sky = -1000;
+constexpr int Sun = -980;
 constexpr int FarClouds = -950;
 constexpr int Mountains = -920;
 constexpr int FarHills = -900;
@@ -17,6 +18,7 @@ constexpr int Bunker = -390;
 constexpr int Green = -380;
 constexpr int Water = -370;
 constexpr int Sparkles = -360;
+constexpr int Shade = -350;
 constexpr int Cup = -300;
 constexpr int Obstacles = -250;
 constexpr int OuterGrass = -200;

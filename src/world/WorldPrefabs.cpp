@@ -201,6 +201,7 @@ GameObject& MakeHole(Scene& scene, Transform* parent, bool fancy) {
   GameObject& flag = scene.CreateObject("Flag", &o.transform());
   flag.SetLayer(WorldLayers::Decorations);
   flag.transform().SetLocalPosition({0, 0.02f, 0});
+  flag.transform().SetLocalScale({1.25f, 1.25f, 1});
   // The pole's foot is the picture's pivot: 14 px in from the left of a 130 px wide flag.
   Picture(flag, fancy ? "flag" : "flag_classic", WorldDrawOrder::Flag, {fancy ? 14.0f / 130.0f : 12.0f / 110.0f, 0.0f});
   auto& animator = o.AddComponent<Engine::Anim::Animator>();
