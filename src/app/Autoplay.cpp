@@ -63,9 +63,8 @@ void Autoplay::Start() {
     m_lastLanding = t;
     m_landed = true;
   });
-  m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] {
-    m_giveUpAt = m_frames + static_cast<long long>(std::ceil(m_settings.giveUpOnGreenSeconds * 60.0));
-  });
+  m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_green.Begin(); });
+  m_otherGreenHandle = gm.onOtherGreenLanding.Subscribe([this] { m_green.OnPuttRested(); });
   m_overHandle = gm.onGameOver.Subscribe([this] { m_gameOver = true; });
   NextGame();
 }
@@ -74,6 +73,7 @@ void Autoplay::OnDestroy() {
   if (!m_scene.gameManager || m_scene.gameManager->destroyed()) return;
   m_scene.gameManager->onWorldLanding.Unsubscribe(m_landHandle);
   m_scene.gameManager->onFirstGreenLanding.Unsubscribe(m_greenHandle);
+  m_scene.gameManager->onOtherGreenLanding.Unsubscribe(m_otherGreenHandle);
   m_scene.gameManager->onGameOver.Unsubscribe(m_overHandle);
 }
 
@@ -81,7 +81,7 @@ void Autoplay::NextGame() {
   m_phase = Phase::WaitArmed;
   m_frames = 0;
   m_flightStart = -1;
-  m_giveUpAt = -1;
+  m_green = AutoplayGreen(m_settings.green);
   m_gameOver = m_timedOut = m_landed = false;
   m_lastLanding = WorldElement::WorldElementType::Fair;
 }
@@ -117,9 +117,9 @@ void Autoplay::Update() {
       return;
     }
     if (!gm.playing()) break; // stopped: waiting for the end of the game
-    if (m_giveUpAt >= 0 && m_frames >= m_giveUpAt) {
-      gm.StopGame(); // the player gives up on the green
-    } else if (m_frames - m_flightStart > static_cast<long long>(m_settings.maxGameSeconds * 60.0)) {
+    if (m_green.active() && m_scene.ball) m_green.Update(app(), gm, *m_scene.ball);
+    if (!gm.playing()) break;
+    if (m_frames - m_flightStart > static_cast<long long>(m_settings.maxGameSeconds * 60.0)) {
       m_timedOut = true;
       gm.StopGame();
     }
@@ -153,6 +153,7 @@ void Autoplay::Report() {
   line["state"] = StateName(gm.gameState());
   line["frames"] = m_frames;
   line["obstaclesBroken"] = CountDestroyed(WorldElement::WorldElementType::Obstacle);
+  line["putts"] = m_green.putts();
   line["timedOut"] = m_timedOut;
   if (m_settings.output) m_settings.output(line.dump());
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Plays drives by itself: waits for the drive tap to be armed, taps at a moment drawn from the game's seeded
 // random numbers (so the arrow stops at a seeded angle), lets the ball fly, and when the game is over writes one
-// JSON line about it and resets for the next. A ball that comes to rest on a green is given up half a second
-// later, as a player who does not putt would (putting is not played yet). A game still going after two
-// minutes of game time is given up the same way and marked "timedOut".
+// JSON line about it and resets for the next. A ball that comes to rest on a green is putted with seeded drags
+// through the touch surface, like a finger (AutoplayGreen): up to three putts, then the player gives up. A game
+// still going after two minutes of game time is given up and marked "timedOut".
 //
 // Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed and the same
 // save give the same lines, byte for byte. (That is why a line does not count smashed birds: the birds are
 // decorations, placed anew at random each time a world is applied.)
+#include "app/AutoplayPutter.h"
 #include "app/GameplayScene.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -33,7 +34,7 @@ public:
     std::string planet;                         // name written in every line
     std::function<void(const std::string&)> output; // one call per game, the line without its newline
     double maxGameSeconds = 120;
-    double giveUpOnGreenSeconds = 0.5;
+    AutoplayGreen::Settings green; // how the putts are played
     int tapWindowFrames = 120; // the tap comes 0 .. this many frames after the drive is armed (one full swing)
   };
 
@@ -59,12 +60,12 @@ private:
   long long m_frames = 0;   // frames of the current game, from its reset
   long long m_flightStart = -1;
   int m_tapIn = 0;
-  long long m_giveUpAt = -1;
+  AutoplayGreen m_green;
   bool m_gameOver = false;
   bool m_timedOut = false;
   bool m_landed = false;
   WorldElement::WorldElementType m_lastLanding = WorldElement::WorldElementType::Fair;
-  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_overHandle = 0;
+  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0;
 };
 
 // The headless game of --autoplay: loads the tuning, catalogue and player's data, builds the game and plays

@@ -1,6 +1,15 @@
 #include "app/AutoplayPutter.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Log.h"
+#include "gameplay/Ball.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GreenPlay.h"
+#include "world/GreenMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +67,78 @@ AutoplayPutter::Plan AutoplayPutter::Choose(Vec2 hole, const PuttPredictor::Setu
   const float off = (plan.chipDegrees + random.Range(-angleErrorDegrees, angleErrorDegrees)) * Engine::Deg2Rad;
   plan.drag = Vec2{direction * std::cos(off), std::sin(off)} * length;
   return plan;
+}
+
+// --- the player on the green ------------------------------------------------------------------------------
+
+void AutoplayGreen::Begin() {
+  m_phase = Phase::WaitArmed;
+  m_frames = 0;
+  m_putts = 0;
+  m_rested = false;
+}
+
+void AutoplayGreen::Touch(Engine::Application& app, int kind, Vec2 at) {
+  Engine::PointerEvent e;
+  e.kind = static_cast<Engine::PointerEvent::Kind>(kind);
+  e.fingerId = 0;
+  e.position = at;
+  app.input().QueuePointer(e);
+}
+
+void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball& ball) {
+  ++m_frames;
+  const float w = static_cast<float>(app.screenWidth()), h = static_cast<float>(app.screenHeight());
+  switch (m_phase) {
+  case Phase::Idle: break;
+  case Phase::WaitArmed: {
+    if (m_frames < m_settings.settleFrames || !gm.puttArmed()) break;
+    const GreenMesh* green = ball.green();
+    if (!green || !green->m_hole || !ball.rigidbody) {
+      Engine::Log::Info("autoplay", "a green without a hole: giving up");
+      gm.StopGame();
+      m_phase = Phase::Idle;
+      break;
+    }
+    const Engine::Vec3 hole = green->m_hole->position();
+    const Vec2 offset = GreenPlay::ToFrame(Vec2(hole.x, hole.y) - ball.rigidbody->position(), gm.puttFrameAngle());
+    m_drag = putter.Choose(offset, gm.PuttSetup(), app.random()).drag;
+    // The finger touches down a little below the middle of the screen and pulls back from the ball.
+    m_start = {w * 0.5f, h * 0.55f};
+    Touch(app, static_cast<int>(Engine::PointerEvent::Kind::Down), m_start);
+    m_frames = 0;
+    m_phase = Phase::Dragging;
+    break;
+  }
+  case Phase::Dragging: {
+    const float t = std::min(1.0f, static_cast<float>(m_frames) / static_cast<float>(std::max(1, m_settings.dragFrames)));
+    Touch(app, static_cast<int>(Engine::PointerEvent::Kind::Move), m_start + Vec2(-m_drag.x * w * t, m_drag.y * h * t));
+    if (t >= 1.0f) {
+      m_frames = 0;
+      m_phase = Phase::Holding;
+    }
+    break;
+  }
+  case Phase::Holding:
+    if (m_frames < m_settings.holdFrames) break;
+    Touch(app, static_cast<int>(Engine::PointerEvent::Kind::Up), m_start + Vec2(-m_drag.x * w, m_drag.y * h));
+    ++m_putts;
+    m_rested = false;
+    m_phase = Phase::WaitResult;
+    break;
+  case Phase::WaitResult:
+    if (!m_rested) break; // a holed putt ends the game; the autoplay sees it there
+    m_rested = false;
+    if (m_putts >= m_settings.tries) {
+      gm.StopGame(); // the player gives up and takes the distance
+      m_phase = Phase::Idle;
+      break;
+    }
+    gm.OneMoreChance();
+    m_frames = 0;
+    m_phase = Phase::WaitArmed;
+    break;
+  }
 }
 
 } // namespace Quillo

@@ -7,9 +7,12 @@
 #include "engine/core/Math.h"
 #include "gameplay/PuttPredictor.h"
 
+class Ball;
+
 namespace Engine {
+class Application;
 class Random;
-}
+} // namespace Engine
 
 namespace Quillo {
 
@@ -32,6 +35,46 @@ public:
   // Where a flight at `drag` comes back down through the height `y` (camera frame, from the ball); false when
   // it never does within `maxSteps` physics steps.
   static bool LandingX(Engine::Vec2 drag, float y, const PuttPredictor::Setup& setup, int maxSteps, float& x);
+};
+
+class GameManager;
+
+// Plays the putts of one green like a player with a finger: waits until the putt is armed, plans a drag with
+// AutoplayPutter, touches down, drags over a few frames, holds, lifts. A putt that rests outside the hole is
+// tried again from the first landing spot, up to `tries` putts in all; then the player gives up.
+class AutoplayGreen final {
+public:
+  struct Settings {
+    int tries = 3;
+    int settleFrames = 20; // the camera starts framing the green before the first touch
+    int dragFrames = 10;
+    int holdFrames = 3;
+  };
+
+  AutoplayGreen() = default;
+  explicit AutoplayGreen(Settings settings) : m_settings(settings) {}
+
+  // The drive has come to rest on a green.
+  void Begin();
+  // A putt came to rest outside the hole.
+  void OnPuttRested() { m_rested = true; }
+  // Every frame while the game is on the green.
+  void Update(Engine::Application& app, GameManager& gm, const Ball& ball);
+  bool active() const { return m_phase != Phase::Idle; }
+  int putts() const { return m_putts; }
+
+  AutoplayPutter putter;
+
+private:
+  enum class Phase { Idle, WaitArmed, Dragging, Holding, WaitResult };
+  void Touch(Engine::Application& app, int kind, Engine::Vec2 at);
+
+  Settings m_settings;
+  Phase m_phase = Phase::Idle;
+  int m_frames = 0;
+  int m_putts = 0;
+  bool m_rested = false;
+  Engine::Vec2 m_start{0, 0}, m_drag{0, 0};
 };
 
 } // namespace Quillo

@@ -15,10 +15,12 @@
 #include "engine/render/TrailRenderer.h"
 #include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
+#include "gameplay/DebugControls.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HighScoreFX.h"
+#include "gameplay/InputManager.h"
 #include "gameplay/ShotArea.h"
 #include "gameplay/StandIns.h"
 #include "world/PlanetAsset.h"
@@ -40,6 +42,11 @@ constexpr float BallMass = 1.0f;
 constexpr float BallFriction = 0.4f;
 constexpr float BallAngularDrag = 0.05f;
 constexpr float GroundFriction = 0.4f;
+// Putting: a drag across 0.3 of the screen chips the ball about twice across a typical green's framing; one
+// dot every eight physics steps, sixteen of them, shows a little over two seconds of flight.
+constexpr float GreenShotPower = 10;
+constexpr int FramesPerDot = 8;
+constexpr int PredictionDots = 16;
 
 Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, const char* name, Engine::Color colour) {
   GameObject& o = scene.CreateObject(name, &parent.transform());
@@ -104,8 +111,10 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   GameObject& fbObject = scene.CreateObject("FeedbackManager");
   out.feedback = &fbObject.AddComponent<FeedbackManager>();
 
-  // The ball.
-  GameObject& ballObject = scene.CreateObject("Ball");
+  // The ball, carried by a pivot at the planet centre during the orbit shot.
+  GameObject& ballPivot = scene.CreateObject("BallPivot");
+  ballPivot.transform().SetPosition(centre);
+  GameObject& ballObject = scene.CreateObject("Ball", &ballPivot.transform());
   ballObject.SetLayer(WorldLayers::Ball);
   ballObject.transform().SetPosition({GameManager::BallStartPosition.x, GameManager::BallStartPosition.y, -0.1f});
   auto& body = ballObject.AddComponent<Engine::Physics::Rigidbody2D>();
@@ -149,9 +158,9 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   // Golfer pivots: turned to the ball's angle on a green, the golfer stands beside the ball.
   GameObject& planetPivot = scene.CreateObject("GolferPlanetPivot");
   planetPivot.transform().SetPosition(centre);
-  GameObject& ballPivot = scene.CreateObject("GolferBallPivot", &planetPivot.transform());
-  ballPivot.transform().SetLocalPosition({0, radius + 0.1f, 0});
-  GameObject& golferParent = scene.CreateObject("GolferParent", &ballPivot.transform());
+  GameObject& golferBallPivot = scene.CreateObject("GolferBallPivot", &planetPivot.transform());
+  golferBallPivot.transform().SetLocalPosition({0, radius + 0.1f, 0});
+  GameObject& golferParent = scene.CreateObject("GolferParent", &golferBallPivot.transform());
   golferParent.transform().SetLocalPosition({-0.45f, 0, -0.05f});
 
   // The screens' stand-ins.
@@ -159,6 +168,25 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   out.arrow = &panel.AddComponent<StandInArrow>();
   GameObject& surface = scene.CreateObject("ShotArea");
   out.shotArea = &surface.AddComponent<MobileJoyPad::ShotArea>();
+  auto& input = surface.AddComponent<MobileJoyPad::InputManager>();
+  input.m_mobileInputs._shotArea = out.shotArea;
+
+  // The putt's prediction dots: a holder placed at the ball on a green and its child that the power pointer turns.
+  GameObject& predictionWorld = scene.CreateObject("PredictionWorldPivot");
+  predictionWorld.transform().SetPosition({0, 0, -0.3f});
+  GameObject& predictionLocal = scene.CreateObject("PredictionLocalPivot", &predictionWorld.transform());
+  for (int i = 0; i < PredictionDots; ++i) {
+    GameObject& dot = scene.CreateObject("Dot", &predictionLocal.transform());
+    // Laid along the pivot for the power pointer; the trajectory preview moves them onto the flight.
+    dot.transform().SetLocalPosition({0.35f * static_cast<float>(i + 1), 0, 0});
+    if (options.withEffects) {
+      auto& sprite = dot.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/fx/putt_dot", 267.0f));
+      sprite.sortingOrder = 60;
+    } else {
+      dot.AddComponent<Engine::Render::SpriteRenderer>();
+    }
+  }
+  predictionWorld.SetActive(false);
 
   // The game manager builds the planet when it starts.
   GameObject& gmObject = scene.CreateObject("GameManager");
@@ -167,7 +195,12 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   gm.feedback = out.feedback;
   gm.m_ball = out.ball;
   gm.m_golferPlanetPivot = &planetPivot.transform();
-  gm.m_golferBallPivot = &ballPivot.transform();
+  gm.m_golferBallPivot = &golferBallPivot.transform();
+  gm.m_ballPivot = &ballPivot.transform();
+  gm.m_predictionWorldPivot = &predictionWorld.transform();
+  gm.m_predictionLocalPivot = &predictionLocal.transform();
+  gm.m_greenShotPower = GreenShotPower;
+  gm.m_framesPerDot = FramesPerDot;
   gm.m_golferParent = &golferParent.transform();
   gm.m_camera = out.camera;
   gm.m_bounceMaterial = Engine::Physics::PhysicsMaterial2D::Create(GroundFriction, 0.1f, "Bounce");
@@ -176,6 +209,7 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   gm.m_mainPanel = out.arrow;
   gm.m_highScoreFX = out.highScore;
   out.gameManager = &gm;
+  if (options.debugControls) DebugControls::Build(scene, gm);
   return out;
 }
 

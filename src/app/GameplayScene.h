@@ -27,6 +27,8 @@ struct GameContext;
 struct GameplaySceneOptions {
   // Particle effects and pictures cost time when nothing is drawn; the headless autoplay leaves them out.
   bool withEffects = true;
+  // The developer's shortcuts (--debug only).
+  bool debugControls = false;
 };
 
 struct GameplayScene {

@@ -18,6 +18,7 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddString("screenshot", "FILE", "write the last frame as a PNG to FILE", screenshot);
   cl.AddInt("autoplay", "play N drives by themselves, print one JSON line per game, then exit", autoplay, 0,
             100'000'000);
+  cl.AddSwitch("debug", "show the developer's shortcuts (forced perfect game, orbit shot, unlock golfers)", debug);
   cl.AddString("world", "W", "play world W (its id or name, like 0 or meadow) instead of the saved one", world);
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",
               [this](const std::string& text) -> std::string {

@@ -20,6 +20,7 @@ struct LaunchOptions {
   std::string caFile;          // an extra certificate authority (PEM) for HTTPS
   std::string rewarded;        // "always", "never" or "fail": fixes the simulated rewarded videos; empty: simulated
   long long autoplay = 0; // play this many drives by themselves, one JSON line each on stdout, then exit
+  bool debug = false;      // the developer's shortcuts on the play screen; never in a normal run
   std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;

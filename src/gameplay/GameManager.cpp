@@ -4,6 +4,7 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/assets/PrefabRegistry.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,20 @@ public:
   }
   void PlayPerfectShootAnimation() override {
     if (Golfer* g = m_golfer.Get()) g->PlayPerfectShootAnimation();
+  }
+  void PlayPuttAnimation() override {
+    if (Golfer* g = m_golfer.Get()) g->PlayPuttAnimation();
+  }
+  void FadeIn() override {
+    if (Golfer* g = m_golfer.Get()) g->FadeIn();
+  }
+  Engine::Event<>* onPreparePerfectClub() override {
+    Golfer* g = m_golfer.Get();
+    return g ? &g->onPreparePerfectClub : nullptr;
+  }
+  Engine::Event<>* onPreparePerfectBall() override {
+    Golfer* g = m_golfer.Get();
+    return g ? &g->onPreparePerfectBall : nullptr;
   }
 
 private:
@@ -127,6 +142,8 @@ void GameManager::Start() {
   ArmDriveInput();
   m_isPerfectShot = false;
   if (m_golferParent) m_golferBasePosition = m_golferParent->localPosition();
+  ConnectDebugControls();
+  StartGreenPlay();
   if (UseNewFXs()) PlaceBestScoreMarker();
 }
 
@@ -143,6 +160,9 @@ void GameManager::OnDestroy() {
     m_ball->onLand.Unsubscribe(m_ballLand);
   }
   DisarmDriveInput();
+  DisarmPerfectSwing();
+  DisconnectDebugControls();
+  EndGreenPlay();
 }
 
 // --- world, golfer, ball ----------------------------------------------------------------------------------
@@ -177,6 +197,7 @@ void GameManager::UpdateWorld() {
 }
 
 void GameManager::UpdateGolfer() {
+  DisarmPerfectSwing(); // the perfect-swing moments belong to the golfer that goes
   if (m_golferObject) Engine::GameObject::Destroy(m_golferObject);
   m_golferObject = nullptr;
   m_golfer = nullptr;
@@ -257,8 +278,9 @@ void GameManager::PrepareShot() {
   const float minPerfect = settings ? settings->minPerfectAngle : 28.0f;
   const float maxPerfect = settings ? settings->maxPerfectAngle : 34.0f;
   if (minPerfect < m_shotAngle && m_shotAngle < maxPerfect) {
-    // The perfect swing; its club and ball moments belong to the perfect-shot staging still to come.
+    // The perfect swing, staged by its club and ball moments; or the orbit shot's, asked now that the tap is perfect.
     m_isPerfectShot = true;
+    ArmPerfectSwing(canOrbitShot());
     if (m_golfer) m_golfer->PlayPerfectShootAnimation();
     if (feedback) feedback->OnPerfectShotUIFeedback();
   } else if (m_golfer) {
@@ -279,15 +301,19 @@ void GameManager::Shoot() {
   ProgressionLog::NewProgressionEvent(ProgressionLog::Status::Start, std::to_string(ShootCount), -1);
 
   switch (m_gameState) {
-  case GameState::Green:
-    // Putting is played by the green phase, which is not built yet: a strike on the green does nothing.
-    Engine::Log::Debug("gameplay", "strike on the green ignored: putting is not available yet");
-    break;
+  case GameState::Green: GreenShot(); break;
   case GameState::None:
-    if (m_forcePerfect)
+    if (m_isPlayingOrbitalShot) break; // the orbit has begun: a stray strike changes nothing
+    if (m_forcePerfect) {
       StartPerfectGame();
-    else
-      StartGame(m_shotAngle); // the orbit shot (m_canOrbitShot) comes with the perfect-shot staging
+    } else if (canOrbitShot()) {
+      m_isPlayingOrbitalShot = true;
+      if (m_perfectDriveSource) m_perfectDriveSource->Play();
+      PlayOrbitAnimation();
+      DisarmPerfectSwing();
+    } else {
+      StartGame(m_shotAngle);
+    }
     if (m_context && m_context->datas) m_context->datas->SetLifetimeShots(m_context->datas->lifetimeShots() + 1);
     break;
   default: break;
@@ -313,7 +339,9 @@ void GameManager::StartGame(float a) {
   m_lastLaunchRandom = r;
   Vec2 v{r * p * power * std::cos(theta), r * p * power * std::sin(theta)};
   if (m_isPerfectShot) {
+    if (m_perfectDriveSource) m_perfectDriveSource->Play();
     if (VibrationOn()) Engine::Haptics::Play(Engine::Haptics::Impact::Heavy);
+    DisarmPerfectSwing();
     v *= m_perfectShotBoost;
   } else if (VibrationOn()) {
     Engine::Haptics::Play(Engine::Haptics::Impact::Medium);
@@ -331,6 +359,7 @@ void GameManager::StartPerfectGame() {
   m_lastLaunchVelocity = v;
   if (m_ball && m_ball->rigidbody) m_ball->rigidbody->SetVelocity(v);
   if (m_ball) m_ball->Play(true);
+  DisarmPerfectSwing();
   CommonStart();
 }
 
@@ -353,6 +382,7 @@ void GameManager::Update() {
     UpdatePerfectFire();
   }
   if (m_ball) m_ball->SetTrailRotation(m_lastAngle);
+  DebugAutoStrike();
 }
 
 void GameManager::LateUpdate() {
@@ -425,22 +455,6 @@ void GameManager::StepBestScoreMarker(float delta) {
 }
 
 // --- the end of a game ------------------------------------------------------------------------------------
-
-void GameManager::GreenLanding(GreenMesh*) {
-  if (m_gameState == GameState::Green) {
-    onOtherGreenLanding.Raise();
-    return;
-  }
-  if (m_gameState != GameState::Fairway) return;
-  if (UseNewFXs() && m_highScoreFX) m_highScoreFX->gameObject().SetActive(false);
-  m_gameState = GameState::Green;
-  if (m_ball && m_ball->rigidbody) {
-    const Vec2 p = m_ball->rigidbody->position();
-    m_greenLandingPosition = {p.x, p.y, m_ball->transform().position().z};
-  }
-  // The putt (aim dots, green view, golfer walking to the ball) is the green phase's, still to come.
-  onFirstGreenLanding.Raise();
-}
 
 void GameManager::StopInHole(float time) {
   if (m_gameState == GameState::Fairway)
@@ -520,6 +534,7 @@ void GameManager::AddCurrencies(int coinMultiplier) {
 }
 
 bool GameManager::ResetGame() {
+  ResetOrbit();
   m_totalRotation = 0;
   m_lastAngle = 0;
   if (feedback) feedback->ResetFeedbacks();
@@ -548,6 +563,13 @@ bool GameManager::ResetGame() {
     PlaceBestScoreMarker();
     if (m_highScoreFX) m_highScoreFX->ResetFX();
   }
+  // No putt waits on the tee.
+  DisarmPutt();
+  if (m_rearmRoutine) StopRoutine(m_rearmRoutine);
+  m_rearmRoutine = {};
+  m_puttPending = m_puttRolling = m_rearmAfterFocus = false;
+  m_greenShotAxis = {0, 0};
+  if (m_predictionWorldPivot) m_predictionWorldPivot->gameObject().SetActive(false);
   m_stopped = false;
   m_playing = false;
   const bool first = m_firstGoldenBall;

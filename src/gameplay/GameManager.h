@@ -12,6 +12,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "gameplay/OrbitShot.h"
+#include "gameplay/PuttPredictor.h"
 #include "world/WorldElement.h"
 
 #include <memory>
@@ -31,6 +34,15 @@ class ShotArea;
 
 namespace Engine {
 class Transform;
+namespace Audio {
+class AudioSource;
+}
+namespace Render {
+class SpriteRenderer;
+}
+namespace UI {
+class Button;
+}
 namespace Physics {
 class PhysicsMaterial2D;
 }
@@ -77,6 +89,22 @@ public:
   bool m_forcePerfect = false;    // debug: the next drive is the forced perfect game
   bool m_forceOrbitShot = false;  // debug: the next drive is an orbit shot
 
+  // Putting: physics steps per prediction dot, and the holder of the dots (placed at the ball, turned to its
+  // frame) with its child, the dots' parent, which the power pointer turns toward the aim.
+  int m_framesPerDot = 8;
+  Engine::Transform* m_predictionWorldPivot = nullptr;
+  Engine::Transform* m_predictionLocalPivot = nullptr;
+  // Debug controls; they exist only in a --debug run.
+  Engine::UI::Button* m_unlockAllButton = nullptr;
+  Engine::UI::Button* m_startAlbatrosButton = nullptr;
+  Engine::UI::Button* m_startOrbitShotButton = nullptr;
+  // Sounds of the shots (any may stay null).
+  Engine::Audio::AudioSource* m_musicSource = nullptr;
+  Engine::Audio::AudioSource* m_perfectDriveSource = nullptr;
+  Engine::Audio::AudioSource* m_puttSource = nullptr;
+  Engine::Audio::AudioSource* m_orbitShotSource = nullptr;
+  Engine::Audio::AudioSource* m_orbitShotFlameSource = nullptr;
+
   // Events (the main scene subscribes to all of them).
   Engine::Event<int> onDistanceChange;
   Engine::Event<> onStartGame;
@@ -106,6 +134,28 @@ public:
   void GreenLanding(GreenMesh* green);
   void StopInHole(float time);
 
+  // --- Perfect and orbit shots ---
+  bool canOrbitShot() const;
+  void PreparePerfectShotClub();
+  void PreparePerfectShotBall();
+  void PrepareOrbitShotClub();
+  void PlayOrbitAnimation();
+  void PlayInfiniteOrbit();
+  void StopOrbit();
+  void ForcePerfectGame() { m_forcePerfect = true; }
+  void ForceOrbitShot() { m_forceOrbitShot = true; }
+  void UnlockAllCharacter();
+
+  // --- Green play ---
+  void PrepareGreenShot(Engine::Vec2 axis, bool isThumbDown);
+  void PrepareGreenShotTouch(Engine::Vec2 axis);
+  void PlayPuttAnimation();
+  void GreenShot();
+  void OneMoreChance();
+  float GetGolferScaleSign() const;
+  // How a putt is aimed right now: the preview kind, the strength, the framing, the physics step and gravity.
+  PuttPredictor::Setup PuttSetup() const;
+
   // --- State ---
   GameState gameState() const { return m_gameState; }
   HoleScores holeScore() const { return m_holeScore; }
@@ -125,6 +175,14 @@ public:
   int bounceMultiplier() const { return m_bounceMultiplier; }
   Engine::Vec3 greenLandingPosition() const { return m_greenLandingPosition; }
   IGolfer* golfer() const { return m_golfer; }
+  bool isPlayingOrbitalShot() const { return m_isPlayingOrbitalShot; }
+  // The putt is waiting for a drag and its release.
+  bool puttArmed() const { return m_releaseHandle != 0; }
+  // The aimed putt's velocity in the dots' frame.
+  Engine::Vec2 greenShotAxis() const { return m_greenShotAxis; }
+  // The angle of the frame putts are aimed in (the ball's position around the planet at its green landing).
+  float puttFrameAngle() const { return m_puttFrameAngle; }
+  const std::vector<Engine::Render::SpriteRenderer*>& predictionDots() const { return m_predictionDots; }
   int lastEarnedCoins() const { return m_lastEarnedCoins; }
   void SetLastEarnedCoins(int coins) { m_lastEarnedCoins = coins; }
   int lastEarnedDiamonds() const { return m_lastEarnedDiamonds; }
@@ -159,6 +217,25 @@ private:
   bool UseNewFXs() const;
   bool VibrationOn() const;
   Engine::Vec2 PlanetCenter() const;
+  // Perfect and orbit shots (GameManagerOrbit.cpp).
+  void ArmPerfectSwing(bool orbit);
+  void DisarmPerfectSwing();
+  void ConnectDebugControls();
+  void DisconnectDebugControls();
+  void DebugAutoStrike();
+  PerfectShotRules::Progress WorldProgress() const;
+  OrbitShot::Rig OrbitRig() const;
+  Engine::Routine HidePlanetBehindPicture();
+  Engine::Routine OfferNextWorld();
+  void ResetOrbit();
+  // Green play (GameManagerGreen.cpp).
+  void StartGreenPlay();
+  void EndGreenPlay();
+  void ArmPutt();
+  void DisarmPutt();
+  Engine::Routine ArmPuttAfter(float seconds);
+  void OnFocusChanged(bool focused);
+  void WalkGolferToBall(GreenMesh* green);
 
   IGolfer* m_golfer = nullptr;
   std::unique_ptr<IGolfer> m_riggedGolfer; // the adapter when the golfer is the rigged one
@@ -197,6 +274,28 @@ private:
   Engine::RoutineHandle m_armRoutine{};
   Engine::EventHandle m_shootHandle = 0, m_wooshHandle = 0;
   Engine::EventHandle m_ballStop = 0, m_ballGreen = 0, m_ballHole = 0, m_ballLand = 0;
+
+  // Perfect and orbit shots.
+  OrbitShot m_orbit;
+  Engine::EventHandle m_perfectClubHandle = 0, m_perfectBallHandle = 0;
+  // The golfer whose perfect-swing moments are listened to; its events go with it.
+  Engine::Ref<Engine::GameObject> m_perfectSwingGolfer;
+  Engine::Event<>* m_perfectClubEvent = nullptr;
+  Engine::Event<>* m_perfectBallEvent = nullptr;
+  Engine::EventHandle m_unlockAllClick = 0, m_albatrosClick = 0, m_orbitShotClick = 0;
+  // The buttons as connected: the canvas holding them may go before the game manager.
+  Engine::Ref<Engine::UI::Button> m_unlockAllConnected, m_albatrosConnected, m_orbitShotConnected;
+  Engine::RoutineHandle m_planetPictureRoutine{}, m_offerRoutine{};
+
+  // Green play.
+  std::vector<Engine::Render::SpriteRenderer*> m_predictionDots;
+  Engine::Vec2 m_greenShotAxis{0, 0};
+  float m_puttFrameAngle = 0;
+  bool m_puttPending = false;  // released: the putt swing is on its way to the strike
+  bool m_puttRolling = false;  // struck: the ball is out until it rests or drops
+  bool m_rearmAfterFocus = false;
+  Engine::EventHandle m_releaseHandle = 0, m_dragHandle = 0, m_focusHandle = 0;
+  Engine::RoutineHandle m_rearmRoutine{};
 };
 
 } // namespace Quillo

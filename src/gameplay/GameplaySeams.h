@@ -2,6 +2,7 @@
 // The pieces of a drive that the game manager talks to but does not own: the aim arrow on the main panel and
 // the golfer. Each is the handful of calls the drive makes. The rigged golfer is reached through an adapter;
 // where a golfer has no rig, and until the main panel exists, the scene uses the stand-ins of StandIns.h.
+#include "engine/core/Event.h"
 
 namespace Quillo {
 
@@ -15,13 +16,20 @@ public:
   virtual float GetShotAngle() const = 0;
 };
 
-// The golfer standing at the tee, as the drive uses it. Its swing ends in the golfer's class-wide strike
-// (Golfer::onShoot), which launches the ball.
+// The golfer standing at the tee, as the drive and the putts use it. Every swing ends in the golfer's class-wide
+// strike (Golfer::onShoot), which launches the ball or the putt.
 class IGolfer {
 public:
   virtual ~IGolfer() = default;
   virtual void PlayShootAnimation() = 0;
   virtual void PlayPerfectShootAnimation() = 0;
+  virtual void PlayPuttAnimation() = 0;
+  // The golfer appears beside the ball on a green.
+  virtual void FadeIn() = 0;
+  // The club and the ball moments of the perfect swing; they belong to this golfer and go with it (null once
+  // it is gone).
+  virtual Engine::Event<>* onPreparePerfectClub() = 0;
+  virtual Engine::Event<>* onPreparePerfectBall() = 0;
 };
 
 } // namespace Quillo

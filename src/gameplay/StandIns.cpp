@@ -27,11 +27,14 @@ void StandInArrow::Update() {
 
 void StandInGolfer::PlayShootAnimation() { StartRoutine(Swing(false)); }
 void StandInGolfer::PlayPerfectShootAnimation() { StartRoutine(Swing(true)); }
+void StandInGolfer::PlayPuttAnimation() { StartRoutine(Swing(false)); }
 
 Engine::Routine StandInGolfer::Swing(bool perfect) {
-  (void)perfect; // the perfect swing's club and ball moments belong to the rigged golfer
   ++m_swings;
+  // The perfect swing's moments in the rigged golfer's order: club, ball, then the strike.
+  if (perfect) m_onPreparePerfectClub.Raise();
   co_await Engine::WaitForSeconds(m_swingSeconds);
+  if (perfect) m_onPreparePerfectBall.Raise();
   Golfer::onStartWoosh().Raise();
   co_await Engine::WaitForSeconds(m_strikeSeconds);
   Golfer::onShoot().Raise();

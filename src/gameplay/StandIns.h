@@ -33,11 +33,16 @@ public:
 
   void PlayShootAnimation() override;
   void PlayPerfectShootAnimation() override;
+  void PlayPuttAnimation() override;
+  void FadeIn() override {}
+  Engine::Event<>* onPreparePerfectClub() override { return &m_onPreparePerfectClub; }
+  Engine::Event<>* onPreparePerfectBall() override { return &m_onPreparePerfectBall; }
   int swings() const { return m_swings; }
 
 private:
   Engine::Routine Swing(bool perfect);
   int m_swings = 0;
+  Engine::Event<> m_onPreparePerfectClub, m_onPreparePerfectBall;
 };
 
 } // namespace Quillo

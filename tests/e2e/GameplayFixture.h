@@ -63,6 +63,10 @@ protected:
   Quillo::GameplayScene game;
   PlanetManager* planet = nullptr;
   FixedArrow* arrow = nullptr;
+  // Pictures, trails and particles, for tests that look at the drawn frame.
+  bool withEffects = false;
+  // The developer's shortcuts of a --debug run.
+  bool debugControls = false;
 
   // Builds the scene and runs its first frame (the game manager starts). Without `fixedArrow` the stand-in
   // arrow swings as in the game.
@@ -76,7 +80,8 @@ protected:
     if (beforeBuild) beforeBuild();
     driver.RegisterScene("Gameplay", [this, asset, fixedArrow](Engine::Scene& scene) {
       Quillo::GameplaySceneOptions options;
-      options.withEffects = false;
+      options.withEffects = withEffects;
+      options.debugControls = debugControls;
       game = Quillo::BuildGameplayScene(scene, context, options);
       planet = &PlanetLoader::Build(scene, &game.gameManager->transform(), asset);
       game.gameManager->m_planet = planet;

@@ -8,7 +8,7 @@ namespace {
 
 using namespace Quillo::GreenPlay;
 
-TEST(GreenPlayTest, TheGreenIsFramedOnTheLapTheBallIsOn) {
+TEST(GreenPlayGeometryTest, TheGreenIsFramedOnTheLapTheBallIsOn) {
   struct Case {
     float middle, totalRotation, cameraAngle;
   };
@@ -27,7 +27,7 @@ TEST(GreenPlayTest, TheGreenIsFramedOnTheLapTheBallIsOn) {
         << "middle " << c.middle << ", travelled " << c.totalRotation;
 }
 
-TEST(GreenPlayTest, TheGolferTurnsRoundOnlyForAHoleBehindTheBall) {
+TEST(GreenPlayGeometryTest, TheGolferTurnsRoundOnlyForAHoleBehindTheBall) {
   struct Case {
     float hole, ball;
     bool back;
@@ -42,7 +42,7 @@ TEST(GreenPlayTest, TheGolferTurnsRoundOnlyForAHoleBehindTheBall) {
   for (const Case& c : cases) EXPECT_EQ(GolferFacesBack(c.hole, c.ball), c.back) << c.hole << " vs " << c.ball;
 }
 
-TEST(GreenPlayTest, TheCameraFrameRunsAlongTheGroundInTheWayOfPlay) {
+TEST(GreenPlayGeometryTest, TheCameraFrameRunsAlongTheGroundInTheWayOfPlay) {
   // On the left of the planet (90 degrees) play runs up the screen; on the right (-90) down; at the top right.
   struct Case {
     Engine::Vec2 world;

@@ -1,0 +1,231 @@
+// Frame time of the game itself on the first world's planet as the catalogue ships it: during a drive's flight
+// (tapped through the real path) and during putting (a drag that moves every frame, the release, the putt and
+// its roll, tried again from the landing spot). First the game's own work headless without drawing, then the
+// whole frame drawn with the renderer at 540 x 960 on the offscreen device and read back, as a screenshot
+// would. Each p99 is reported as a share of the 16.7 ms budget of a 60 Hz frame.
+#include "BenchReport.h"
+
+#include "app/GameplayScene.h"
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "gameplay/Ball.h"
+#include "gameplay/GameContext.h"
+#include "gameplay/GameManager.h"
+#include "world/GreenMesh.h"
+#include "world/PlanetManager.h"
+#include "world/WorldElement.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Engine::Vec2;
+using State = Quillo::GameManager::GameState;
+
+constexpr double BudgetMs = 1000.0 / 60.0;
+constexpr int FramesPerPhase = 300;
+constexpr int Width = 540, Height = 960;
+
+// The game as the headless autoplay builds it, with or without the drawing.
+struct Game {
+  explicit Game(bool drawn) : driver(Options()) {
+    const std::string save = (std::filesystem::temp_directory_path() / "quillo_frame_bench.sav").string();
+    std::filesystem::remove(save);
+    datas = std::make_unique<Quillo::GameDatas>(save, preferences);
+    context = {&config, &assets, datas.get(), &preferences, {}};
+    if (drawn) {
+      device = Engine::Render::RenderDevice::CreateOffscreen(Width, Height);
+      render = static_cast<Engine::Render::RenderSystem*>(
+          &driver.app().AddSystem(std::make_unique<Engine::Render::RenderSystem>(driver.app(), device)));
+    }
+    driver.RegisterScene("Bench", [this, drawn](Engine::Scene& scene) {
+      Quillo::GameplaySceneOptions options;
+      options.withEffects = drawn;
+      game = Quillo::BuildGameplayScene(scene, context, options);
+    });
+    driver.LoadScene("Bench");
+    driver.Frames(1); // the game manager builds the planet
+  }
+  ~Game() { driver.scene().DestroyAllNow(); }
+
+  static Engine::ApplicationOptions Options() {
+    Engine::ApplicationOptions o = Engine::Testing::HeadlessDriver::DefaultOptions();
+    o.screenWidth = Width;
+    o.screenHeight = Height;
+    o.seed = 5;
+    return o;
+  }
+
+  // One frame, timed: the game's work, and when drawn the frame rendered and read back.
+  double Frame() {
+    if (render) render->RequestCapture();
+    const auto start = std::chrono::steady_clock::now();
+    driver.Frames(1);
+    if (render) benchmark::DoNotOptimize(render->TakeCapture());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  Quillo::GameManager& gm() { return *game.gameManager; }
+
+  // Taps the drive once it is armed and lets the swing strike.
+  void Drive() {
+    driver.FramesUntil([&] { return gm().armed(); }, 120);
+    driver.Primary();
+    driver.FramesUntil([&] { return gm().gameState() == State::Fairway; }, 120);
+  }
+
+  // Rests the driven ball on the first green of the planet, beside its hole.
+  bool RestOnGreen() {
+    GreenMesh* green = nullptr;
+    for (WorldElement* e : gm().m_planet->m_worldElements)
+      if (e->worldElementType() == WorldElement::WorldElementType::Green && (green = e->GetComponent<GreenMesh>()) &&
+          green->m_hole)
+        break;
+    if (!green || !green->m_hole) return false;
+    const Engine::Vec3 hole = green->m_hole->position();
+    const Engine::Vec3 centre = gm().m_planet->transform().position();
+    const Vec2 up = glm::normalize(Vec2(hole.x - centre.x, hole.y - centre.y));
+    const Vec2 tangent{up.y, -up.x};
+    Engine::Physics::Rigidbody2D& body = *game.ball->rigidbody;
+    // Four units short of the hole, half a unit above the green.
+    const Vec2 at = Vec2(hole.x, hole.y) - tangent * 4.0f + up * 0.5f;
+    body.SetPosition(at);
+    body.SetVelocity({0, 0});
+    driver.Frames(1);
+    body.SetPosition(at);
+    body.SetVelocity({0, 0});
+    return driver.FramesUntil([&] { return gm().gameState() == State::Green; }, 600);
+  }
+
+  Engine::Testing::HeadlessDriver driver;
+  Engine::Preferences preferences;
+  Quillo::GameConfig config = Quillo::GameConfig::Load();
+  Quillo::GameAssets assets = Quillo::GameAssets::Load();
+  std::unique_ptr<Quillo::GameDatas> datas;
+  Quillo::GameContext context;
+  Quillo::GameplayScene game;
+  std::shared_ptr<Engine::Render::RenderDevice> device;
+  Engine::Render::RenderSystem* render = nullptr;
+};
+
+// Frames of flight: drive after drive until enough frames were spent with the ball in the air or rolling.
+std::vector<double> FlightFrames(Game& g) {
+  std::vector<double> ms;
+  while (static_cast<int>(ms.size()) < FramesPerPhase) {
+    g.Drive();
+    while (static_cast<int>(ms.size()) < FramesPerPhase && g.gm().playing() && g.gm().gameState() == State::Fairway)
+      ms.push_back(g.Frame());
+    if (g.gm().playing()) g.gm().StopGame();
+    g.driver.Frames(1);
+    g.gm().ResetGame();
+  }
+  return ms;
+}
+
+// Frames of putting: a drag moving every frame for a second, the release, the putt and its roll, then the
+// second try, until enough frames were spent.
+std::vector<double> PuttFrames(Game& g) {
+  std::vector<double> ms;
+  g.Drive();
+  if (!g.RestOnGreen()) return ms;
+  const Vec2 start{Width * 0.5f, Height * 0.55f};
+  while (static_cast<int>(ms.size()) < FramesPerPhase && g.gm().gameState() == State::Green && g.gm().playing()) {
+    g.driver.FramesUntil([&] { return g.gm().puttArmed(); }, 60);
+    g.driver.PointerDown(start);
+    ms.push_back(g.Frame());
+    Vec2 at = start;
+    for (int k = 1; k <= 60; ++k) {
+      // Pull back and down, sweeping the aim, so the dots move on every frame.
+      const float t = static_cast<float>(k) / 60.0f;
+      at = start + Vec2(-60.0f * t - 20.0f * std::sin(t * 6.0f), 120.0f * t);
+      g.driver.PointerMove(at);
+      ms.push_back(g.Frame());
+    }
+    g.driver.PointerUp(at);
+    int rolled = 0;
+    bool rested = false;
+    const auto handle = g.gm().onOtherGreenLanding.Subscribe([&] { rested = true; });
+    while (!rested && g.gm().playing() && rolled++ < 600) ms.push_back(g.Frame());
+    g.gm().onOtherGreenLanding.Unsubscribe(handle);
+    if (rested) g.gm().OneMoreChance();
+  }
+  return ms;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1));
+  return v[i];
+}
+
+void Report(benchmark::State& state, const std::vector<double>& ms) {
+  state.counters["frames"] = static_cast<double>(ms.size());
+  state.counters["p50_ms"] = Percentile(ms, 0.50);
+  state.counters["p99_ms"] = Percentile(ms, 0.99);
+  state.counters["max_ms"] = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+}
+
+void BM_FrameFlight(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    Game g(false);
+    ms = FlightFrames(g);
+  }
+  Report(state, ms);
+  Bench::ReportRatio("frame_p99_flight_vs_budget", Percentile(ms, 0.99) / BudgetMs);
+}
+
+void BM_FramePutt(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    Game g(false);
+    ms = PuttFrames(g);
+  }
+  if (ms.empty()) {
+    state.SkipWithError("the planet has no green with a hole to putt on");
+    return;
+  }
+  Report(state, ms);
+  Bench::ReportRatio("frame_p99_putt_vs_budget", Percentile(ms, 0.99) / BudgetMs);
+}
+
+void BM_DrawnFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    Game g(true);
+    g.Frame(); // the first frame uploads every texture; it is not a frame of play
+    ms = FlightFrames(g);
+    const std::vector<double> putt = PuttFrames(g);
+    ms.insert(ms.end(), putt.begin(), putt.end());
+    state.SetLabel(g.device ? g.device->backendName() : "no device");
+  }
+  Report(state, ms);
+  Bench::ReportRatio("drawn_frame_p99_vs_budget", Percentile(ms, 0.99) / BudgetMs);
+  Bench::ReportFigure("drawn_frame_p50", Percentile(ms, 0.50), "ms");
+  Bench::ReportFigure("drawn_frame_p99", Percentile(ms, 0.99), "ms");
+  Bench::ReportFigure("drawn_frame_max", ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), "ms");
+}
+
+} // namespace
+
+BENCHMARK(BM_FrameFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FramePutt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
