@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
 
+#include <cstddef>
+
 namespace Engine {
 
 class GameObject;
@@ -39,9 +41,10 @@ public:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Overrides need not (and must not) call these: the base versions tell the scene there is nothing to call.
+  virtual void FixedUpdate() { m_hooks &= static_cast<unsigned char>(~1u); }
+  virtual void Update() { m_hooks &= static_cast<unsigned char>(~2u); }
+  virtual void LateUpdate() { m_hooks &= static_cast<unsigned char>(~4u); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -61,7 +64,14 @@ private:
   bool m_enabledDelivered = false; // OnEnable has been called and OnDisable not since
   bool m_destroyPending = false;
   std::size_t m_sceneIndex = static_cast<std::size_t>(-1); // where the scene lists it, so leaving is cheap
+  // Which of FixedUpdate, Update and LateUpdate the scene still calls (bits 0, 1, 2). The base hooks clear
+  // their bit when they run: a class that does not override one is called once and then left out, so
+  // thousands of pictures that never tick cost nothing per frame.
+  unsigned char m_hooks = 0x7;
+  std::size_t m_tickIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
+  std::size_t m_unstartedIndex = static_cast<std::size_t>(-1);
 };
+
 
 } // namespace Engine
 

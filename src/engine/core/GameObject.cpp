@@ -11,9 +11,14 @@ GameObject::GameObject(Scene& scene, std::string name) : m_scene(&scene), m_name
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &m_transform; t; t = t->parent())
-    if (!t->gameObject().m_activeSelf) return false;
-  return true;
+  if (m_activeVersion == s_activationVersion && m_activeHierarchyVersion == Transform::hierarchyVersion())
+    return m_activeInHierarchy;
+  const Transform* parent = m_transform.parent();
+  const bool active = m_activeSelf && (!parent || parent->gameObject().activeInHierarchy());
+  m_activeInHierarchy = active;
+  m_activeVersion = s_activationVersion;
+  m_activeHierarchyVersion = Transform::hierarchyVersion();
+  return active;
 }
 
 void GameObject::SetLayer(int layer) { m_layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
@@ -27,6 +32,7 @@ void GameObject::SetActive(bool active) {
   if (active == m_activeSelf) return;
   bool was = activeInHierarchy();
   m_activeSelf = active;
+  ++s_activationVersion;
   RefreshActivation(was);
 }
 

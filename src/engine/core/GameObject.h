@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -101,6 +102,12 @@ private:
   std::string m_tag;
   int m_layer = 0;
   bool m_activeSelf = true;
+  // activeInHierarchy is asked for every component several times a frame: it is remembered until an object
+  // anywhere is shown, hidden or moved to another parent.
+  static inline std::uint64_t s_activationVersion = 1;
+  mutable std::uint64_t m_activeVersion = 0;
+  mutable std::uint64_t m_activeHierarchyVersion = 0;
+  mutable bool m_activeInHierarchy = false;
   bool m_destroyPending = false;
   Transform m_transform;
   std::vector<std::unique_ptr<Component>> m_components;

@@ -67,47 +67,83 @@ namespace {
 bool Runnable(const Component* c) { return c && c->isActiveAndEnabled(); }
 } // namespace
 
+void Scene::RegisterComponent(Component& c) {
+  c.m_sceneIndex = m_components.size();
+  m_components.push_back(&c);
+  for (int h = 0; h < 3; ++h)
+    if (c.m_hooks & (1u << h)) {
+      c.m_tickIndex[h] = m_ticks[h].size();
+      m_ticks[h].push_back(&c);
+    }
+  if (!c.m_started) {
+    c.m_unstartedIndex = m_unstarted.size();
+    m_unstarted.push_back(&c);
+  }
+}
+
 void Scene::RunStarts() {
-  for (std::size_t i = 0; i < m_components.size(); ++i) {
-    Component* c = m_components[i];
-    if (!Runnable(c) || c->m_started) continue;
+  // Components added by a Start run in the same pass, as they are appended.
+  for (std::size_t i = 0; i < m_unstarted.size(); ++i) {
+    Component* c = m_unstarted[i];
+    if (!c) continue;
+    if (c->m_started) {
+      m_unstarted[i] = nullptr;
+      continue;
+    }
+    if (!Runnable(c)) continue; // waits until its object is shown
+    m_unstarted[i] = nullptr;
+    c->m_unstartedIndex = static_cast<std::size_t>(-1);
     c->m_started = true;
     c->Start();
   }
+  m_unstarted.erase(std::remove(m_unstarted.begin(), m_unstarted.end(), nullptr), m_unstarted.end());
+  for (std::size_t i = 0; i < m_unstarted.size(); ++i) m_unstarted[i]->m_unstartedIndex = i;
 }
 
-void Scene::RunFixedUpdate() {
-  std::size_t n = m_components.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = m_components[i]; Runnable(c) && c->m_started) c->FixedUpdate();
+void Scene::RunTicks(int hook) {
+  auto& list = m_ticks[hook];
+  const unsigned bit = 1u << hook;
+  std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!Runnable(c) || !c->m_started) continue;
+    if (hook == 0) c->FixedUpdate();
+    else if (hook == 1) c->Update();
+    else c->LateUpdate();
+    // The base hook ran: the class has nothing to do here, now or later.
+    if (!(c->m_hooks & bit) && i < list.size() && list[i] == c) {
+      list[i] = nullptr;
+      c->m_tickIndex[hook] = static_cast<std::size_t>(-1);
+    }
+  }
 }
 
-void Scene::RunUpdate() {
-  std::size_t n = m_components.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = m_components[i]; Runnable(c) && c->m_started) c->Update();
-}
-
-void Scene::RunLateUpdate() {
-  std::size_t n = m_components.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = m_components[i]; Runnable(c) && c->m_started) c->LateUpdate();
-}
+void Scene::RunFixedUpdate() { RunTicks(0); }
+void Scene::RunUpdate() { RunTicks(1); }
+void Scene::RunLateUpdate() { RunTicks(2); }
 
 void Scene::UnregisterComponent(Component& c) {
   // A planet's worth of decorations goes at once: finding each by its index keeps that linear.
-  if (c.m_sceneIndex < m_components.size() && m_components[c.m_sceneIndex] == &c) {
-    m_components[c.m_sceneIndex] = nullptr;
-  } else {
-    for (auto& p : m_components)
-      if (p == &c) p = nullptr;
-  }
-  c.m_sceneIndex = static_cast<std::size_t>(-1);
+  // Each list remembers where the component sits in it (none: it is not in that list).
+  auto forget = [&c](std::vector<Component*>& list, std::size_t& index) {
+    if (index < list.size() && list[index] == &c) list[index] = nullptr;
+    index = static_cast<std::size_t>(-1);
+  };
+  forget(m_components, c.m_sceneIndex);
+  for (int h = 0; h < 3; ++h) forget(m_ticks[h], c.m_tickIndex[h]);
+  forget(m_unstarted, c.m_unstartedIndex);
 }
 
 void Scene::CompactComponents() {
   m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
   for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_sceneIndex = i;
+  for (int h = 0; h < 3; ++h) {
+    auto& list = m_ticks[h];
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->m_tickIndex[h] = i;
+  }
+  m_unstarted.erase(std::remove(m_unstarted.begin(), m_unstarted.end(), nullptr), m_unstarted.end());
+  for (std::size_t i = 0; i < m_unstarted.size(); ++i) m_unstarted[i]->m_unstartedIndex = i;
 }
 
 void Scene::DestroyObjectNow(GameObject& object) {
@@ -128,6 +164,7 @@ void Scene::DestroyObjectNow(GameObject& object) {
   object.m_components.clear();
   object.transform().DetachFromParent();
   for (Transform* k : object.transform().children()) k->m_parent = nullptr;
+  ++Transform::s_hierarchyVersion;
   Vacate(object); // the object goes with the slot
 }
 
@@ -198,6 +235,8 @@ void Scene::DestroyAllNow() {
   m_objects.clear();
   m_objectHoles = 0;
   m_components.clear();
+  for (auto& list : m_ticks) list.clear();
+  m_unstarted.clear();
   m_tearingDown = false;
 }
 

@@ -58,10 +58,8 @@ public:
 
 private:
   friend class GameObject;
-  void RegisterComponent(Component& c) {
-    c.m_sceneIndex = m_components.size();
-    m_components.push_back(&c);
-  }
+  void RegisterComponent(Component& c);
+  void RunTicks(int hook);
   // Drops the holes left by components that went, keeping the order.
   void CompactComponents();
   void UnregisterComponent(Component& c);
@@ -80,6 +78,8 @@ private:
   std::unique_ptr<GameObject> Vacate(GameObject& object);
   void CompactObjects();
   std::vector<Component*> m_components; // in the order they were added; null once removed
+  std::vector<Component*> m_ticks[3];    // those with FixedUpdate, Update, LateUpdate, in the same order
+  std::vector<Component*> m_unstarted;   // those whose Start has not run yet, in the same order
   bool m_destroyPending = false;
   bool m_tearingDown = false;
 };

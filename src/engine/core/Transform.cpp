@@ -120,6 +120,7 @@ void Transform::DetachFromParent() {
   auto it = std::find(siblings.rbegin(), siblings.rend(), this);
   if (it != siblings.rend()) siblings.erase(std::next(it).base());
   m_parent = nullptr;
+  ++s_hierarchyVersion;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
