@@ -25,6 +25,7 @@
 #include "gameplay/StandIns.h"
 #include "world/PlanetAsset.h"
 #include "world/PlanetLoader.h"
+#include "world/WorldSettings.h"
 #include "world/WorldLayers.h"
 
 #include <charconv>
@@ -64,6 +65,8 @@ Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, 
 
 void EnsurePlanetsRegistered(const GameContext& context) {
   if (!context.assets) return;
+  // Which hole the greens dig and which planet stands in for a broken one.
+  if (context.config) WorldSettings::Shared().Apply(*context.config, *context.assets);
   for (const auto& world : context.assets->planets)
     for (const auto& prefab : world.prefabs)
       if (!Engine::PrefabRegistry::Shared().Has(prefab)) {

@@ -5,6 +5,11 @@
 // shipped catalogue, so tools and tests can build planets without it.
 #include <string>
 
+namespace Quillo {
+class GameAssets;
+class GameConfig;
+} // namespace Quillo
+
 struct WorldSettings {
   std::string holePrefab = "Hole";           // with the newer effects
   std::string oldHolePrefab = "HoleClassic"; // otherwise
@@ -13,6 +18,9 @@ struct WorldSettings {
   std::string fallbackPlanet = "planets/meadow_hard";
 
   const std::string& HolePrefab() const { return useNewFXs ? holePrefab : oldHolePrefab; }
+  // Takes the hole prefabs and the first world's planet from the catalogue and the effects switch and the
+  // planet difficulty from the tuning (empty catalogue names keep the defaults).
+  void Apply(const Quillo::GameConfig& config, const Quillo::GameAssets& assets);
 
   static WorldSettings& Shared();
 };
