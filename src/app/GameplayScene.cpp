@@ -19,6 +19,7 @@
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GolferRig.h"
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/ShotArea.h"
@@ -48,6 +49,8 @@ constexpr float GroundFriction = 0.4f;
 constexpr float GreenShotPower = 10;
 constexpr int FramesPerDot = 8;
 constexpr int PredictionDots = 16;
+// The camera between games, above the planet's surface.
+constexpr float CameraOverTee = 2.5f;
 
 Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, const char* name, Engine::Color colour) {
   GameObject& o = scene.CreateObject(name, &parent.transform());
@@ -61,6 +64,13 @@ Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, 
   ps.main.simulationSpace = Engine::Render::ParticleSystem::SimulationSpace::World;
   ps.emission.rateOverTime = 0;
   return ps;
+}
+
+// The golfers of the catalogue are rigged characters built on demand.
+void EnsureGolfersRegistered(const GameContext& context) {
+  if (!context.assets) return;
+  const GolferData& first = context.assets->golfers.empty() ? context.assets->instagramGolfer : context.assets->golfers.front();
+  if (!first.prefab.empty() && !Engine::PrefabRegistry::Shared().Has(first.prefab)) GolferRig::RegisterPrefabs(*context.assets);
 }
 
 void EnsurePlanetsRegistered(const GameContext& context) {
@@ -94,6 +104,7 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   Engine::Application& app = scene.app();
   WorldLayers::ConfigureCollisionMatrix(app.physics());
   EnsurePlanetsRegistered(context);
+  EnsureGolfersRegistered(context);
   const Vec3 centre{0, PlanetAsset::StandardCenterY, 0};
   const float radius = PlanetAsset::StandardRadius;
 
@@ -108,6 +119,10 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   out.camera = &camObject.AddComponent<CameraManager>();
   out.camera->m_camera = &camera;
   out.camera->m_cameraPivot = &pivot.transform();
+  // Its heights on the pivot sit just above this planet's surface: the tee, golfer and ball in the lower part of
+  // the view between games, two units lower in flight so a rising ball has the screen above it.
+  out.camera->m_cameraHeightStart = radius + CameraOverTee;
+  out.camera->m_cameraHeightGame = radius + CameraOverTee - 2;
   camObject.transform().SetLocalPosition({-1.7f, out.camera->m_cameraHeightStart, -10});
 
   // Feedback.
@@ -204,6 +219,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   gm.m_predictionLocalPivot = &predictionLocal.transform();
   gm.m_greenShotPower = GreenShotPower;
   gm.m_framesPerDot = FramesPerDot;
+  // The rigged golfers putt from their tee stance: the club meets the ball where it did at the tee.
+  gm.m_golferGreenOffset = {0, 0, 0};
   gm.m_golferParent = &golferParent.transform();
   gm.m_camera = out.camera;
   gm.m_bounceMaterial = Engine::Physics::PhysicsMaterial2D::Create(GroundFriction, 0.1f, "Bounce");

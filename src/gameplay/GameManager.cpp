@@ -56,6 +56,10 @@ public:
   void FadeIn() override {
     if (Golfer* g = m_golfer.Get()) g->FadeIn();
   }
+  bool IsSwinging() const override {
+    const Golfer* g = m_golfer.Get();
+    return g && g->IsSwinging();
+  }
   Engine::Event<>* onPreparePerfectClub() override {
     Golfer* g = m_golfer.Get();
     return g ? &g->onPreparePerfectClub : nullptr;
@@ -281,10 +285,10 @@ void GameManager::PrepareShot() {
     // The perfect swing, staged by its club and ball moments; or the orbit shot's, asked now that the tap is perfect.
     m_isPerfectShot = true;
     ArmPerfectSwing(canOrbitShot());
-    if (m_golfer) m_golfer->PlayPerfectShootAnimation();
+    SwingWhenReady(&IGolfer::PlayPerfectShootAnimation);
     if (feedback) feedback->OnPerfectShotUIFeedback();
-  } else if (m_golfer) {
-    m_golfer->PlayShootAnimation();
+  } else {
+    SwingWhenReady(&IGolfer::PlayShootAnimation);
   }
   if (feedback) feedback->OnShotGaugeStop(m_shotAngle);
   DisarmDriveInput();
@@ -319,6 +323,20 @@ void GameManager::Shoot() {
   default: break;
   }
   if (m_camera) m_camera->SetPerfectYDelta(0, 1);
+}
+
+void GameManager::SwingWhenReady(void (IGolfer::*swing)()) {
+  // The golfer ignores a swing asked for while the last one is still settling back into its stance; the tap (or
+  // the putt's release) has been taken, so the swing waits for the golfer instead of being lost.
+  if (!m_golfer) return;
+  if (!m_golfer->IsSwinging()) {
+    (m_golfer->*swing)();
+    return;
+  }
+  StartRoutine([](GameManager* self, void (IGolfer::*next)()) -> Engine::Routine {
+    co_await Engine::WaitWhile([self] { return self->m_golfer && self->m_golfer->IsSwinging(); });
+    if (self->m_golfer) (self->m_golfer->*next)();
+  }(this, swing));
 }
 
 void GameManager::Woosh() {

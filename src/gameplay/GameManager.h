@@ -92,6 +92,9 @@ public:
   // Putting: physics steps per prediction dot, and the holder of the dots (placed at the ball, turned to its
   // frame) with its child, the dots' parent, which the power pointer turns toward the aim.
   int m_framesPerDot = 8;
+  // Where the golfer stands on a green, from where it stood at the tee (its stance for the putt depends on how
+  // the golfer is drawn).
+  Engine::Vec3 m_golferGreenOffset{0.93f, 0.06f, 0};
   Engine::Transform* m_predictionWorldPivot = nullptr;
   Engine::Transform* m_predictionLocalPivot = nullptr;
   // Debug controls; they exist only in a --debug run.
@@ -217,6 +220,8 @@ private:
   bool UseNewFXs() const;
   bool VibrationOn() const;
   Engine::Vec2 PlanetCenter() const;
+  // Plays a swing now, or as soon as the golfer is back in its stance.
+  void SwingWhenReady(void (IGolfer::*swing)());
   // Perfect and orbit shots (GameManagerOrbit.cpp).
   void ArmPerfectSwing(bool orbit);
   void DisarmPerfectSwing();

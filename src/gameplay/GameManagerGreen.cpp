@@ -103,7 +103,7 @@ void GameManager::WalkGolferToBall(GreenMesh* green) {
     const bool back = green && GreenPlay::GolferFacesBack(green->GetHoleAngle({centre.x, centre.y, 0}), m_lastAngle);
     m_golferBallPivot->SetLocalScale({back ? -1.0f : 1.0f, 1, 1});
   }
-  if (m_golferParent) m_golferParent->SetLocalPosition(m_golferBasePosition + Vec3(0.93f, 0.06f, 0));
+  if (m_golferParent) m_golferParent->SetLocalPosition(m_golferBasePosition + m_golferGreenOffset);
   if (m_golfer) m_golfer->FadeIn();
 }
 
@@ -164,7 +164,7 @@ void GameManager::PlayPuttAnimation() {
   if (m_gameState != GameState::Green || !m_playing) return;
   DisarmPutt();
   m_puttPending = true;
-  if (m_golfer) m_golfer->PlayPuttAnimation();
+  SwingWhenReady(&IGolfer::PlayPuttAnimation);
 }
 
 void GameManager::GreenShot() {

@@ -26,6 +26,8 @@ public:
   virtual void PlayPuttAnimation() = 0;
   // The golfer appears beside the ball on a green.
   virtual void FadeIn() = 0;
+  // A swing is still playing (it ignores another until it is back in its stance).
+  virtual bool IsSwinging() const = 0;
   // The club and the ball moments of the perfect swing; they belong to this golfer and go with it (null once
   // it is gone).
   virtual Engine::Event<>* onPreparePerfectClub() = 0;

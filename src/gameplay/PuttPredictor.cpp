@@ -69,6 +69,11 @@ Vec2 PuttPredictor::Aim(const Setup& setup, Vec2 drag, bool thumbDown, Engine::T
   const Vec2 velocity = aim * (setup.greenShotPower * setup.targetOrthographicSize / 5.0f);
   std::vector<Dot> path(dots.size());
   TrajectoryDots(velocity, setup.gravity, setup.fixedDeltaTime, setup.framesPerDot, thumbDown, path);
+  bool underground = false;
+  for (Dot& d : path) {
+    underground = underground || d.position.y < -BelowGround;
+    if (underground) d.alpha = 0;
+  }
   for (std::size_t i = 0; i < dots.size(); ++i) {
     if (!dots[i]) continue;
     dots[i]->transform().SetLocalPosition({path[i].position.x, path[i].position.y, 0});

@@ -27,6 +27,9 @@ public:
   static constexpr float MaxDrag = 0.3f;
   // Alpha of a dot of the power pointer beyond the drag's length.
   static constexpr float UnlitAlpha = 0.4f;
+  // The trajectory ends where it sinks this far below the ball's own level: it is in the ground by then (a green
+  // rises and falls far less over a putt's length), so those dots are not shown.
+  static constexpr float BelowGround = 1.0f;
 
   enum class Preview { Trajectory, Power };
   // The game setting puttType: 0 is the trajectory, anything else the power pointer.
@@ -61,8 +64,9 @@ public:
     int framesPerDot = 3;
   };
 
-  // Aims the putt for a drag (screen fractions) and lays out the dots: their local positions (trajectory) or
-  // the pivot's turn (power), and their colours. Returns the putt velocity in the camera's frame.
+  // Aims the putt for a drag (screen fractions) and lays out the dots: their local positions (trajectory, hidden
+  // from where the path has gone into the ground) or the pivot's turn (power), and their colours. Returns the
+  // putt velocity in the camera's frame.
   static Engine::Vec2 Aim(const Setup& setup, Engine::Vec2 drag, bool thumbDown, Engine::Transform* localPivot,
                           std::span<Engine::Render::SpriteRenderer* const> dots);
 };

@@ -31,12 +31,14 @@ void StandInGolfer::PlayPuttAnimation() { StartRoutine(Swing(false)); }
 
 Engine::Routine StandInGolfer::Swing(bool perfect) {
   ++m_swings;
+  m_swinging = true;
   // The perfect swing's moments in the rigged golfer's order: club, ball, then the strike.
   if (perfect) m_onPreparePerfectClub.Raise();
   co_await Engine::WaitForSeconds(m_swingSeconds);
   if (perfect) m_onPreparePerfectBall.Raise();
   Golfer::onStartWoosh().Raise();
   co_await Engine::WaitForSeconds(m_strikeSeconds);
+  m_swinging = false;
   Golfer::onShoot().Raise();
 }
 

@@ -35,6 +35,7 @@ public:
   void PlayPerfectShootAnimation() override;
   void PlayPuttAnimation() override;
   void FadeIn() override {}
+  bool IsSwinging() const override { return m_swinging; }
   Engine::Event<>* onPreparePerfectClub() override { return &m_onPreparePerfectClub; }
   Engine::Event<>* onPreparePerfectBall() override { return &m_onPreparePerfectBall; }
   int swings() const { return m_swings; }
@@ -42,6 +43,7 @@ public:
 private:
   Engine::Routine Swing(bool perfect);
   int m_swings = 0;
+  bool m_swinging = false;
   Engine::Event<> m_onPreparePerfectClub, m_onPreparePerfectBall;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/CameraManager.h"
+#include "gameplay/Golfer.h"
 #include "gameplay/GreenPlay.h"
 #include "gameplay/PuttPredictor.h"
 #include "gameplay/ShotArea.h"
@@ -36,7 +37,7 @@ protected:
       if (e->worldElementType() == Type::Green) green = e->GetComponent<GreenMesh>();
     ASSERT_NE(green, nullptr);
     holeAngle = green->GetHoleAngle({Centre().x, Centre().y, 0});
-    ASSERT_NE(dynamic_cast<Quillo::StandInGolfer*>(gm().golfer()), nullptr) << "the swings counted are the stand-in's";
+    strikeHandle = Golfer::onShoot().Subscribe([this] { ++strikes; });
     gm().onFirstGreenLanding.Subscribe([this] { ++firstLandings; });
     gm().onOtherGreenLanding.Subscribe([this] { ++otherLandings; });
     gm().onHoleLanding.Subscribe([this](Hole h) { holes.push_back(h); });
@@ -108,15 +109,15 @@ protected:
     driver.PointerUp(at);
     driver.Frames(1);
   }
-  int Swings() {
-    auto* golfer = dynamic_cast<Quillo::StandInGolfer*>(gm().golfer());
-    return golfer ? golfer->swings() : -1;
-  }
+  void TearDown() override { Golfer::onShoot().Unsubscribe(strikeHandle); }
+  // The golfer's strikes: a putt's release leads to exactly one.
+  bool StrikesReach(int count) { return driver.FramesUntil([&] { return strikes >= count; }, 120) && strikes == count; }
   float FirstDotAlpha() { return gm().predictionDots().front()->color.a; }
 
   GreenMesh* green = nullptr;
   float holeAngle = 0;
-  int firstLandings = 0, otherLandings = 0, gameOvers = 0;
+  int firstLandings = 0, otherLandings = 0, gameOvers = 0, strikes = 0;
+  Engine::EventHandle strikeHandle = 0;
   std::vector<Hole> holes;
 };
 
@@ -146,15 +147,17 @@ TEST_F(GreenPlayTest, ABallRestingOnAGreenTurnsTheGameToPuttingFramedOnTheGreenW
     EXPECT_TRUE(gm().m_predictionWorldPivot->gameObject().activeSelf());
     EXPECT_NEAR(gm().m_predictionWorldPivot->position().x, body().position().x, 1e-4f);
     EXPECT_EQ(FirstDotAlpha(), 0.0f);
-    // The golfer walks over and faces the hole.
+    // The golfer walks over, to stand beside the ball, and faces the hole.
     EXPECT_NEAR(gm().m_golferPlanetPivot->localRotationZ(), gm().lastAngle(), 1e-4f);
+    const Engine::Vec3 golfer = gm().m_golferParent->position();
+    EXPECT_LT(glm::length(Vec2(golfer.x, golfer.y) - body().position()), 1.0f);
     EXPECT_EQ(gm().GetGolferScaleSign(), c.golferFacing);
   }
 }
 
 TEST_F(GreenPlayTest, ADragAimsWithTheDotsAndItsReleasePuttsOnceIntoTheHoleForABirdie) {
   RestOnGreenAt(holeAngle + 0.9f);
-  const int swingsBefore = Swings();
+  const int before = strikes;
   const Vec2 aim = ChipOntoHole();
   const Vec2 at = Drag(aim);
   // The dots follow the drag: visible, on the flight the putt will take.
@@ -162,16 +165,15 @@ TEST_F(GreenPlayTest, ADragAimsWithTheDotsAndItsReleasePuttsOnceIntoTheHoleForAB
   const Engine::Vec3 dot = gm().predictionDots()[3]->transform().localPosition();
   EXPECT_GT(dot.x, 0.0f);
   EXPECT_GT(dot.y, 0.0f);
-  EXPECT_EQ(Swings(), swingsBefore);
+  EXPECT_EQ(strikes, before);
 
   Release(at);
   EXPECT_FALSE(gm().puttArmed());
-  EXPECT_EQ(Swings(), swingsBefore + 1);
-  // A second release does nothing.
+  // A second release during the swing does nothing.
   driver.PointerDown(at);
   driver.Frames(1);
   Release(at);
-  EXPECT_EQ(Swings(), swingsBefore + 1);
+  EXPECT_TRUE(StrikesReach(before + 1));
 
   ASSERT_TRUE(driver.FramesUntil([&] { return !holes.empty(); }, 60 * 6));
   EXPECT_EQ(holes, std::vector<Hole>{Hole::Birdie});
@@ -241,9 +243,28 @@ TEST_F(GreenPlayTest, ASecondTryPutsTheBallBackAtTheFirstLandingAndArmsThePuttAF
   EXPECT_EQ(holes, std::vector<Hole>{Hole::Birdie});
 }
 
+TEST_F(GreenPlayTest, AReleaseWhileTheGolferIsStillFinishingItsLastSwingPuttsOnceTheGolferIsReady) {
+  RestOnGreenAt(holeAngle + 0.9f);
+  const int before = strikes;
+  const Vec2 at{270, 480};
+  // A tap without a drag: a putt of nothing, which rests at once, while the golfer follows through.
+  driver.PointerDown(at);
+  driver.Frames(1);
+  Release(at);
+  ASSERT_TRUE(driver.FramesUntil([&] { return otherLandings == 1; }, 120));
+  gm().OneMoreChance();
+  ASSERT_TRUE(driver.FramesUntil([&] { return gm().puttArmed(); }, 30));
+  ASSERT_TRUE(gm().golfer()->IsSwinging());
+  driver.PointerDown(at);
+  driver.Frames(1);
+  Release(at);
+  EXPECT_TRUE(StrikesReach(before + 2));
+  EXPECT_TRUE(driver.FramesUntil([&] { return otherLandings == 2; }, 60)); // and that putt came to rest too
+}
+
 TEST_F(GreenPlayTest, LosingTheFocusMidDragCancelsTheAimAndTheLiftInTheBackgroundPutsNothing) {
   RestOnGreenAt(holeAngle + 0.9f);
-  const int swingsBefore = Swings();
+  const int before = strikes;
   const Vec2 at = Drag(ChipOntoHole());
   EXPECT_GT(FirstDotAlpha(), 0.0f);
   driver.Pause();
@@ -253,20 +274,20 @@ TEST_F(GreenPlayTest, LosingTheFocusMidDragCancelsTheAimAndTheLiftInTheBackgroun
   EXPECT_EQ(gm().greenShotAxis(), Vec2(0, 0));
   Release(at); // the finger lifts while the game is in the background
   driver.Resume();
-  driver.Frames(2);
-  EXPECT_EQ(Swings(), swingsBefore);
+  driver.Frames(60);
+  EXPECT_EQ(strikes, before);
   EXPECT_TRUE(gm().puttArmed());
   EXPECT_EQ(otherLandings, 0);
   // Back in the game, a fresh drag putts as usual.
   Release(Drag(ChipOntoHole()));
-  EXPECT_EQ(Swings(), swingsBefore + 1);
+  EXPECT_TRUE(StrikesReach(before + 1));
   ASSERT_TRUE(driver.FramesUntil([&] { return !holes.empty(); }, 60 * 6));
   EXPECT_EQ(holes, std::vector<Hole>{Hole::Birdie});
 }
 
 TEST_F(GreenPlayTest, ADragReleasedOutsideTheWindowPuttsOnceWithItsLastAimCapped) {
   RestOnGreenAt(holeAngle + 0.9f);
-  const int swingsBefore = Swings();
+  const int before = strikes;
   // Down the screen and out of the bottom of the window: far longer than the strongest putt.
   const float h = static_cast<float>(driver.app().screenHeight());
   const Vec2 outside = Drag({0.05f, 0.8f});
@@ -275,11 +296,10 @@ TEST_F(GreenPlayTest, ADragReleasedOutsideTheWindowPuttsOnceWithItsLastAimCapped
   const float strongest = Quillo::PuttPredictor::MaxDrag * gm().m_greenShotPower * game.camera->targetOrthographicSize() / 5.0f;
   EXPECT_NEAR(glm::length(axis), strongest, strongest * 1e-4f);
   Release(outside);
-  EXPECT_EQ(Swings(), swingsBefore + 1);
-  ASSERT_TRUE(driver.FramesUntil([&] { return glm::length(body().velocity()) > 1; }, 60));
+  ASSERT_TRUE(driver.FramesUntil([&] { return glm::length(body().velocity()) > 1; }, 120));
   EXPECT_NEAR(glm::length(body().velocity()), strongest, strongest * 0.05f);
   driver.Frames(60);
-  EXPECT_EQ(Swings(), swingsBefore + 1);
+  EXPECT_EQ(strikes, before + 1);
 }
 
 // The same game drawn: the renderer on the offscreen device.

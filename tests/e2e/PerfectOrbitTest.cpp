@@ -55,6 +55,7 @@ TEST_F(PerfectOrbitTest, OnlyATapStrictlyInsideThePerfectWindowIsAPerfectDriveWi
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     gm().ResetGame();
+    ASSERT_TRUE(driver.FramesUntil([&] { return !gm().golfer()->IsSwinging(); }, 300)); // back in its stance
     Drive(c.angle);
     EXPECT_EQ(gm().isPerfectShot(), c.perfect);
     EXPECT_EQ(ball().isPerfect(), c.perfect);
@@ -66,11 +67,16 @@ TEST_F(PerfectOrbitTest, OnlyATapStrictlyInsideThePerfectWindowIsAPerfectDriveWi
 }
 
 TEST_F(PerfectOrbitTest, ThePerfectSwingPullsTheCameraInAtTheClubLiftsItAtTheBallAndTheFastBallBurns) {
+  int clubs = 0, balls = 0;
+  gm().golfer()->onPreparePerfectClub()->Subscribe([&] { ++clubs; });
+  gm().golfer()->onPreparePerfectBall()->Subscribe([&] { ++balls; });
   Tap(30);
-  driver.Seconds(0.3); // the stand-in's club moment comes with the swing, its ball moment 0.4 s later
+  ASSERT_TRUE(driver.FramesUntil([&] { return clubs == 1; }, 120));
+  driver.Seconds(0.3);
   EXPECT_LT(game.camera->perfectZoomDelta(), -0.3f);
   EXPECT_LT(game.camera->perfectYDelta(), -0.2f);
-  driver.Seconds(0.15);
+  ASSERT_TRUE(driver.FramesUntil([&] { return balls == 1; }, 120));
+  driver.Frames(8);
   EXPECT_GT(game.camera->perfectYDelta(), 0.5f);
   EXPECT_GT(game.camera->perfectZoomDelta(), -0.8f);
   ASSERT_TRUE(driver.FramesUntil([&] { return gm().gameState() == State::Fairway; }, 60));

@@ -172,6 +172,25 @@ TEST_F(PuttAimTest, TrajectoryPuttsScaleWithTheFramingAndLongDragsPuttAsTheCap) 
   for (auto* d : dots) EXPECT_EQ(d->color.a, 0.0f);
 }
 
+TEST_F(PuttAimTest, TheTrajectoryIsNotShownOnceItHasGoneIntoTheGround) {
+  PuttPredictor::Setup setup;
+  setup.greenShotPower = 10;
+  setup.framesPerDot = 10; // five dots over 50 steps: the flight comes back down through the ball's level
+  const Vec2 aim{0.2f, 0.2f};
+  PuttPredictor::Aim(setup, aim, true, pivot, dots);
+  std::vector<PuttPredictor::Dot> path(dots.size());
+  PuttPredictor::TrajectoryDots(aim * setup.greenShotPower, setup.gravity, setup.fixedDeltaTime, setup.framesPerDot, true, path);
+  bool sank = false;
+  int hidden = 0;
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    sank = sank || path[i].position.y < -PuttPredictor::BelowGround;
+    EXPECT_EQ(dots[i]->color.a, sank ? 0.0f : path[i].alpha) << "dot " << i;
+    hidden += sank ? 1 : 0;
+  }
+  EXPECT_GT(hidden, 0);
+  EXPECT_LT(hidden, static_cast<int>(dots.size()));
+}
+
 TEST_F(PuttAimTest, PowerPuttsIgnoreTheFramingTurnThePointerAndLeaveTheDotsInPlace) {
   PuttPredictor::Setup setup;
   setup.preview = PuttPredictor::PreviewFor(1);
