@@ -17,8 +17,8 @@ using Engine::GameObject;
 using Engine::Vec2;
 namespace UI = Engine::UI;
 
-// The ring picture is 512 px across; the fan shows 240 of its radius on the reference screen.
-constexpr float FanSize = 500;
+// The ring picture is 512 px across; the fan reaches 210 units from the ball on the reference screen.
+constexpr float FanSize = 420;
 
 UI::Image& FanPiece(Engine::Scene& scene, const char* name, Engine::Transform& parent, float fromDeg, float toDeg,
                     Engine::Color color) {
@@ -105,7 +105,7 @@ AimArrow& AimArrow::Build(Engine::Scene& scene, Engine::Transform* parent) {
   auto& arrowRect = UI::RectTransform::Of(arrow);
   arrowRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   arrowRect.SetPivot({0, 0.5f});
-  arrowRect.SetSizeDelta({240, 72});
+  arrowRect.SetSizeDelta({200, 60});
   auto& arrowImage = arrow.AddComponent<UI::Image>();
   arrowImage.SetSprite("art/ui/aim_arrow");
   arrowImage.raycastTarget = false;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/Golfer.h"
 #include "gameplay/GolferRig.h"
 
@@ -71,6 +72,7 @@ void BuildGolferPreviewScene(Scene& scene) {
   for (const auto& g : assets.premiumGolfers) golfers.push_back(&g);
   golfers.push_back(&assets.instagramGolfer);
 
+  Transform* arrowAnchor = nullptr;
   // Two rows: the first five golfers in front, the next six behind and smaller.
   for (std::size_t i = 0; i < golfers.size() && i < 11; ++i) {
     const bool front = i < 5;
@@ -85,5 +87,9 @@ void BuildGolferPreviewScene(Scene& scene) {
     ball.transform().SetLocalPosition({GolferRig::TeeBall.x, GolferRig::TeeBall.y, -0.1f});
     ball.AddComponent<Render::SpriteRenderer>(Render::Sprite::Load("art/world/ball", 640.0f)).sortingOrder = 50;
     golfer.AddComponent<SwingLoop>(*golfer.GetComponent<Golfer>(), 0.5f + 0.3f * static_cast<float>(i));
+    if (i == 2) arrowAnchor = &ball.transform();
   }
+  // The aim arrow at the last front golfer's ball.
+  AimArrow& arrow = AimArrow::Build(scene);
+  arrow.m_anchor = arrowAnchor;
 }
