@@ -2,6 +2,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
+#include "app/ScriptedTaps.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
   render.drawEveryFrame = !options.headless;
   // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
   app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
+  if (!options.tapAt.empty()) {
+    // A finger on the upper play area, clear of where the screens put their buttons.
+    app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, Engine::Vec2{0.4f, 0.3f}));
+  }
 
   Quillo::RegisterGameScenes(app.scenes());
   if (options.autoplay > 0) {

@@ -15,7 +15,7 @@
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ShotArea.h"
-#include "gameplay/StandIns.h"
+#include "gameplay/AimArrow.h"
 
 #include <nlohmann/json.hpp>
 
@@ -112,7 +112,7 @@ void Autoplay::Update() {
         return;
       }
       gm.ResetGame();
-      if (m_scene.arrow) m_scene.arrow->Resume();
+      if (m_scene.arrow) m_scene.arrow->ResetGame();
       NextGame();
       return;
     }

@@ -14,6 +14,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "gameplay/Ball.h"
+#include "data/GameConfig.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/DebugControls.h"
 #include "gameplay/FeedbackManager.h"
@@ -23,7 +25,6 @@
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/ShotArea.h"
-#include "gameplay/StandIns.h"
 #include "world/PlanetAsset.h"
 #include "world/PlanetLoader.h"
 #include "world/WorldSettings.h"
@@ -50,7 +51,7 @@ constexpr float GreenShotPower = 10;
 constexpr int FramesPerDot = 8;
 constexpr int PredictionDots = 16;
 // The camera between games, above the planet's surface.
-constexpr float CameraOverTee = 2.5f;
+constexpr float CameraOverTee = 2.6f;
 
 Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, const char* name, Engine::Color colour) {
   GameObject& o = scene.CreateObject(name, &parent.transform());
@@ -144,10 +145,14 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   out.ball = &ballObject.AddComponent<Ball>();
   out.ball->m_context = &context;
   out.ball->feedback = out.feedback;
-  out.camera->m_ballHeight = [ball = out.ball] { return ball->height(); };
+  // Measured from the planet's centre and radius themselves (which every planet shares), so the camera reads
+  // the ball's true height from its very first frame, before the game manager has told the ball its planet.
+  out.camera->m_ballHeight = [body = &body, centre, radius] {
+    return glm::length(body->position() - Engine::Vec2(centre.x, centre.y)) - radius;
+  };
   if (options.withEffects) {
     GameObject& picture = scene.CreateObject("Picture", &ballObject.transform());
-    auto& sprite = picture.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 320.0f));
+    auto& sprite = picture.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 640.0f));
     sprite.sortingOrder = 50;
     out.ball->m_renderer = &sprite;
     GameObject& trailObject = scene.CreateObject("BallTrail");
@@ -179,11 +184,14 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   GameObject& golferBallPivot = scene.CreateObject("GolferBallPivot", &planetPivot.transform());
   golferBallPivot.transform().SetLocalPosition({0, radius + 0.1f, 0});
   GameObject& golferParent = scene.CreateObject("GolferParent", &golferBallPivot.transform());
-  golferParent.transform().SetLocalPosition({-0.45f, 0, -0.05f});
+  // The golfer stands with the club resting behind the ball.
+  golferParent.transform().SetLocalPosition({-GolferRig::TeeBall.x, -GolferRig::TeeBall.y, -0.05f});
 
-  // The screens' stand-ins.
-  GameObject& panel = scene.CreateObject("MainPanel");
-  out.arrow = &panel.AddComponent<StandInArrow>();
+  // The aim arrow's panel (until the main panel takes it over) stands the arrow at the ball; the touch surface
+  // under every screen takes the drive tap and the putt's drag.
+  out.arrow = &AimArrow::Build(scene);
+  out.arrow->m_anchor = &ballObject.transform();
+  if (context.config) out.arrow->SetPerfectWindow(context.config->game.minPerfectAngle, context.config->game.maxPerfectAngle);
   GameObject& surface = scene.CreateObject("ShotArea");
   out.shotArea = &surface.AddComponent<MobileJoyPad::ShotArea>();
   auto& input = surface.AddComponent<MobileJoyPad::InputManager>();

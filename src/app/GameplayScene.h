@@ -1,14 +1,16 @@
 #pragma once
-// Builds the part of the main scene that plays golf: the golf camera on its pivot, the touch surface, the ball
-// with its picture and trail, the surface materials, the best-distance marker, the feedback, the stand-ins for
-// the aim arrow and the golfer, and the game manager that ties them together (it builds the planet of the selected
-// world itself when it starts). The main scene's screens attach to what this returns.
+// Builds the part of the main scene that plays golf: the golf camera on its pivot, the touch surface, the aim
+// arrow's panel, the ball with its picture and trail, the surface materials, the best-distance marker, the
+// feedback, the golfers of the catalogue (as prefabs), and the game manager that ties them together (it builds
+// the planet of the selected world and the selected golfer itself when it starts). The main scene's screens
+// attach to what this returns.
 #include <string>
 
 namespace Engine {
 class Scene;
 }
 
+class AimArrow;
 class Ball;
 class CameraManager;
 class FeedbackManager;
@@ -21,7 +23,6 @@ namespace Quillo {
 
 class GameManager;
 class HighScoreFX;
-class StandInArrow;
 struct GameContext;
 
 struct GameplaySceneOptions {
@@ -36,7 +37,7 @@ struct GameplayScene {
   Ball* ball = nullptr;
   FeedbackManager* feedback = nullptr;
   HighScoreFX* highScore = nullptr;
-  StandInArrow* arrow = nullptr;
+  AimArrow* arrow = nullptr;
   MobileJoyPad::ShotArea* shotArea = nullptr;
   CameraManager* camera = nullptr;
 };

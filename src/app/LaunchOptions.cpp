@@ -2,7 +2,9 @@
 
 #include "engine/platform/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Quillo {
 
@@ -20,6 +22,22 @@ int LaunchOptions::Parse(int argc, char** argv) {
             100'000'000);
   cl.AddSwitch("debug", "show the developer's shortcuts (forced perfect game, orbit shot, unlock golfers)", debug);
   cl.AddString("world", "W", "play world W (its id or name, like 0 or meadow) instead of the saved one", world);
+  cl.AddValue("tap-at", "S[,S...]", "tap the play area at these seconds of the game clock (screenshots, demos)",
+              [this](const std::string& text) -> std::string {
+                tapAt.clear();
+                std::size_t start = 0;
+                while (start <= text.size()) {
+                  const std::size_t comma = std::min(text.find(',', start), text.size());
+                  const std::string piece = text.substr(start, comma - start);
+                  char* end = nullptr;
+                  const double seconds = std::strtod(piece.c_str(), &end);
+                  if (piece.empty() || end != piece.c_str() + piece.size() || !(seconds >= 0) || seconds > 1e6)
+                    return "--tap-at wants seconds separated by commas, like 1.5,6";
+                  tapAt.push_back(seconds);
+                  start = comma + 1;
+                }
+                return "";
+              });
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",
               [this](const std::string& text) -> std::string {
                 int w = 0, h = 0;

@@ -3,6 +3,7 @@
 // LaunchOptions.cpp so that --help lists all of them in one place.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quillo {
 
@@ -22,6 +23,7 @@ struct LaunchOptions {
   long long autoplay = 0; // play this many drives by themselves, one JSON line each on stdout, then exit
   bool debug = false;      // the developer's shortcuts on the play screen; never in a normal run
   std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
+  std::vector<double> tapAt; // game-clock seconds at which a finger taps the play area (screenshots, demos)
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.

@@ -7,6 +7,7 @@
 // The panel's pictures never catch the pointer: a tap on the arrow is a tap on the play area.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "gameplay/GameplaySeams.h"
 
 namespace Engine {
 class GameObject;
@@ -21,7 +22,7 @@ class RectTransform;
 } // namespace UI
 } // namespace Engine
 
-class AimArrow final : public Engine::Component {
+class AimArrow final : public Engine::Component, public Quillo::IAimArrow {
 public:
   static constexpr const char* SpeedParameter = "ShotArrowSpeed";
   static constexpr const char* Controller = "anim/arrow.controller";
@@ -36,9 +37,9 @@ public:
   Engine::Vec3 m_anchorOffset{0, 0, 0};
 
   // Freezes the arrow where it is.
-  void StopArrow();
+  void StopArrow() override;
   // The arrow's angle, degrees, within 0..60.
-  float GetShotAngle() const;
+  float GetShotAngle() const override;
   // The arrow swings again (the panel is shown for the next game).
   void ResetGame();
   bool swinging() const;

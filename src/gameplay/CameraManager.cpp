@@ -40,7 +40,19 @@ void CameraManager::ComputeCameraZoom() {
                                             m_minOrthographicSize, m_maxOrthographicSize);
 }
 
-void CameraManager::FixedUpdate() {
+void CameraManager::OnEnable() {
+  // Deactivating the object stops its routines; the stepping starts again with it.
+  m_stepper = StartRoutine(EveryPhysicsStep());
+}
+
+Engine::Routine CameraManager::EveryPhysicsStep() {
+  for (;;) {
+    co_await Engine::WaitForFixedUpdate();
+    Step();
+  }
+}
+
+void CameraManager::Step() {
   if (canMove) {
     if (m_followBall) ComputeCameraPosition();
     m_currentAngle += (m_targetAngle - m_currentAngle) * Factor(m_rotationSpeed);

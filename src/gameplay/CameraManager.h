@@ -5,7 +5,9 @@
 // and lifts, on a green it frames the whole green, and during the orbit shot the game manager takes it over.
 //
 // All smoothing happens in the physics step with fixed per-step factors, so the camera moves the same way at
-// any frame rate and in a headless run.
+// any frame rate and in a headless run. It runs after every other object's step work, so it turns toward where
+// the game manager has just put the ball's angle, not where it was a step before: a fast, low ball near the
+// edge of the view stays in it.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
@@ -74,11 +76,15 @@ public:
   // --- Engine hooks ---
   void Awake() override;
   void Start() override;
-  void FixedUpdate() override;
+  void OnEnable() override;
+
+  // One physics step of smoothing (the manager runs it itself after every step's FixedUpdates).
+  void Step();
 
 private:
   float BallHeight() const { return m_ballHeight ? m_ballHeight() : 0.0f; }
   Engine::Routine StartViewAfterDelay();
+  Engine::Routine EveryPhysicsStep();
 
   float m_baseZoomSpeed = 0.9f;
   float m_baseTranslationSpeed = 0.1f;
@@ -91,5 +97,6 @@ private:
   float m_targetAngle = 0;
   float m_currentAngle = 0;
   Engine::RoutineHandle m_startView{};
+  Engine::RoutineHandle m_stepper{};
   Engine::Tweening::Tween m_zoomTween, m_yTween;
 };

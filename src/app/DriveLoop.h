@@ -1,0 +1,61 @@
+#pragma once
+// What the main scene plays until its manager and screens exist: one drive after another on the player's
+// data, in the window or headless. It builds the golf part of the scene and, each time a game is over (where
+// the end-of-game panel would show the score), waits a moment and resets for the next drive; the aim arrow
+// swings again and the next tap tees off. On a green the player putts by drag and release; a putt that stops
+// outside the hole is tried again from the first landing spot (where the end-of-game panel would offer the
+// second try), and after the last try the hole is given up.
+#include "app/GameplayScene.h"
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "gameplay/GameContext.h"
+
+#include <memory>
+
+namespace Engine {
+class Preferences;
+}
+
+namespace Quillo {
+
+class GameDatas;
+class GameManager;
+
+class DriveLoop final : public Engine::Component {
+public:
+  DriveLoop();
+  ~DriveLoop() override;
+
+  float m_nextGameDelay = 1.0f; // seconds from the end of a game to the next tee
+  float m_retryDelay = 1.0f;    // seconds from a putt coming to rest outside the hole to the next try
+  int m_puttTries = 3;          // putts on one green before the hole is given up
+
+  // Builds the game into `scene` on the loaded player's data (or a fresh record when the game was started
+  // without the boot scene).
+  void Build(Engine::Scene& scene);
+  const GameplayScene& game() const { return m_game; }
+  long long gamesOver() const { return m_gamesOver; }
+
+  void OnDestroy() override;
+
+private:
+  Engine::Routine NextGame();
+  Engine::Routine AfterMissedPutt();
+
+  GameConfig m_config;
+  GameAssets m_assets;
+  std::unique_ptr<Engine::Preferences> m_ownPreferences;
+  std::unique_ptr<GameDatas> m_ownDatas;
+  GameContext m_context;
+  GameplayScene m_game;
+  Engine::Ref<GameManager> m_gameManager; // may go first when the scene is torn down
+  long long m_gamesOver = 0;
+  int m_missedPutts = 0;
+  Engine::EventHandle m_overHandle = 0, m_greenHandle = 0, m_missHandle = 0;
+};
+
+} // namespace Quillo
