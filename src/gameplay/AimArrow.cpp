@@ -47,11 +47,24 @@ bool AimArrow::swinging() const { return m_arrowAnimator && m_arrowAnimator->Get
 void AimArrow::OnEnable() { ResetGame(); }
 
 void AimArrow::ResetGame() {
+  StopRoutine(m_hide);
+  SetVisible(true);
   if (m_arrowAnimator) m_arrowAnimator->SetFloat(SpeedParameter, m_shotArrowSpeed);
+}
+
+void AimArrow::SetVisible(bool visible) {
+  if (m_aim) m_aim->gameObject().SetActive(visible);
 }
 
 void AimArrow::StopArrow() {
   if (m_arrowAnimator) m_arrowAnimator->SetFloat(SpeedParameter, 0);
+  StopRoutine(m_hide);
+  m_hide = StartRoutine(HideLater());
+}
+
+Engine::Routine AimArrow::HideLater() {
+  co_await Engine::WaitForSeconds(m_hideAfterStop);
+  SetVisible(false);
 }
 
 float AimArrow::GetShotAngle() const {

@@ -7,6 +7,7 @@
 // The panel's pictures never catch the pointer: a tap on the arrow is a tap on the play area.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "gameplay/GameplaySeams.h"
 
 namespace Engine {
@@ -43,6 +44,10 @@ public:
   // The arrow swings again (the panel is shown for the next game).
   void ResetGame();
   bool swinging() const;
+  // Shows or hides the arrow and its fan. A frozen arrow stays this long for the player to see where the
+  // drive went, then hides until the next game.
+  void SetVisible(bool visible);
+  float m_hideAfterStop = 0.6f;
   // Picks out the window of angles that make a perfect drive (both bounds excluded).
   void SetPerfectWindow(float minAngle, float maxAngle);
 
@@ -54,4 +59,6 @@ public:
 
 private:
   void FollowAnchor();
+  Engine::Routine HideLater();
+  Engine::RoutineHandle m_hide{};
 };

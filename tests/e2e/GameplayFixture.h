@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
@@ -68,8 +69,8 @@ protected:
   // The developer's shortcuts of a --debug run.
   bool debugControls = false;
 
-  // Builds the scene and runs its first frame (the game manager starts). Without `fixedArrow` the stand-in
-  // arrow swings as in the game.
+  // Builds the scene and runs its first frame (the game manager starts). Without `fixedArrow` the scene's
+  // aim arrow swings as in the game.
   void Build(const PlanetAsset& asset, bool fixedArrow = true) {
     WorldElement::deactivatedElements().clear();
     datas = std::make_unique<Quillo::GameDatas>(::testing::TempDir() + "gameplay_product.sav", preferences);
@@ -88,6 +89,8 @@ protected:
       if (fixedArrow) {
         arrow = &scene.CreateObject("FixedArrow").AddComponent<FixedArrow>();
         game.gameManager->m_mainPanel = arrow;
+        // The scene's own arrow panel is left out of the picture.
+        if (game.arrow) game.arrow->gameObject().SetActive(false);
       }
       if (afterBuild) afterBuild(scene);
     });
@@ -114,7 +117,7 @@ protected:
     return cw * clockwise + upDir * up;
   }
 
-  // The drive: armed after 0.5 s, the tap at `angle`, the stand-in golfer strikes half a second later.
+  // The drive: armed after 0.5 s, the tap at `angle`, the golfer strikes at the end of its swing.
   void Drive(float angle) {
     arrow->angle = angle;
     ASSERT_TRUE(driver.FramesUntil([&] { return gm().armed(); }, 60));
