@@ -18,6 +18,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
@@ -224,8 +225,52 @@ void BM_DrawnFrame(benchmark::State& state) {
   Bench::ReportFigure("drawn_frame_max", ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), "ms");
 }
 
+// Frames from a finger touching down to the aim arrow standing still on screen: the touch is delivered at the
+// start of frame 0; the latency is the first frame after which the arrow's drawn angle is already its final
+// one (0: the very frame of the touch shows it frozen). Over several drives, each tapped at another moment of
+// the arrow's swing; the worst is reported.
+void BM_TapLatency(benchmark::State& state) {
+  int worst = 0;
+  double sum = 0;
+  int taps = 0;
+  for (auto _ : state) {
+    Game g(false);
+    AimArrow* arrow = g.game.arrow;
+    if (!arrow || !arrow->m_shotArrow) {
+      state.SkipWithError("the scene has no aim arrow");
+      return;
+    }
+    const Vec2 finger{Width * 0.4f, Height * 0.3f};
+    for (int drive = 0; drive < 8; ++drive) {
+      g.driver.FramesUntil([&] { return g.gm().armed(); }, 120);
+      g.driver.Frames(7 * drive + 3); // a different point of the swing each time
+      std::vector<float> angles;
+      g.driver.PointerDown(finger);
+      for (int f = 0; f < 12; ++f) {
+        g.driver.Frames(1);
+        if (f == 1) g.driver.PointerUp(finger);
+        angles.push_back(arrow->m_shotArrow->transform().localRotationZ());
+      }
+      int latency = static_cast<int>(angles.size());
+      for (int f = static_cast<int>(angles.size()) - 1; f >= 0 && angles[static_cast<std::size_t>(f)] == angles.back(); --f)
+        latency = f;
+      worst = std::max(worst, latency);
+      sum += latency;
+      ++taps;
+      g.driver.FramesUntil([&] { return g.gm().gameState() == State::Fairway; }, 240);
+      if (g.gm().playing()) g.gm().StopGame();
+      g.driver.Frames(1);
+      g.gm().ResetGame();
+      arrow->ResetGame();
+    }
+  }
+  state.counters["mean_frames"] = taps ? sum / taps : 0;
+  Bench::ReportFigure("tap_latency", worst, "frames");
+}
+
 } // namespace
 
+BENCHMARK(BM_TapLatency)->Iterations(1);
 BENCHMARK(BM_FrameFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FramePutt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -28,9 +28,10 @@ quillo_install_deps() {
   }
 }
 
+# Build and test parallelism: all cores, or QUILLO_JOBS when set (a machine shared with other builds).
 quillo_jobs() {
   local n
-  n=$(nproc 2>/dev/null || echo 2)
+  n=${QUILLO_JOBS:-$(nproc 2>/dev/null || echo 2)}
   echo "$n"
 }
 
