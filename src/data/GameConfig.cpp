@@ -39,10 +39,10 @@ int WheelGift::BallId() const {
   return -1;
 }
 
-// Power grows by a linear and a quadratic part per level. It is summed step by step in float, as it always
-// has been, so shots keep exactly the strength players are used to.
-float GameSettings::GetPower(int level) const {
-  float power = powerBase;
+// Power grows by a linear and a quadratic part per level. It is summed step by step in float from its start, as
+// it always has been, so shots keep exactly the strength players are used to.
+float GameSettings::SumPowerLevels(float start, int level) const {
+  float power = start;
   if (level >= 1) {
     const float quadratic = powerLevelMultiplier * static_cast<float>(level);
     for (int i = 0; i < level; ++i) {
@@ -53,17 +53,9 @@ float GameSettings::GetPower(int level) const {
   return power * upgradeValueMultiplier;
 }
 
-float GameSettings::GetBonusPower(int level) const {
-  float power = 0;
-  if (level >= 1) {
-    const float quadratic = powerLevelMultiplier * static_cast<float>(level);
-    for (int i = 0; i < level; ++i) {
-      power = power + powerPerLevel;
-      power = power + quadratic;
-    }
-  }
-  return power * upgradeValueMultiplier;
-}
+float GameSettings::GetPower(int level) const { return SumPowerLevels(powerBase, level); }
+
+float GameSettings::GetBonusPower(int level) const { return SumPowerLevels(0, level); }
 
 float GameSettings::GetBounciness(int level) const {
   const float e = std::exp(static_cast<float>(level));

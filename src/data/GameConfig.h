@@ -136,6 +136,8 @@ struct GameSettings {
   float GetPower(int level) const;
   // Extra shot power at a speed level.
   float GetBonusPower(int level) const;
+  // `start` plus the power of `level` upgrade levels, times the upgrade value multiplier.
+  float SumPowerLevels(float start, int level) const;
   // Restitution of the ground at a bounce level (times the ball's bounce factor): minBounciness at 0, rising
   // towards maxBounciness.
   float GetBounciness(int level) const;
