@@ -121,9 +121,31 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   out.camera->m_camera = &camera;
   out.camera->m_cameraPivot = &pivot.transform();
   // Its heights on the pivot sit just above this planet's surface: the tee, golfer and ball in the lower part of
-  // the view between games, two units lower in flight so a rising ball has the screen above it.
+  // the view between games; in flight two units lower, so the ground a low drive skims and the ball rolls on
+  // stays in the middle of the screen.
   out.camera->m_cameraHeightStart = radius + CameraOverTee;
   out.camera->m_cameraHeightGame = radius + CameraOverTee - 2;
+  // How it follows a drive. The ball leaves the club at anything from 40 units a second (a topped drive with no
+  // upgrades) to over a thousand (a perfect drive with high strength and speed), and climbs about a unit per
+  // unit of launch lift, so a strong drive goes hundreds of units up.
+  // - The turn keeps up with the ball within a physics step: at the closest zoom the ball starts 1.7 units right
+  //   of the middle with barely 2.5 to the edge, and a ball rolling at 50 units a second covers most of that
+  //   margin in one step; any slower turn lets a low, fast drive run off the right of the screen.
+  // - The camera runs ahead of the ball by half its height, so the view must widen by more than the height
+  //   itself for a high ball to stay on screen: 1.2 of zoom per unit keeps the ball about a sixth of the width
+  //   from the left edge at the top of any arc, with the planet's curve in the lower third.
+  // - The position glides a third of the way each step: quick enough that a hard-hit ball coming down does not
+  //   leave the camera tens of units above it once the zoom has closed in (it drops out of the bottom), gentle
+  //   enough that the perfect swing's short lift just before the strike keeps the golfer on screen.
+  // - The widest view fits the highest perfect drives of a well-upgraded ball, over twice the planet's radius
+  //   above the ground.
+  // - Below a unit of height the zoom holds still, so a ball hopping and rolling over the fairway's bumps does
+  //   not pump the view; above it the view opens at once, which a low drive leaving the club fast needs.
+  out.camera->m_rotationSpeed = 0.9f;
+  out.camera->m_ortographicSizePerHeight = 1.2f;
+  out.camera->m_translationSpeed = 0.3f;
+  out.camera->m_maxOrthographicSize = 1500;
+  out.camera->m_minHeightForDezoom = 1;
   camObject.transform().SetLocalPosition({-1.7f, out.camera->m_cameraHeightStart, -10});
 
   // Feedback.

@@ -138,10 +138,11 @@ TEST_F(GreenPlayTest, ABallRestingOnAGreenTurnsTheGameToPuttingFramedOnTheGreenW
     EXPECT_TRUE(gm().playing());
     EXPECT_TRUE(gm().puttArmed());
     EXPECT_NEAR(gm().greenLandingPosition().x, body().position().x, 1e-4f);
-    // The camera frames the whole green, turned to its middle.
+    // The camera frames the whole green, turned to its middle: the view is wider than the green's chord.
     EXPECT_FALSE(game.camera->followBall());
     EXPECT_NEAR(game.camera->targetAngle(), GreenStart - GreenWidth / 2, 0.05f);
-    EXPECT_GT(game.camera->targetOrthographicSize(), game.camera->m_maxOrthographicSize);
+    const float chord = 2 * PlanetAsset::StandardRadius * std::sin(GreenWidth / 2 * 0.017453292f);
+    EXPECT_GT(game.camera->targetOrthographicSize() * game.camera->m_camera->aspect(), chord / 2);
     // The dots wait, invisible, at the ball.
     ASSERT_FALSE(gm().predictionDots().empty());
     EXPECT_TRUE(gm().m_predictionWorldPivot->gameObject().activeSelf());
