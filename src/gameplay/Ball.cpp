@@ -39,7 +39,11 @@ float Length(Vec2 v) { return std::sqrt(SqrLength(v)); }
 void Ball::Awake() {
   if (!rigidbody) rigidbody = GetComponent<Engine::Physics::Rigidbody2D>();
   if (!collider) collider = GetComponent<Engine::Physics::Collider2D>();
-  if (rigidbody) m_baseAngularDrag = rigidbody->angularDrag();
+  if (rigidbody) {
+    m_baseAngularDrag = rigidbody->angularDrag();
+    // A drive comes down fast and flat onto the finely sampled ground: the ball must never slip under it.
+    rigidbody->SetTunnellingGuard(true);
+  }
 }
 
 void Ball::Start() {

@@ -114,6 +114,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::map<PairKey, std::pair<Collider2D*, Collider2D*>> kinematicOverlaps;
 };
 
+struct PhysicsWorld::Guarded {
+  Rigidbody2D* body;
+  b2Vec2 from; // the body's centre before the sub-step
+};
+
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>(*this)) {
   for (auto& m : m_layerMasks) m = AllLayers;
 }
@@ -399,7 +404,14 @@ void PhysicsWorld::Step(float dt) {
   }
   int subSteps = std::clamp(static_cast<int>(std::ceil(need)), 1, std::max(1, maxSubSteps));
   float h = dt / static_cast<float>(subSteps);
-  for (int i = 0; i < subSteps; ++i) world.Step(h, velocityIterations, positionIterations);
+  std::vector<Guarded> guarded;
+  for (Rigidbody2D* rb : m_impl->bodies)
+    if (rb && rb->m_body && rb->m_tunnellingGuard) guarded.push_back({rb, {0, 0}});
+  for (int i = 0; i < subSteps; ++i) {
+    for (Guarded& g : guarded) g.from = g.body->m_body ? g.body->m_body->GetWorldCenter() : b2Vec2(0, 0);
+    world.Step(h, velocityIterations, positionIterations);
+    if (!guarded.empty()) KeepOutOfLoops(guarded);
+  }
   world.ClearForces();
   m_lastSubSteps = subSteps;
   ++m_stepCount;
@@ -412,6 +424,67 @@ void PhysicsWorld::Step(float dt) {
   }
   WriteBack();
   FindKinematicOverlaps();
+}
+
+namespace {
+// The nearest loop edge whose front the ray from the body's old centre to its new one crosses, among the
+// loops the body collides with. A loop edge reports only hits on its front (Box2D's one-sided edges), so a
+// body leaving a loop it started in is never caught.
+struct LoopCrossing final : b2RayCastCallback {
+  const b2Body* self = nullptr;
+  std::uint32_t layers = 0; // the layers the body's solid colliders collide with
+  bool hit = false;
+  b2Vec2 point{0, 0}, normal{0, 0};
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+    if (fixture->GetBody() == self || fixture->IsSensor() || fixture->GetType() != b2Shape::e_chain) return -1.0f;
+    const Collider2D* c = ColliderOf(fixture);
+    if (!c || (LayerBit(c->gameObject().layer()) & layers) == 0) return -1.0f;
+    hit = true;
+    point = p;
+    normal = n;
+    return fraction; // keep looking for a nearer crossing
+  }
+};
+
+// How far the body's solid shapes reach from its centre of mass.
+float Reach(const b2Body& body) {
+  float reach = 0;
+  const b2Vec2 centre = body.GetLocalCenter();
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    const b2Shape* shape = f->GetShape();
+    if (shape->GetType() == b2Shape::e_circle) {
+      const auto* circle = static_cast<const b2CircleShape*>(shape);
+      reach = std::max(reach, (circle->m_p - centre).Length() + circle->m_radius);
+    } else if (shape->GetType() == b2Shape::e_polygon) {
+      const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+      for (int32 i = 0; i < polygon->m_count; ++i)
+        reach = std::max(reach, (polygon->m_vertices[i] - centre).Length() + polygon->m_radius);
+    }
+  }
+  return reach;
+}
+} // namespace
+
+void PhysicsWorld::KeepOutOfLoops(std::vector<Guarded>& guarded) {
+  for (Guarded& g : guarded) {
+    b2Body* body = g.body->m_body;
+    if (!body || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+    const b2Vec2 to = body->GetWorldCenter();
+    if (b2DistanceSquared(g.from, to) < b2_epsilon * b2_epsilon) continue;
+    LoopCrossing crossing;
+    crossing.self = body;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+      if (!f->IsSensor())
+        if (const Collider2D* c = ColliderOf(f)) crossing.layers |= GetLayerCollisionMask(c->gameObject().layer());
+    if (crossing.layers == 0) continue;
+    m_impl->world.RayCast(&crossing, g.from, to);
+    if (!crossing.hit) continue;
+    // Back against the surface it crossed, resting on it as a contact does (a slop deep), moving as it was:
+    // the next step meets the surface with the body's own velocity and answers as for any landing.
+    const b2Vec2 centre = crossing.point + (Reach(*body) + b2_polygonRadius - b2_linearSlop) * crossing.normal;
+    body->SetTransform(centre - b2Mul(body->GetTransform().q, body->GetLocalCenter()), body->GetAngle());
+  }
 }
 
 void PhysicsWorld::FindKinematicOverlaps() {

@@ -14,6 +14,9 @@
 // colliders' objects (and on the bodies' objects when those differ), after the step, in the order the
 // contacts began. A hook may destroy or deactivate anything: events whose colliders are gone are skipped.
 //
+// Bodies with the tunnelling guard (Rigidbody2D::SetTunnellingGuard) are followed over every sub-step: one
+// whose centre crossed the front of a loop it collides with is put back against that surface, velocity kept.
+//
 // Layers: each collider collides on its GameObject's layer, filtered by a 32 x 32 matrix (all pairs collide
 // until IgnoreLayerCollision says otherwise). Queries take a layer mask.
 //
@@ -112,6 +115,9 @@ private:
   void SyncColliders();
   void WriteBack();
   void FindKinematicOverlaps();
+  // The tunnelling guard (Rigidbody2D::SetTunnellingGuard): bodies that crossed a loop's front are put back.
+  struct Guarded;
+  void KeepOutOfLoops(std::vector<Guarded>& guarded);
   std::uint64_t NextSerial() { return ++m_serial; }
 
   // Contact bookkeeping (the Box2D callbacks land here; they only record).

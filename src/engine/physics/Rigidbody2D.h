@@ -65,6 +65,16 @@ public:
   void SetGravityScale(float scale);
   bool freezeRotation() const { return m_freezeRotation; }
   void SetFreezeRotation(bool freeze);
+  // Keeps a fast dynamic body out of closed loops (the solid outlines of static and kinematic colliders).
+  // Box2D's sweep against a loop hands a hit near a vertex from one edge to its neighbour; when the ball is
+  // larger than the edges and comes in fast and flat, each edge can take the hit for its neighbour at a
+  // slightly different moment of the sweep, no edge holds it and the body ends the step behind the surface,
+  // where the one-sided loop no longer sees it. With the guard on, the world follows the body's centre over
+  // every sub-step and, when it crossed the front of a loop it collides with, puts it back against the
+  // surface it crossed, its velocity kept, so the next step lands it there as any other contact. Off by
+  // default: it costs a ray cast per step for each body that has it.
+  bool tunnellingGuard() const { return m_tunnellingGuard; }
+  void SetTunnellingGuard(bool guard) { m_tunnellingGuard = guard; }
   Vec2 worldCenterOfMass() const;
 
   // Force: applied over the next step (accumulates until then). Impulse: changes the velocity now.
@@ -114,6 +124,7 @@ private:
   float m_angularDrag = 0.05f;
   float m_gravityScale = 1;
   bool m_freezeRotation = false;
+  bool m_tunnellingGuard = false;
   // Kept while there is no body (object inactive), handed to the body when it is made.
   Vec2 m_velocity{0, 0};
   float m_angularVelocityRad = 0;
