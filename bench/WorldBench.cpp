@@ -7,8 +7,8 @@
 // world_step_vs_box2d: a physics step of a full game world (the hard meadow planet with all its colliders,
 // its obstacles, holes and turning bird ring, and a ball flying and rolling round it under the pull towards
 // the centre) against plain Box2D stepping the same bodies and fixtures, copied one by one from the built
-// world into a b2World of its own, with the same forces, the same bird moves and a listener that records
-// contacts as the layer's does.
+// world into a b2World of its own, with the same forces, the same bird moves, a listener that records
+// contacts as the layer's does and the same check that the ball has not crossed into the ground.
 #include "BenchReport.h"
 
 #include "engine/assets/ResourceStore.h"
@@ -116,6 +116,7 @@ GameWorld BuildGameWorld() {
   ball.transform().SetPosition({0, -3.523596f, 0});
   w.ball = &ball.AddComponent<Engine::Physics::Rigidbody2D>();
   w.ball->SetGravityScale(0);
+  w.ball->SetTunnellingGuard(true); // as the game's ball
   ball.AddComponent<Engine::Physics::CircleCollider2D>(0.2f);
   w.app->RunFrame(Dt); // builds everything and pairs the broad-phase
   w.ball->SetVelocity(Kick(w.ball->position(), w.centre));
@@ -219,6 +220,44 @@ void CopyWorld(const GameWorld& from, RawWorld& to) {
   }
 }
 
+// The game's ball keeps out of the ground's loops (Rigidbody2D::SetTunnellingGuard): after each step the world
+// casts a ray from the ball's old centre to its new one against the loops and puts it back against one it
+// crossed. Plain Box2D does the same here, so both sides do the same work.
+struct LoopCrossing final {
+  const b2BroadPhase* broadPhase = nullptr;
+  const b2Body* self = nullptr;
+  bool hit = false;
+  b2Vec2 point{0, 0}, normal{0, 0};
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+    const b2Fixture* f = proxy->fixture;
+    if (f->GetBody() == self || f->IsSensor() || f->GetType() != b2Shape::e_chain) return input.maxFraction;
+    b2EdgeShape edge;
+    static_cast<const b2ChainShape*>(f->GetShape())->GetChildEdge(&edge, proxy->childIndex);
+    b2RayCastOutput out;
+    if (!edge.RayCast(&out, input, f->GetBody()->GetTransform(), 0)) return input.maxFraction;
+    hit = true;
+    point = input.p1 + out.fraction * (input.p2 - input.p1);
+    normal = out.normal;
+    return out.fraction;
+  }
+};
+
+void KeepOutOfLoops(b2World& world, b2Body& ball, b2Vec2 from, float ballRadius) {
+  const b2Vec2 to = ball.GetWorldCenter();
+  if (b2DistanceSquared(from, to) < b2_epsilon * b2_epsilon) return;
+  LoopCrossing crossing;
+  crossing.broadPhase = &world.GetContactManager().m_broadPhase;
+  crossing.self = &ball;
+  b2RayCastInput input;
+  input.p1 = from;
+  input.p2 = to;
+  input.maxFraction = 1.0f;
+  crossing.broadPhase->RayCast(&crossing, input);
+  if (crossing.hit)
+    ball.SetTransform(crossing.point + (ballRadius + b2_polygonRadius - b2_linearSlop) * crossing.normal, ball.GetAngle());
+}
+
 // One run of the same world in plain Box2D.
 double RawRun(float ringSpeed) {
   {
@@ -245,7 +284,9 @@ double RawRun(float ringSpeed) {
       }
       Engine::Vec2 f = Pull({p.x, p.y}, {raw.centre.x, raw.centre.y}, raw.radius, raw.ball->GetMass());
       raw.ball->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+      const b2Vec2 from = raw.ball->GetWorldCenter();
       raw.world->Step(Dt, 8, 3);
+      KeepOutOfLoops(*raw.world, *raw.ball, from, 0.2f);
       benchmark::DoNotOptimize(raw.listener.begun.data());
       raw.listener.begun.clear();
       raw.listener.ended.clear();

@@ -95,6 +95,18 @@ TEST_F(GroundHoldsBallTest, FastShallowDrivesLandOnAFinelySampledArc) {
   EXPECT_TRUE(fell.empty()) << fell.size() << " drives went under the ground, first: " << fell.front();
 }
 
+TEST_F(GroundHoldsBallTest, ABallThatStartsInsideTheGroundCanStillLeaveIt) {
+  PlanetAsset planet = PlanetFixture::Planet({PlanetFixture::Arc(PlanetAsset::Kind::Fair, 2, 8)});
+  PlanetLoader::Build(driver.scene(), nullptr, planet);
+  Ball& ball = MakeBall(planet);
+  const Vec2 up{-std::sin(-2 * Engine::Deg2Rad), std::cos(-2 * Engine::Deg2Rad)};
+  ball.rigidbody->SetPosition(planet.center + up * (planet.radius - 1.0f));
+  ball.rigidbody->SetVelocity(up * 60.0f); // out through the surface from below within one step
+  driver.Frames(2);
+  const float height = glm::length(ball.rigidbody->position() - planet.center) - planet.radius;
+  EXPECT_GT(height, 0.5f) << "the ball was held under the surface it left";
+}
+
 TEST_F(GroundHoldsBallTest, ASunkBallStillSinksThroughThePondToItsFloor) {
   // The water's surface is a loop like the ground's, but the sunk ball's layer does not collide with it.
   PlanetAsset planet = PlanetFixture::Planet({PlanetFixture::Arc(PlanetAsset::Kind::Water, 2, 8)});

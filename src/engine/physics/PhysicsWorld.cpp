@@ -427,22 +427,31 @@ void PhysicsWorld::Step(float dt) {
 }
 
 namespace {
-// The nearest loop edge whose front the ray from the body's old centre to its new one crosses, among the
-// loops the body collides with. A loop edge reports only hits on its front (Box2D's one-sided edges), so a
-// body leaving a loop it started in is never caught.
-struct LoopCrossing final : b2RayCastCallback {
+// The nearest loop edge whose front the segment from the body's old centre to its new one crosses, among the
+// loops the body collides with. Only the front counts (a loop is solid from outside), so a body leaving a
+// loop it started in is never caught. Box2D's own ray cast against a loop reports either side, so the
+// broad-phase is walked here and each edge is cast as the one-sided edge it is in collisions.
+struct LoopCrossing final {
+  const b2BroadPhase* broadPhase = nullptr;
   const b2Body* self = nullptr;
   std::uint32_t layers = 0; // the layers the body's solid colliders collide with
   bool hit = false;
   b2Vec2 point{0, 0}, normal{0, 0};
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-    if (fixture->GetBody() == self || fixture->IsSensor() || fixture->GetType() != b2Shape::e_chain) return -1.0f;
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+    const b2Fixture* fixture = proxy->fixture;
+    if (fixture->GetBody() == self || fixture->IsSensor() || fixture->GetType() != b2Shape::e_chain)
+      return input.maxFraction;
     const Collider2D* c = ColliderOf(fixture);
-    if (!c || (LayerBit(c->gameObject().layer()) & layers) == 0) return -1.0f;
+    if (!c || (LayerBit(c->gameObject().layer()) & layers) == 0) return input.maxFraction;
+    b2EdgeShape edge;
+    static_cast<const b2ChainShape*>(fixture->GetShape())->GetChildEdge(&edge, proxy->childIndex);
+    b2RayCastOutput out;
+    if (!edge.RayCast(&out, input, fixture->GetBody()->GetTransform(), 0)) return input.maxFraction;
     hit = true;
-    point = p;
-    normal = n;
-    return fraction; // keep looking for a nearer crossing
+    point = input.p1 + out.fraction * (input.p2 - input.p1);
+    normal = out.normal;
+    return out.fraction; // keep looking for a nearer crossing
   }
 };
 
@@ -473,12 +482,17 @@ void PhysicsWorld::KeepOutOfLoops(std::vector<Guarded>& guarded) {
     const b2Vec2 to = body->GetWorldCenter();
     if (b2DistanceSquared(g.from, to) < b2_epsilon * b2_epsilon) continue;
     LoopCrossing crossing;
+    crossing.broadPhase = &m_impl->world.GetContactManager().m_broadPhase;
     crossing.self = body;
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
       if (!f->IsSensor())
         if (const Collider2D* c = ColliderOf(f)) crossing.layers |= GetLayerCollisionMask(c->gameObject().layer());
     if (crossing.layers == 0) continue;
-    m_impl->world.RayCast(&crossing, g.from, to);
+    b2RayCastInput input;
+    input.p1 = g.from;
+    input.p2 = to;
+    input.maxFraction = 1.0f;
+    crossing.broadPhase->RayCast(&crossing, input);
     if (!crossing.hit) continue;
     // Back against the surface it crossed, resting on it as a contact does (a slop deep), moving as it was:
     // the next step meets the surface with the body's own velocity and answers as for any landing.
