@@ -442,12 +442,13 @@ struct LoopCrossing final {
     const b2Fixture* fixture = proxy->fixture;
     if (fixture->GetBody() == self || fixture->IsSensor() || fixture->GetType() != b2Shape::e_chain)
       return input.maxFraction;
-    const Collider2D* c = ColliderOf(fixture);
-    if (!c || (LayerBit(c->gameObject().layer()) & layers) == 0) return input.maxFraction;
     b2EdgeShape edge;
     static_cast<const b2ChainShape*>(fixture->GetShape())->GetChildEdge(&edge, proxy->childIndex);
     b2RayCastOutput out;
     if (!edge.RayCast(&out, input, fixture->GetBody()->GetTransform(), 0)) return input.maxFraction;
+    // The layers last: most edges near the body are not crossed at all.
+    const Collider2D* c = ColliderOf(fixture);
+    if (!c || (LayerBit(c->gameObject().layer()) & layers) == 0) return input.maxFraction;
     hit = true;
     point = input.p1 + out.fraction * (input.p2 - input.p1);
     normal = out.normal;
