@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "sdk/OVRemoteConfig.h"
 #include "gameplay/Ball.h"
 #include "gameplay/FeedbackManager.h"
@@ -16,9 +17,11 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/ShotArea.h"
 #include "gameplay/AimArrow.h"
+#include "world/PlanetManager.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -56,8 +59,45 @@ int CountDestroyed(WorldElement::WorldElementType type) {
 
 } // namespace
 
+const char* Autoplay::UpgradeName(int type) {
+  switch (type) {
+  case 0: return "strength";
+  case 1: return "speed";
+  case 2: return "bounce";
+  }
+  return "?";
+}
+
+std::vector<int> Autoplay::PayAndShop(GameDatas& datas, const GameSettings& prices, std::uint64_t earned) {
+  datas.SetCoins(datas.coins() + earned);
+  std::vector<int> bought;
+  // Once the best drive has reached the world's last distance goal the world is done: a player would go on to
+  // the next world there, so the levels stay as they are and the drives keep to this planet's scale.
+  const int lastGoal = static_cast<int>(prices.characterUnlockDistance.size()) - 1;
+  if (lastGoal >= 0 &&
+      static_cast<float>(datas.GetWorldBestScore(datas.selectedWorldId())) >= prices.GetGoalDistance(lastGoal))
+    return bought;
+  for (;;) {
+    int best = -1;
+    std::uint64_t bestPrice = 0;
+    for (int type = 0; type < UpgradeCount; ++type) {
+      const std::uint64_t price = prices.GetUpgradePrice(datas.GetUpgradeLevel(type));
+      if (best < 0 || price < bestPrice) {
+        best = type;
+        bestPrice = price;
+      }
+    }
+    if (bestPrice > datas.coins()) break;
+    datas.SetCoins(datas.coins() - bestPrice);
+    datas.SetUpgradeLevel(best, datas.GetUpgradeLevel(best) + 1);
+    bought.push_back(best);
+  }
+  return bought;
+}
+
 void Autoplay::Start() {
   m_random.Seed(app().random().NextU32());
+  m_puttRandom.Seed(app().random().NextU32());
   GameManager& gm = *m_scene.gameManager;
   m_landHandle = gm.onWorldLanding.Subscribe([this](WorldElement::WorldElementType t) {
     m_lastLanding = t;
@@ -117,7 +157,7 @@ void Autoplay::Update() {
       return;
     }
     if (!gm.playing()) break; // stopped: waiting for the end of the game
-    if (m_green.active() && m_scene.ball) m_green.Update(app(), gm, *m_scene.ball);
+    if (m_green.active() && m_scene.ball) m_green.Update(app(), gm, *m_scene.ball, m_puttRandom);
     if (!gm.playing()) break;
     if (m_frames - m_flightStart > static_cast<long long>(m_settings.maxGameSeconds * 60.0)) {
       m_timedOut = true;
@@ -155,35 +195,51 @@ void Autoplay::Report() {
   line["obstaclesBroken"] = CountDestroyed(WorldElement::WorldElementType::Obstacle);
   line["putts"] = m_green.putts();
   line["timedOut"] = m_timedOut;
+  if (GameDatas* datas = m_settings.datas; datas && m_settings.prices) {
+    // The levels this drive was played with, then the end-of-game shopping.
+    nlohmann::ordered_json levels;
+    for (int type = 0; type < UpgradeCount; ++type) levels[UpgradeName(type)] = datas->GetUpgradeLevel(type);
+    line["levels"] = levels;
+    nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+    const auto earned = static_cast<std::uint64_t>(std::max(0, gm.lastEarnedCoins()));
+    for (int type : PayAndShop(*datas, *m_settings.prices, earned)) bought.push_back(UpgradeName(type));
+    line["bought"] = bought;
+    line["coins"] = datas->coins();
+  }
   if (m_settings.output) m_settings.output(line.dump());
 }
 
-int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& preferences) {
+int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& /*player's*/) {
   GameConfig config = GameConfig::Load();
   GameAssets assets = GameAssets::Load();
-  GameDatas datas(Engine::DataFolder::File("product.sav"), preferences);
-  datas.LoadDatas();
+  // A run plays like a new player on a record of its own that is never written, with preferences of its own:
+  // the save and the settings in the data folder stay as they were, and the same seed plays the same games
+  // whatever is in that folder.
+  Engine::Preferences ownPreferences;
+  GameDatas datas(std::string(), ownPreferences);
+  Engine::Log::Info("autoplay", "playing on a fresh player record that is never saved; {} is left alone",
+                    Engine::DataFolder::File("product.sav"));
   GameContext context;
   context.config = &config;
   context.assets = &assets;
   context.datas = &datas;
-  context.preferences = &preferences;
+  context.preferences = &ownPreferences;
   context.remoteString = [](const std::string& key) -> std::optional<std::string> {
     if (!Orvane::OVRemoteConfig::GetValueByKey(key)) return std::nullopt;
     return Orvane::OVRemoteConfig::GetStringValue(key);
   };
+  int worldId = 0;
   if (!options.world.empty()) {
-    const int id = FindWorld(context, options.world);
-    if (id < 0) {
+    worldId = FindWorld(context, options.world);
+    if (worldId < 0) {
       std::fprintf(stderr, "quillo-golf: no world '%s' in the catalogue\n", options.world.c_str());
       return 2;
     }
-    // Only for this run: the autoplay never writes the player's save.
-    datas.SetSelectedWorldId(id);
   }
-  const int worldId = datas.selectedWorldId();
+  datas.UnlockWorld(worldId); // gives the world its wallet and levels
+  datas.SetSelectedWorldId(worldId);
   std::string planet;
-  if (worldId >= 0 && worldId < static_cast<int>(assets.planets.size())) {
+  if (worldId < static_cast<int>(assets.planets.size())) {
     planet = assets.planets[static_cast<std::size_t>(worldId)].Prefab(config.game.planetDifficulty);
     if (planet.rfind("planets/", 0) == 0) planet = planet.substr(8);
   }
@@ -191,11 +247,17 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   Autoplay::Settings settings;
   settings.games = options.autoplay;
   settings.planet = planet;
+  settings.datas = &datas;
+  settings.prices = &config.game;
   settings.output = [](const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
   };
+  // The birds are decorations, scattered afresh each time a world is applied, and a flight's contacts are
+  // worked out among every body in the world, birds included: with the birds where the machine's randomness
+  // put them, the same drive could end a step apart. The run places them from its own seed instead.
+  PlanetManager::DecorationRandom().Seed(app.random().NextU32());
   app.scenes().RegisterScene("Autoplay", [&](Engine::Scene& scene) {
     GameplaySceneOptions sceneOptions;
     sceneOptions.withEffects = !options.headless;

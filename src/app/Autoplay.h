@@ -5,9 +5,17 @@
 // through the touch surface, like a finger (AutoplayGreen): up to three putts, then the player gives up. A game
 // still going after two minutes of game time is given up and marked "timedOut".
 //
-// Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed and the same
-// save give the same lines, byte for byte. (That is why a line does not count smashed birds: the birds are
-// decorations, placed anew at random each time a world is applied.)
+// Between games it plays the economy like a player who never saves up: the game's coins go into the world's
+// wallet, and then it buys upgrade levels, always the cheapest next level first (strength before speed before
+// bounce when prices tie), for as long as the wallet pays for one. So a run starts with short level-0 drives and
+// reaches further round the planet game by game, until a drive reaches the world's last distance goal: there a
+// player would move on to the next world, and the autoplay keeps its levels from then on. The line tells the levels a game was played with, what was
+// bought after it and the wallet that was left.
+//
+// Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed gives the same
+// lines, byte for byte. (That is why a line does not count smashed birds: the birds are decorations, placed
+// anew at random each time a world is applied. It is also why the taps and the putts draw from generators of
+// their own: a smashed bird's effect draws from the game's generator.)
 #include "app/AutoplayPutter.h"
 #include "app/GameplayScene.h"
 #include "engine/core/Component.h"
@@ -16,7 +24,9 @@
 #include "world/WorldElement.h"
 
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Application;
@@ -26,6 +36,8 @@ class Preferences;
 namespace Quillo {
 
 struct LaunchOptions;
+struct GameSettings;
+class GameDatas;
 
 class Autoplay final : public Engine::Component {
 public:
@@ -36,7 +48,20 @@ public:
     double maxGameSeconds = 120;
     AutoplayGreen::Settings green; // how the putts are played
     int tapWindowFrames = 120; // the tap comes 0 .. this many frames after the drive is armed (one full swing)
+    // The record the games are played on and the prices of its upgrades. With either missing the player only
+    // drives: nothing is paid or bought.
+    GameDatas* datas = nullptr;
+    const GameSettings* prices = nullptr;
   };
+
+  // Upgrade types as the player's data numbers them: 0 strength, 1 speed, 2 bounce.
+  static constexpr int UpgradeCount = 3;
+  static const char* UpgradeName(int type);
+
+  // Pays `earned` coins into the selected world's wallet, then buys the cheapest next upgrade level while the
+  // wallet covers its price (ties go to the lower type), unless the world's best distance has reached its last
+  // distance goal. Returns the types bought, in order.
+  static std::vector<int> PayAndShop(GameDatas& datas, const GameSettings& prices, std::uint64_t earned);
 
   Autoplay(GameplayScene scene, Settings settings) : m_scene(scene), m_settings(std::move(settings)) {}
 
@@ -54,7 +79,8 @@ private:
 
   GameplayScene m_scene;
   Settings m_settings;
-  Engine::Random m_random; // the tap moments: seeded from the application's generator at start
+  Engine::Random m_random;     // the tap moments: seeded from the application's generator at start
+  Engine::Random m_puttRandom; // the putts' misjudgements: likewise
   Phase m_phase = Phase::WaitArmed;
   long long m_played = 0;
   long long m_frames = 0;   // frames of the current game, from its reset
@@ -68,8 +94,9 @@ private:
   Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0;
 };
 
-// The headless game of --autoplay: loads the tuning, catalogue and player's data, builds the game and plays
-// `options.autoplay` drives, printing each line on stdout. Returns the process exit code.
+// The headless game of --autoplay: loads the tuning and catalogue, builds the game on a fresh player record
+// (the player's own save and preferences are neither read nor written) and plays `options.autoplay` drives,
+// printing each line on stdout. Returns the process exit code.
 int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& preferences);
 
 } // namespace Quillo

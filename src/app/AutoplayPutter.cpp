@@ -86,7 +86,7 @@ void AutoplayGreen::Touch(Engine::Application& app, int kind, Vec2 at) {
   app.input().QueuePointer(e);
 }
 
-void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball& ball) {
+void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball& ball, Engine::Random& random) {
   ++m_frames;
   const float w = static_cast<float>(app.screenWidth()), h = static_cast<float>(app.screenHeight());
   switch (m_phase) {
@@ -102,7 +102,7 @@ void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball
     }
     const Engine::Vec3 hole = green->m_hole->position();
     const Vec2 offset = GreenPlay::ToFrame(Vec2(hole.x, hole.y) - ball.rigidbody->position(), gm.puttFrameAngle());
-    m_drag = putter.Choose(offset, gm.PuttSetup(), app.random()).drag;
+    m_drag = putter.Choose(offset, gm.PuttSetup(), random).drag;
     // The finger touches down a little below the middle of the screen and pulls back from the ball.
     m_start = {w * 0.5f, h * 0.55f};
     Touch(app, static_cast<int>(Engine::PointerEvent::Kind::Down), m_start);

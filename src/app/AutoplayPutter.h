@@ -26,8 +26,8 @@ public:
 
   float minChipDegrees = 25, maxChipDegrees = 55;
   float shortOfHole = 0.15f;   // share of the way to the hole left for the roll
-  float lengthError = 0.12f;   // the drag's length is off by up to this share
-  float angleErrorDegrees = 4;
+  float lengthError = 0.3f;    // the drag's length is off by up to this share
+  float angleErrorDegrees = 8;
 
   // `hole`: the hole seen from the ball in the camera's frame. The setup is the one the putt will use.
   Plan Choose(Engine::Vec2 hole, const PuttPredictor::Setup& setup, Engine::Random& random) const;
@@ -58,8 +58,8 @@ public:
   void Begin();
   // A putt came to rest outside the hole.
   void OnPuttRested() { m_rested = true; }
-  // Every frame while the game is on the green.
-  void Update(Engine::Application& app, GameManager& gm, const Ball& ball);
+  // Every frame while the game is on the green. The misjudgements are drawn from `random`.
+  void Update(Engine::Application& app, GameManager& gm, const Ball& ball, Engine::Random& random);
   bool active() const { return m_phase != Phase::Idle; }
   int putts() const { return m_putts; }
 

@@ -1,7 +1,12 @@
-// The headless autoplay: seeded drives, one line per game, the same lines for the same seed.
+// The headless autoplay: seeded drives, one line per game, the same lines for the same seed; the coins spent
+// on upgrades between games; a run never touches the player's save.
 #include "GameplayFixture.h"
+#include "unit/PlatformTempFolder.h"
+#include "unit/SaveFileTestSupport.h"
 
 #include "app/Autoplay.h"
+#include "app/LaunchOptions.h"
+#include "engine/platform/DataFolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +34,19 @@ public:
     driver.app().random().Seed(m_seed);
     std::vector<std::string> lines;
     Quillo::Autoplay* autoplay = nullptr;
+    beforeBuild = [&] {
+      // A player with a little saved up, so the first games already shop.
+      datas->UnlockWorld(0);
+      datas->SetSelectedWorldId(0);
+      datas->SetCoins(StartCoins);
+    };
     afterBuild = [&](Engine::Scene& scene) {
       Quillo::Autoplay::Settings settings;
       settings.games = games;
       settings.planet = "course";
       settings.output = [&](const std::string& line) { lines.push_back(line); };
+      settings.datas = datas.get();
+      settings.prices = &config.game;
       autoplay = &scene.CreateObject("Autoplay").AddComponent<Quillo::Autoplay>(game, settings);
     };
     Build(Course(), /*fixedArrow=*/false);
@@ -41,15 +54,20 @@ public:
     return lines;
   }
 
+  static constexpr std::uint64_t StartCoins = 300;
+  const Quillo::GameSettings& prices() const { return config.game; }
+
 private:
   std::uint64_t m_seed;
 };
 
 TEST(GameplayAutoplayTest, TheSameSeedPlaysTheSameGamesLineForLine) {
   std::vector<std::string> first, second, other;
+  Quillo::GameSettings prices;
   {
     AutoplayRun run(7);
     first = run.Play(4);
+    prices = run.prices();
   }
   {
     AutoplayRun run(7);
@@ -64,6 +82,9 @@ TEST(GameplayAutoplayTest, TheSameSeedPlaysTheSameGamesLineForLine) {
   EXPECT_NE(first, other);
 
   std::set<double> angles;
+  int levels[3] = {0, 0, 0};
+  std::uint64_t wallet = AutoplayRun::StartCoins;
+  int purchases = 0;
   for (std::size_t i = 0; i < first.size(); ++i) {
     SCOPED_TRACE(first[i]);
     const auto line = nlohmann::json::parse(first[i]);
@@ -81,8 +102,71 @@ TEST(GameplayAutoplayTest, TheSameSeedPlaysTheSameGamesLineForLine) {
     if (line["holeScore"] == "None") {
       EXPECT_EQ(line["lastEarnedCoins"].get<int>(), static_cast<int>(line["distance"].get<int>() * 0.2f));
     }
+    // Each game is played with the levels bought after the games before it, and the wallet accounts for every
+    // coin: what was there, plus the game's earnings, less the price of each level bought.
+    for (int type = 0; type < Quillo::Autoplay::UpgradeCount; ++type)
+      EXPECT_EQ(line["levels"][Quillo::Autoplay::UpgradeName(type)].get<int>(), levels[type]) << type;
+    wallet += line["lastEarnedCoins"].get<std::uint64_t>();
+    for (const auto& name : line["bought"]) {
+      int type = 0;
+      while (type < Quillo::Autoplay::UpgradeCount && name != Quillo::Autoplay::UpgradeName(type)) ++type;
+      ASSERT_LT(type, Quillo::Autoplay::UpgradeCount) << name;
+      const std::uint64_t price = prices.GetUpgradePrice(levels[type]);
+      ASSERT_GE(wallet, price);
+      wallet -= price;
+      ++levels[type];
+      ++purchases;
+    }
+    EXPECT_EQ(line["coins"].get<std::uint64_t>(), wallet);
   }
+  EXPECT_GT(purchases, 0);
   EXPECT_GT(angles.size(), 1u);
+}
+
+// A run from the command line plays as a new player: the save and preferences in the data folder are neither
+// read (the first drive is a level-0 drive though the save has levels) nor written.
+TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordAndLeavesThePlayersFilesAlone) {
+  PlatformTest::TempFolder folder;
+  const std::string previousFolder = Engine::DataFolder::Path();
+  Engine::DataFolder::Init(folder.path());
+  {
+    Engine::Preferences prefs(folder.File("prefs.json"));
+    Quillo::GameDatas player(folder.File("product.sav"), prefs);
+    player.LoadDatas();
+    player.SetStrengthLevel(7);
+    player.SetCoins(12345);
+    prefs.SetInt("ShootCount", 41);
+    ASSERT_TRUE(player.ForceSave());
+  }
+  const std::string save = SaveTest::ReadFile(folder.File("product.sav"));
+  const std::string settings = SaveTest::ReadFile(folder.File("prefs.json"));
+  const std::vector<std::string> entries = folder.Entries();
+
+  std::string out;
+  int code = -1;
+  {
+    Engine::Preferences prefs(folder.File("prefs.json")); // as the game opens them
+    Engine::Testing::HeadlessDriver driver;
+    driver.app().random().Seed(3);
+    Quillo::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = 1;
+    options.world = "meadow";
+    testing::internal::CaptureStdout();
+    code = Quillo::RunAutoplay(driver.app(), options, prefs);
+    out = testing::internal::GetCapturedStdout();
+    prefs.Save();
+  }
+  Engine::DataFolder::Init(previousFolder);
+
+  EXPECT_EQ(code, 0);
+  const auto line = nlohmann::json::parse(out.substr(0, out.find('\n')));
+  EXPECT_EQ(line["world"], "meadow_hard");
+  EXPECT_EQ(line["levels"]["strength"], 0);
+  EXPECT_EQ(line["coins"].get<std::uint64_t>(), line["lastEarnedCoins"].get<std::uint64_t>()); // nothing bought yet
+  EXPECT_EQ(SaveTest::ReadFile(folder.File("product.sav")), save);
+  EXPECT_EQ(SaveTest::ReadFile(folder.File("prefs.json")), settings);
+  EXPECT_EQ(folder.Entries(), entries);
 }
 
 } // namespace
