@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -123,12 +124,33 @@ TEST(GameplayAutoplayTest, TheSameSeedPlaysTheSameGamesLineForLine) {
   EXPECT_GT(angles.size(), 1u);
 }
 
-// A run from the command line plays as a new player: the save and preferences in the data folder are neither
-// read (the first drive is a level-0 drive though the save has levels) nor written.
-TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordAndLeavesThePlayersFilesAlone) {
-  PlatformTest::TempFolder folder;
+// One run as the command line starts it, with the data folder set to `folder`; its lines on stdout.
+std::string RunFromTheCommandLine(const std::string& folder, std::uint64_t seed, int games, int& code) {
   const std::string previousFolder = Engine::DataFolder::Path();
-  Engine::DataFolder::Init(folder.path());
+  Engine::DataFolder::Init(folder);
+  std::string out;
+  {
+    Engine::Preferences prefs(Engine::DataFolder::File("prefs.json")); // as the game opens them
+    Engine::Testing::HeadlessDriver driver;
+    driver.app().random().Seed(seed);
+    Quillo::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = games;
+    options.world = "meadow";
+    testing::internal::CaptureStdout();
+    code = Quillo::RunAutoplay(driver.app(), options, prefs);
+    out = testing::internal::GetCapturedStdout();
+    prefs.Save();
+  }
+  Engine::DataFolder::Init(previousFolder);
+  return out;
+}
+
+// A run from the command line plays as a new player on the catalogue's planet: the save and preferences in the
+// data folder are neither read (the first drive is a level-0 drive though the save has levels) nor written,
+// and the same seed prints the same lines again.
+TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordLeavesThePlayersFilesAloneAndRepeatsWithItsSeed) {
+  PlatformTest::TempFolder folder;
   {
     Engine::Preferences prefs(folder.File("prefs.json"));
     Quillo::GameDatas player(folder.File("product.sav"), prefs);
@@ -142,28 +164,18 @@ TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordAndLeavesThePlayersFilesAlone)
   const std::string settings = SaveTest::ReadFile(folder.File("prefs.json"));
   const std::vector<std::string> entries = folder.Entries();
 
-  std::string out;
-  int code = -1;
-  {
-    Engine::Preferences prefs(folder.File("prefs.json")); // as the game opens them
-    Engine::Testing::HeadlessDriver driver;
-    driver.app().random().Seed(3);
-    Quillo::LaunchOptions options;
-    options.headless = true;
-    options.autoplay = 1;
-    options.world = "meadow";
-    testing::internal::CaptureStdout();
-    code = Quillo::RunAutoplay(driver.app(), options, prefs);
-    out = testing::internal::GetCapturedStdout();
-    prefs.Save();
-  }
-  Engine::DataFolder::Init(previousFolder);
-
+  int code = -1, againCode = -1;
+  const std::string out = RunFromTheCommandLine(folder.path(), 3, 2, code);
+  const std::string again = RunFromTheCommandLine(folder.path(), 3, 2, againCode);
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(againCode, 0);
+  EXPECT_EQ(out, again);
+  ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
   const auto line = nlohmann::json::parse(out.substr(0, out.find('\n')));
   EXPECT_EQ(line["world"], "meadow_hard");
   EXPECT_EQ(line["levels"]["strength"], 0);
-  EXPECT_EQ(line["coins"].get<std::uint64_t>(), line["lastEarnedCoins"].get<std::uint64_t>()); // nothing bought yet
+  // A new player's wallet: the first game's coins, less any level they bought.
+  EXPECT_LE(line["coins"].get<std::uint64_t>(), line["lastEarnedCoins"].get<std::uint64_t>());
   EXPECT_EQ(SaveTest::ReadFile(folder.File("product.sav")), save);
   EXPECT_EQ(SaveTest::ReadFile(folder.File("prefs.json")), settings);
   EXPECT_EQ(folder.Entries(), entries);
