@@ -1,5 +1,6 @@
 // Autoplay throughput: whole drives played headless without drawing, on the first world's planet as the
-// catalogue ships it (tuning, planet, obstacles, birds and decorations), from tap to the end of the game.
+// catalogue ships it (tuning, planet, obstacles, birds and decorations), from tap to the end of the game, by a
+// new player who spends the coins on upgrades between games as a command-line run does.
 #include "BenchReport.h"
 
 #include "app/Autoplay.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -30,8 +30,9 @@ void BM_AutoplayGames(benchmark::State& state) {
     Engine::Preferences preferences;
     Quillo::GameConfig config = Quillo::GameConfig::Load();
     Quillo::GameAssets assets = Quillo::GameAssets::Load();
-    const std::string save = (std::filesystem::temp_directory_path() / "quillo_bench_product.sav").string();
-    Quillo::GameDatas datas(save, preferences);
+    Quillo::GameDatas datas(std::string(), preferences); // a fresh record, never written
+    datas.UnlockWorld(0);
+    datas.SetSelectedWorldId(0);
     Quillo::GameContext context{&config, &assets, &datas, &preferences, {}};
     Quillo::Autoplay* autoplay = nullptr;
     driver.RegisterScene("Autoplay", [&](Engine::Scene& scene) {
@@ -40,6 +41,8 @@ void BM_AutoplayGames(benchmark::State& state) {
       Quillo::GameplayScene game = Quillo::BuildGameplayScene(scene, context, options);
       Quillo::Autoplay::Settings settings;
       settings.games = Games;
+      settings.datas = &datas;
+      settings.prices = &config.game;
       autoplay = &scene.CreateObject("Autoplay").AddComponent<Quillo::Autoplay>(game, settings);
     });
     driver.LoadScene("Autoplay");
