@@ -215,7 +215,15 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   // A run plays like a new player on a record of its own that is never written, with preferences of its own:
   // the save and the settings in the data folder stay as they were, and the same seed plays the same games
   // whatever is in that folder.
+  // The publisher's modules start on the first remote lookup and keep their session count and connection
+  // dates in the shared preferences: during the run those are the run's own too.
   Engine::Preferences ownPreferences;
+  Engine::Preferences& shared = Engine::Preferences::Shared();
+  Engine::Preferences::SetShared(&ownPreferences);
+  struct RestoreShared {
+    Engine::Preferences& previous;
+    ~RestoreShared() { Engine::Preferences::SetShared(&previous); }
+  } restoreShared{shared};
   GameDatas datas(std::string(), ownPreferences);
   Engine::Log::Info("autoplay", "playing on a fresh player record that is never saved; {} is left alone",
                     Engine::DataFolder::File("product.sav"));

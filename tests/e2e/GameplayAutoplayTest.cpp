@@ -130,7 +130,8 @@ std::string RunFromTheCommandLine(const std::string& folder, std::uint64_t seed,
   Engine::DataFolder::Init(folder);
   std::string out;
   {
-    Engine::Preferences prefs(Engine::DataFolder::File("prefs.json")); // as the game opens them
+    Engine::Preferences prefs(Engine::DataFolder::File("prefs.json")); // as the game opens and shares them
+    Engine::Preferences::SetShared(&prefs);
     Engine::Testing::HeadlessDriver driver;
     driver.app().random().Seed(seed);
     Quillo::LaunchOptions options;
@@ -141,6 +142,7 @@ std::string RunFromTheCommandLine(const std::string& folder, std::uint64_t seed,
     code = Quillo::RunAutoplay(driver.app(), options, prefs);
     out = testing::internal::GetCapturedStdout();
     prefs.Save();
+    Engine::Preferences::SetShared(nullptr);
   }
   Engine::DataFolder::Init(previousFolder);
   return out;
