@@ -26,7 +26,7 @@ public:
 
   float minChipDegrees = 25, maxChipDegrees = 55;
   float shortOfHole = 0.15f;   // share of the way to the hole left for the roll
-  float lengthError = 0.3f;    // the drag's length is off by up to this share
+  float lengthError = 0.7f;    // the drag's length is off by up to this share
   float angleErrorDegrees = 8;
 
   // `hole`: the hole seen from the ball in the camera's frame. The setup is the one the putt will use.
