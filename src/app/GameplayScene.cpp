@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "gameplay/Ball.h"
@@ -21,6 +22,7 @@
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Golfer.h"
 #include "gameplay/GolferRig.h"
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/InputManager.h"
@@ -66,6 +68,31 @@ Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, 
   ps.emission.rateOverTime = 0;
   return ps;
 }
+
+// A sound player on its own object under `parent`, loaded from the synthesised clips.
+Engine::Audio::AudioSource& Sound(GameObject& parent, Engine::Scene& scene, const char* name, const char* clip,
+                                  float volume) {
+  GameObject& o = scene.CreateObject(name, &parent.transform());
+  auto& source = o.AddComponent<Engine::Audio::AudioSource>();
+  source.clip = Engine::Audio::AudioClip::Load(clip);
+  source.volume = volume;
+  return source;
+}
+
+// The club meeting the ball on every strike, drive or putt, until the game's sound manager plays its own.
+class StrikeSound final : public Engine::Component {
+public:
+  Engine::Audio::AudioSource* source = nullptr;
+  void Awake() override {
+    m_handle = Golfer::onShoot().Subscribe([this] {
+      if (source) source->Play();
+    });
+  }
+  void OnDestroy() override { Golfer::onShoot().Unsubscribe(m_handle); }
+
+private:
+  Engine::EventHandle m_handle = 0;
+};
 
 // The golfers of the catalogue are rigged characters built on demand.
 void EnsureGolfersRegistered(const GameContext& context) {
@@ -188,6 +215,14 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     out.feedback->m_landWaterParticles = &Burst(fbObject, scene, "LandWater", Engine::Color::FromHex("#cfeeff"));
     out.feedback->m_landGreenParticles = &Burst(fbObject, scene, "LandGreen", Engine::Color::FromHex("#a4e070"));
     out.feedback->m_birdSmashParticles = &Burst(ballObject, scene, "Feathers", Engine::Color::White());
+    // What the ball sounds like on what it meets.
+    GameObject& sounds = scene.CreateObject("BallSounds", &ballObject.transform());
+    out.ball->m_hitGrassSound = &Sound(sounds, scene, "HitGrass", "audio/bounce", 0.7f);
+    out.ball->m_hitWaterSound = &Sound(sounds, scene, "HitWater", "audio/splash", 0.9f);
+    out.ball->m_hitBirdSound = &Sound(sounds, scene, "HitBird", "audio/click", 0.8f);
+    out.ball->m_hitObstacleSound = &Sound(sounds, scene, "HitObstacle", "audio/bounce", 1.0f);
+    out.ball->m_explodeObstacleSound = &Sound(sounds, scene, "ExplodeObstacle", "audio/hit", 1.0f);
+    out.ball->m_enterHoleSound = &Sound(sounds, scene, "EnterHole", "audio/coin", 1.0f);
   }
 
   // Best-distance marker: a root at the planet centre, its sparkle on the surface.
@@ -258,6 +293,11 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   gm.m_shotArea = out.shotArea;
   gm.m_mainPanel = out.arrow;
   gm.m_highScoreFX = out.highScore;
+  if (options.withEffects) {
+    gm.m_perfectDriveSource = &Sound(gmObject, scene, "PerfectDriveSound", "audio/hit", 1.0f);
+    gm.m_puttSource = &Sound(gmObject, scene, "PuttSound", "audio/click", 0.6f);
+    gmObject.AddComponent<StrikeSound>().source = &Sound(gmObject, scene, "StrikeSound", "audio/hit", 0.8f);
+  }
   out.gameManager = &gm;
   if (options.debugControls) DebugControls::Build(scene, gm);
   return out;
