@@ -38,15 +38,16 @@ void Transform::MarkDirty() {
   for (Transform* c : m_children) c->MarkDirty();
 }
 
-std::uint64_t Transform::version() const { return m_version; }
-
 Mat4 Transform::LocalMatrix() const {
+  if (m_localMatrixVersion == m_localVersion) return m_localMatrix;
   // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
   Mat4 m = RotationMatrix(m_localEuler);
   m[0] *= m_localScale.x;
   m[1] *= m_localScale.y;
   m[2] *= m_localScale.z;
   m[3] = Vec4(m_localPosition, 1.0f);
+  m_localMatrix = m;
+  m_localMatrixVersion = m_localVersion;
   return m;
 }
 
@@ -63,16 +64,19 @@ Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMat
 void Transform::SetLocalPosition(const Vec3& p) {
   if (p == m_localPosition) return;
   m_localPosition = p;
+  ++m_localVersion;
   MarkDirty();
 }
 void Transform::SetLocalEulerAngles(const Vec3& e) {
   if (e == m_localEuler) return;
   m_localEuler = e;
+  ++m_localVersion;
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
   if (s == m_localScale) return;
   m_localScale = s;
+  ++m_localVersion;
   MarkDirty();
 }
 
@@ -120,6 +124,7 @@ void Transform::DetachFromParent() {
   auto it = std::find(siblings.rbegin(), siblings.rend(), this);
   if (it != siblings.rend()) siblings.erase(std::next(it).base());
   m_parent = nullptr;
+  ++m_localVersion;
   ++s_hierarchyVersion;
 }
 
@@ -141,6 +146,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_localScale = {scaleX, scaleY, scaleZ};
     if (scaleX != 0) m_localEuler = {0, 0, std::atan2(sx.y / scaleX, sx.x / scaleX) * Rad2Deg};
   }
+  ++m_localVersion;
   ++s_hierarchyVersion;
   MarkDirty();
   m_gameObject.OnParentChanged(wasActive);

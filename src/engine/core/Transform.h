@@ -65,7 +65,9 @@ public:
   void RotateZ(float degrees) { SetLocalRotationZ(m_localEuler.z + degrees); }
 
   // Changes every time this node's world matrix may have changed (for caches kept by renderers and physics).
-  std::uint64_t version() const;
+  std::uint64_t version() const { return m_version; }
+  // Changes every time this node's own local position, rotation, scale or parent changes (not its ancestors').
+  std::uint64_t localVersion() const { return m_localVersion; }
   // Changes every time any transform anywhere is given another parent (for caches of what lies above a node).
   static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
@@ -84,6 +86,11 @@ private:
   mutable Mat4 m_world{1.0f};
   mutable bool m_dirty = true;
   mutable std::uint64_t m_version = 1;
+  std::uint64_t m_localVersion = 1;
+  // The local matrix, kept until the local values change: an ancestor moving every frame (a turning ring)
+  // re-derives its children's world matrices without re-deriving their own turns.
+  mutable Mat4 m_localMatrix{1.0f};
+  mutable std::uint64_t m_localMatrixVersion = 0;
   static inline std::uint64_t s_hierarchyVersion = 1;
 };
 

@@ -147,6 +147,7 @@ void Collider2D::Rebuild() {
   m_builtLoop = builder.builtLoop();
   m_builtRelative = rel;
   m_seenVersion = t.version();
+  m_checkedFrameEpoch = 0; // the next move is checked in full against the new fixtures
   m_cachedLayer = gameObject().layer();
   m_shapeDirty = false;
   if (rb) rb->ApplyMass();

@@ -277,6 +277,40 @@ void PhysicsWorld::SyncBodies() {
   }
 }
 
+namespace {
+// The inverse of a body's pose composed with `m`, from the rotation Box2D keeps (no trig).
+Affine2D RelativeToBody(const b2Body& body, const Affine2D& m) {
+  const b2Transform& xf = body.GetTransform();
+  const float cs = xf.q.c, sn = xf.q.s;
+  auto rot = [&](float x, float y) { return Vec2{cs * x + sn * y, -sn * x + cs * y}; };
+  const b2Vec2& p = body.GetPosition();
+  Vec2 col0 = rot(m.a, m.b), col1 = rot(m.c, m.d), t = rot(m.tx - p.x, m.ty - p.y);
+  return {col0.x, col0.y, col1.x, col1.y, t.x, t.y};
+}
+} // namespace
+
+std::uint64_t PhysicsWorld::BodyFrameEpoch(Rigidbody2D& rb) {
+  const Transform& t = rb.transform();
+  b2Body* body = rb.m_body;
+  const Vec2 p = V(body->GetPosition());
+  const float angle = body->GetAngle();
+  if (rb.m_frameVersion == t.version() && rb.m_frameBody == body && rb.m_framePosition == p &&
+      rb.m_frameAngle == angle)
+    return rb.m_frameEpoch;
+  rb.m_frameVersion = t.version();
+  rb.m_frameBody = body;
+  rb.m_framePosition = p;
+  rb.m_frameAngle = angle;
+  // A tighter tolerance than the colliders' own check, so that a collider riding on an unchanged epoch never
+  // strays from its fixtures by more than that check allows.
+  Affine2D frame = RelativeToBody(*body, Affine2D::FromMatrix(t.localToWorldMatrix()));
+  if (!frame.Near(rb.m_frameRef, 2.5e-5f)) {
+    rb.m_frameRef = frame;
+    ++rb.m_frameEpoch;
+  }
+  return rb.m_frameEpoch;
+}
+
 void PhysicsWorld::SyncColliders() {
   for (Collider2D* c : m_impl->colliders) {
     if (!c || c->m_dirty) continue;
@@ -293,21 +327,37 @@ void PhysicsWorld::SyncColliders() {
       c->m_home = c->FindRigidbody();
       c->m_homeBodiesVersion = m_bodiesVersion;
       c->m_homeHierarchyVersion = Transform::hierarchyVersion();
+      c->m_checkedFrameEpoch = 0;
     }
     Rigidbody2D* rb = c->m_home;
     if (rb != c->m_rigidbody || !c->m_body) {
       MarkDirty(*c);
       continue;
     }
-    Affine2D world = Affine2D::FromMatrix(t.localToWorldMatrix());
     if (rb) {
-      Affine2D rel = Affine2D::RelativeToPose(V(rb->m_body->GetPosition()), rb->m_body->GetAngle(), world);
-      if (!rel.Near(c->m_builtRelative)) {
-        c->m_shapeDirty = true;
-        MarkDirty(*c);
+      // Most moves come from above the body (a ring turning its flights): when nothing between the collider
+      // and the body's object changed and the body's own frame held, the collider's frame in the body held.
+      const Transform& bodyTransform = rb->transform();
+      std::uint64_t stamp = 0;
+      for (const Transform* n = &t; n && n != &bodyTransform; n = n->parent()) stamp += n->localVersion();
+      const std::uint64_t epoch = BodyFrameEpoch(*rb);
+      if (c->m_checkedFrameEpoch == epoch && c->m_checkedPathStamp == stamp) continue;
+      Affine2D rel = RelativeToBody(*rb->m_body, Affine2D::FromMatrix(t.localToWorldMatrix()));
+      if (!rel.Near(c->m_builtRelative, 5e-5f)) {
+        if (!rel.Near(c->m_builtRelative)) {
+          c->m_shapeDirty = true;
+          MarkDirty(*c);
+          continue;
+        }
+        // Within the tolerance but close to its edge: checked in full next time too.
+        c->m_checkedFrameEpoch = 0;
+        continue;
       }
+      c->m_checkedFrameEpoch = epoch;
+      c->m_checkedPathStamp = stamp;
       continue;
     }
+    Affine2D world = Affine2D::FromMatrix(t.localToWorldMatrix());
     Vec2 position{world.tx, world.ty};
     float angle = t.rotationZ() * Deg2Rad;
     Affine2D rel = Affine2D::RelativeToPose(position, angle, world);

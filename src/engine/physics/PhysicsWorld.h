@@ -113,6 +113,7 @@ private:
   void FlushDirty();
   void SyncBodies();
   void SyncColliders();
+  std::uint64_t BodyFrameEpoch(Rigidbody2D& body);
   void WriteBack();
   void FindKinematicOverlaps();
   // The tunnelling guard (Rigidbody2D::SetTunnellingGuard): bodies that crossed a loop's front are put back.

@@ -9,6 +9,7 @@
 // `drag` and `angularDrag` are Box2D's damping: each step v *= 1 / (1 + dt * drag), so drag 0 keeps the
 // speed and drag 10 stops a body within a few tenths of a second.
 #include "engine/core/Component.h"
+#include "engine/physics/Affine2D.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <cstdint>
@@ -136,6 +137,16 @@ private:
   Vec2 m_transformPosition{0, 0}; // ... and what the Transform reported right after
   float m_transformRotation = 0;
   Vec2 m_preStepVelocity{0, 0};
+  // The frame of the body's own object in the body's pose, and an epoch that moves on whenever that frame is
+  // found to have changed (a scale, or an ancestor's skew): colliders below the body whose own path did not
+  // change keep their frame in the body as long as the epoch stays. Checked at most once per Transform
+  // version and body pose.
+  Affine2D m_frameRef;
+  std::uint64_t m_frameEpoch = 1;
+  std::uint64_t m_frameVersion = 0;
+  b2Body* m_frameBody = nullptr;
+  Vec2 m_framePosition{0, 0};
+  float m_frameAngle = 0;
   std::optional<Vec2> m_movePosition;
   std::optional<float> m_moveRotation;
   Vec2 m_savedVelocity{0, 0};
