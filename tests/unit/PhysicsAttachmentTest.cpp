@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -44,4 +45,44 @@ TEST(PhysicsAttachment, AColliderMovedUnderABodyOrOutFromUnderItChangesHome) {
   const float y = crate.transform().position().y;
   driver.Seconds(0.5);
   EXPECT_EQ(crate.transform().position().y, y);
+}
+
+// A ring turning a body with child colliders (as the planets turn their flights of birds): the colliders ride
+// the body, and a change below the body while the ring turns still reshapes or moves them.
+TEST(PhysicsAttachment, CollidersUnderATurningBodyFollowChangesBelowIt) {
+  struct Case {
+    const char* name;
+    void (*change)(Transform& flight, Transform& bird);
+    Vec2 inside, outside; // after the ring turned a quarter: flight at (0, 10), bird 1 further out
+  };
+  const Case cases[] = {
+      {"ring only", [](Transform&, Transform&) {}, {0, 11.4f}, {0, 11.7f}},
+      {"bird moved out", [](Transform&, Transform& bird) { bird.Translate({1, 0, 0}); }, {0, 12.0f}, {0, 11.2f}},
+      {"bird grown", [](Transform&, Transform& bird) { bird.SetLocalScale({2, 2, 2}); }, {0, 11.8f}, {0, 12.2f}},
+      {"flight grown", [](Transform& flight, Transform&) { flight.SetLocalScale({2, 2, 2}); }, {0, 12.8f},
+       {0, 10.9f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::HeadlessDriver driver;
+    driver.RegisterScene("Test", [](Scene&) {});
+    ASSERT_TRUE(driver.LoadScene("Test"));
+    Scene& scene = driver.scene();
+    GameObject& ring = scene.CreateObject("Ring");
+    GameObject& flight = scene.CreateObject("Flight", &ring.transform());
+    flight.transform().SetLocalPosition({10, 0, 0});
+    flight.AddComponent<Rigidbody2D>(Rigidbody2D::BodyType::Static);
+    GameObject& bird = scene.CreateObject("Bird", &flight.transform());
+    bird.transform().SetLocalPosition({1, 0, 0});
+    auto& collider = bird.AddComponent<CircleCollider2D>(0.5f);
+    driver.Frames(2);
+    PhysicsWorld& physics = driver.app().physics();
+    for (int i = 0; i < 9; ++i) {
+      if (i == 4) c.change(flight.transform(), bird.transform());
+      ring.transform().RotateZ(10);
+      driver.Frames(1);
+    }
+    EXPECT_EQ(physics.OverlapPoint(c.inside), &collider);
+    EXPECT_EQ(physics.OverlapPoint(c.outside), nullptr);
+  }
 }
