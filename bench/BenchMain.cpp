@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
   Bench::CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  // The console reporter ends its colours at the start of whatever is printed next: a line of its own, so every
+  // result line starts with its word.
+  std::printf("\n");
   std::fflush(stdout);
   for (const auto& decl : Bench::Ratios()) {
     auto s = reporter.times.find(decl.subject);
