@@ -18,12 +18,7 @@ namespace {
 
 void FillMesh(Engine::Render::MeshFilter& filter, const std::string& name, TerrainMeshData& data) {
   if (!filter.sharedMesh) filter.sharedMesh = std::make_shared<Engine::Render::Mesh>(name);
-  Engine::Render::Mesh& mesh = *filter.sharedMesh;
-  mesh.Clear();
-  mesh.vertices = std::move(data.vertices);
-  mesh.triangles = std::move(data.triangles);
-  mesh.uv = std::move(data.uvs);
-  mesh.RecalculateBounds();
+  TerrainGeometry::Upload(data, *filter.sharedMesh);
 }
 
 void NewMesh(Engine::Render::MeshFilter* filter, const std::string& name) {
@@ -32,25 +27,9 @@ void NewMesh(Engine::Render::MeshFilter* filter, const std::string& name) {
 
 } // namespace
 
-ArcShape GreenMesh::shape() const {
-  ArcShape a;
-  a.precision = precision;
-  a.startAngle = startAngle;
-  a.angleDiff = angleDiff;
-  a.angle = angle;
-  a.startRadius = startRadius;
-  a.endRadius = endRadius;
-  return a;
-}
+ArcShape GreenMesh::shape() const { return ArcShape::Of(*this); }
 
-void GreenMesh::SetShape(const ArcShape& a) {
-  precision = a.precision;
-  startAngle = a.startAngle;
-  angleDiff = a.angleDiff;
-  angle = a.angle;
-  startRadius = a.startRadius;
-  endRadius = a.endRadius;
-}
+void GreenMesh::SetShape(const ArcShape& a) { a.CopyTo(*this); }
 
 void GreenMesh::Start() {
   PlaceHole();

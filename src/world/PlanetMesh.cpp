@@ -15,12 +15,7 @@ void PlanetMesh::GenerateMesh() {
   arc.endRadius = endRadius;
   TerrainMeshData data;
   TerrainGeometry::BuildPlanet(arc, data);
-  Engine::Render::Mesh& mesh = m_meshFilter->mesh();
-  mesh.Clear();
-  mesh.vertices = std::move(data.vertices);
-  mesh.triangles = std::move(data.triangles);
-  mesh.uv = std::move(data.uvs);
-  mesh.RecalculateBounds();
+  TerrainGeometry::Upload(data, m_meshFilter->mesh());
   m_generated = true;
 }
 

@@ -1,5 +1,7 @@
 #include "world/TerrainGeometry.h"
 
+#include "engine/render/Mesh.h"
+
 #include <cmath>
 
 using Engine::AnimationCurve;
@@ -199,3 +201,11 @@ void ConfigureWater(ArcShape& arc) {
 }
 
 } // namespace TerrainGeometry
+
+void TerrainGeometry::Upload(TerrainMeshData& data, Engine::Render::Mesh& mesh) {
+  mesh.Clear();
+  mesh.vertices = std::move(data.vertices);
+  mesh.triangles = std::move(data.triangles);
+  mesh.uv = std::move(data.uvs);
+  mesh.RecalculateBounds();
+}

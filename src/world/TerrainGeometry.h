@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace Engine::Render {
+class Mesh;
+}
+
 struct ArcShape {
   int precision = 60;      // segments N
   float startAngle = 0;    // mesh angle of the arc's start
@@ -15,6 +19,21 @@ struct ArcShape {
   float angle = 0.1f;      // angular width
   float startRadius = 0;   // inner radius
   float endRadius = 1000;  // outer radius before the wave
+
+  // The shaped terrain components (greens, fairways, ponds) carry these fields under the same names.
+  template <typename T>
+  static ArcShape Of(const T& c) {
+    return {c.precision, c.startAngle, c.angleDiff, c.angle, c.startRadius, c.endRadius};
+  }
+  template <typename T>
+  void CopyTo(T& c) const {
+    c.precision = precision;
+    c.startAngle = startAngle;
+    c.angleDiff = angleDiff;
+    c.angle = angle;
+    c.startRadius = startRadius;
+    c.endRadius = endRadius;
+  }
 };
 
 struct TerrainMeshData {
@@ -32,6 +51,9 @@ struct HoleFrame {
 };
 
 namespace TerrainGeometry {
+
+// Replaces the mesh's contents with the generated data (moved out of it).
+void Upload(TerrainMeshData& data, Engine::Render::Mesh& mesh);
 
 Engine::Vec2 PointAt(float radius, float meshAngleDeg);
 

@@ -4,25 +4,9 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Mesh.h"
 
-ArcShape WaterMesh::shape() const {
-  ArcShape a;
-  a.precision = precision;
-  a.startAngle = startAngle;
-  a.angleDiff = angleDiff;
-  a.angle = angle;
-  a.startRadius = startRadius;
-  a.endRadius = endRadius;
-  return a;
-}
+ArcShape WaterMesh::shape() const { return ArcShape::Of(*this); }
 
-void WaterMesh::SetShape(const ArcShape& a) {
-  precision = a.precision;
-  startAngle = a.startAngle;
-  angleDiff = a.angleDiff;
-  angle = a.angle;
-  startRadius = a.startRadius;
-  endRadius = a.endRadius;
-}
+void WaterMesh::SetShape(const ArcShape& a) { a.CopyTo(*this); }
 
 void WaterMesh::Start() { GenerateMesh(); }
 
@@ -38,14 +22,7 @@ void WaterMesh::GenerateMesh() {
     m_floorCollider->SetPathCount(1);
     m_floorCollider->SetPath(0, std::move(floor));
   }
-  if (m_meshFilter) {
-    Engine::Render::Mesh& mesh = m_meshFilter->mesh();
-    mesh.Clear();
-    mesh.vertices = std::move(data.vertices);
-    mesh.triangles = std::move(data.triangles);
-    mesh.uv = std::move(data.uvs);
-    mesh.RecalculateBounds();
-  }
+  if (m_meshFilter) TerrainGeometry::Upload(data, m_meshFilter->mesh());
   m_generated = true;
 }
 
