@@ -1,7 +1,7 @@
 # Sourced by the other scripts: installs the Debian packages the game, its tools and its tests need,
 # and only when something is missing (quiet when all is there).
 QUILLO_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libcurl4-openssl-dev libssl-dev libicu-dev libstb-dev
