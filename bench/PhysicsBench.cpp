@@ -5,7 +5,7 @@
 // first step pairs the loop's 36,000 edge proxies in the broad-phase); then 10,000 steps are timed.
 #include "BenchReport.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -2,7 +2,7 @@
 // belonging to its own object, gliding with OutQuad over 2 s (looping, so every frame does full work).
 #include "BenchReport.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"

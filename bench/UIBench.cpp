@@ -8,7 +8,7 @@
 // triangles (same textures, same clip rectangles) through the render API without any UI behind them.
 #include "BenchReport.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"

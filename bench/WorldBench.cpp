@@ -12,7 +12,7 @@
 #include "BenchReport.h"
 
 #include "engine/assets/ResourceStore.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -1,11 +1,11 @@
 #include "app/AutoplayPutter.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "gameplay/Ball.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GreenPlay.h"

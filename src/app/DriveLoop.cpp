@@ -4,7 +4,7 @@
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "gameplay/AimArrow.h"
 #include "gameplay/GameManager.h"

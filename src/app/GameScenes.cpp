@@ -6,7 +6,7 @@
 #include "gameplay/GolferPreviewScene.h"
 #include "world/PlanetPreviewScene.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include "data/GameAssets.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/Localization.h"
 #include "engine/platform/DataFolder.h"

@@ -1,6 +1,6 @@
 #include "app/ScriptedTaps.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 

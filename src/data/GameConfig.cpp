@@ -3,7 +3,7 @@
 #include "data/GameConfigJson.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/RemoteSettings.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "data/GameConfigJson.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <cctype>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "data/save/SaveFile.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 void CamerProximity::OnTriggerEnter2D(Engine::Physics::Collider2D& other) {
   Engine::Log::Debug("camera", "Camera is in proximity {}", other.gameObject().name());

@@ -1,7 +1,7 @@
 #include "gameplay/GolferPreviewScene.h"
 
 #include "data/GameAssets.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"

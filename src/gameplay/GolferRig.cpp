@@ -5,7 +5,7 @@
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/Golfer.h"
 

@@ -1,6 +1,6 @@
 #include "gameplay/InputManager.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/ShotArea.h"

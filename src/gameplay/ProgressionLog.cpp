@@ -1,6 +1,6 @@
 #include "gameplay/ProgressionLog.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "sdk/OVAnalytics.h"
 
 #include <nlohmann/json.hpp>

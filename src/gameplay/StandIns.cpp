@@ -1,6 +1,6 @@
 #include "gameplay/StandIns.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "gameplay/Golfer.h"
 

@@ -1,10 +1,10 @@
 #include "sdk/ExampleRemoteConfigABtests.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "sdk/OVCulture.h"
 
 namespace Orvane {

@@ -1,8 +1,8 @@
 #include "sdk/OVAPIHelpers.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/platform/Crypto.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SystemInfo.h"
 #include "sdk/OVCore.h"
 #include "sdk/OVDeviceInfo.h"

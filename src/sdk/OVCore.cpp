@@ -1,7 +1,7 @@
 #include "sdk/OVCore.h"
 
 #include "engine/platform/Clock.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "sdk/OVAnalytics.h"

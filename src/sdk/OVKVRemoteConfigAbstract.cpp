@@ -1,6 +1,6 @@
 #include "sdk/OVKVRemoteConfigAbstract.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"

@@ -1,6 +1,6 @@
 #include "sdk/OVMediationManager.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVAnalytics.h"
 #include "sdk/OVCore.h"
 

@@ -10,7 +10,7 @@
 //     static constexpr const char* SettingsAssetName = "OVAttributionSettings";
 //     ...
 //   };
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "sdk/OVModuleSettings.h"
 
 #include "engine/assets/ResourceStore.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "sdk/OVRemoteConfigManager.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "sdk/OVCore.h"
 
 #include <nlohmann/json.hpp>

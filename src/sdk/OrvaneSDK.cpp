@@ -1,6 +1,6 @@
 #include "sdk/OrvaneSDK.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Reachability.h"
 #include "sdk/ExampleRemoteConfigABtests.h"

@@ -1,6 +1,6 @@
 #include "world/Bird.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,7 +1,7 @@
 #include "world/PlanetAsset.h"
 
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,11 +2,11 @@
 
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
 #include "world/GreenMesh.h"

@@ -1,7 +1,7 @@
 #include "world/PlanetManager.h"
 
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"

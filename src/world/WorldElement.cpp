@@ -3,7 +3,7 @@
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "world/GreenMesh.h"
 #include "world/WaterMesh.h"
 

@@ -3,7 +3,7 @@
 // and an arrow that stays in its range and freezes where the tap caught it.
 #include "data/GameAssets.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"

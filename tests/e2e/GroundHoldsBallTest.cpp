@@ -3,7 +3,7 @@
 // sinks through the water's surface to the floor.
 #include "support/PlanetFixture.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"

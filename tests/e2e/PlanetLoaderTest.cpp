@@ -5,7 +5,7 @@
 
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PolygonCollider2D.h"

@@ -1,6 +1,6 @@
 #include "support/LogCapture.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
 

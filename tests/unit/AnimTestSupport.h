@@ -4,7 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/ResourceStore.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>

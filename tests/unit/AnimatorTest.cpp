@@ -1,6 +1,6 @@
 #include "AnimTestSupport.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 

@@ -1,6 +1,6 @@
 // The golf camera: per-step smoothing of angle, position and zoom, the zoom and height that follow the ball,
 // the start view, the perfect-swing offsets, the green framing and the reset.
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"

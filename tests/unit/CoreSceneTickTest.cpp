@@ -1,6 +1,6 @@
 // The scene calls the per-frame hooks only on components whose class has them, keeps calling them through
 // activation changes, and starts components on hidden objects once they are shown.
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/HeadlessDriver.h"

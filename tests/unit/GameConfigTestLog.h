@@ -1,7 +1,7 @@
 #pragma once
 // Collects what the game logs while a test runs, so a test can tell a file that was read cleanly from one
 // that fell back to defaults.
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
 

@@ -3,7 +3,7 @@
 #include "engine/localization/Csv.h"
 #include "engine/localization/Localization.h"
 #include "engine/localization/Localize.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/HeadlessDriver.h"
 

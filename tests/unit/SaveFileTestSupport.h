@@ -2,7 +2,7 @@
 // Shared by the save-file and player-data tests: records with something in every member, a log capture, and
 // byte surgery on serialised records.
 #include "data/GameDatas.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <spdlog/sinks/ringbuffer_sink.h>
 

@@ -1,6 +1,6 @@
 #include "UITestSupport.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 using namespace UITest;
 

@@ -3,7 +3,7 @@
 #include "data/save/SaveFileFormat.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <cmath>
 

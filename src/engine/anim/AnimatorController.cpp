@@ -2,7 +2,7 @@
 
 #include "engine/anim/AnimJson.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <map>
 

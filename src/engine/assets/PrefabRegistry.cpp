@@ -1,7 +1,7 @@
 #include "engine/assets/PrefabRegistry.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <cassert>
 

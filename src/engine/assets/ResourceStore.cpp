@@ -1,7 +1,7 @@
 #include "engine/assets/ResourceStore.h"
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/assets/ResourceStore.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/core/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {

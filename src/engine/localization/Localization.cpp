@@ -2,7 +2,7 @@
 
 #include "engine/assets/ResourceStore.h"
 #include "engine/localization/Csv.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 
 #include "engine/physics/Collider2D.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

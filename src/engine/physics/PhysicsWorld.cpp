@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <box2d/box2d.h>
 

@@ -1,10 +1,10 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <box2d/box2d.h>
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PolygonDecomposition.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <box2d/box2d.h>
 

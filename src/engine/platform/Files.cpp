@@ -1,6 +1,6 @@
 #include "engine/platform/Files.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/platform/Haptics.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
-#include "engine/core/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 
 #include <curl/curl.h>
 #include <openssl/pem.h>

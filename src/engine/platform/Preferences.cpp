@@ -2,7 +2,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

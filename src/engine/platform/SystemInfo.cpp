@@ -1,7 +1,7 @@
 #include "engine/platform/SystemInfo.h"
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>

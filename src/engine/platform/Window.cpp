@@ -1,7 +1,7 @@
 #include "engine/platform/Window.h"
 
-#include "engine/core/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderContext.h"
 
 #include <algorithm>

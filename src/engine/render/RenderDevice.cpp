@@ -1,6 +1,6 @@
 #include "engine/render/RenderDevice.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

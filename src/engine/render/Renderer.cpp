@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/Application.h"
-#include "engine/platform/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,6 +1,6 @@
 #include "engine/render/TextureStore.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/assets/ResourceStore.h"
 

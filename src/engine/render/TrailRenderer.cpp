@@ -1,6 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
 

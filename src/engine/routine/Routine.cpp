@@ -1,7 +1,7 @@
 #include "engine/routine/Routine.h"
 
 #include "engine/core/Time.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Boots scenes in-process without a display for end-to-end tests: advance frames or seconds on the fixed
 // 1/60 s clock, press, move and release pointers, press back, lose and regain focus, and look at objects.
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/tween/Ease.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/tween/EaseMath.h"
 
 #include <array>

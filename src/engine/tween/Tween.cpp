@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSlot.h"
 

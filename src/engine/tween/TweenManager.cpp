@@ -1,9 +1,9 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/tween/EaseMath.h"
 #include "engine/tween/TweenSlot.h"
 

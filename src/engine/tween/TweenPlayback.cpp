@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/tween/EaseMath.h"
 #include "engine/tween/TweenSlot.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/FontLibrary.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
-#include "engine/core/Application.h"
+#include "engine/runtime/Application.h"
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 
 #include <chrono>
