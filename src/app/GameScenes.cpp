@@ -2,9 +2,9 @@
 
 #include "app/DriveLoop.h"
 #include "app/PlayerDataLoader.h"
-#include "app/ShowcaseScene.h"
-#include "gameplay/GolferPreviewScene.h"
-#include "world/PlanetPreviewScene.h"
+#include "previews/ShowcaseScene.h"
+#include "previews/GolferPreviewScene.h"
+#include "previews/PlanetPreviewScene.h"
 
 #include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "world/PlanetPreviewScene.h"
+#include "previews/PlanetPreviewScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "app/ShowcaseScene.h"
+#include "previews/ShowcaseScene.h"
 
 #include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"

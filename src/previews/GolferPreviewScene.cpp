@@ -1,4 +1,4 @@
-#include "gameplay/GolferPreviewScene.h"
+#include "previews/GolferPreviewScene.h"
 
 #include "data/GameAssets.h"
 #include "engine/runtime/Application.h"
