@@ -24,6 +24,7 @@
 #include "gameplay/Golfer.h"
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/ProgressionLog.h"
+#include "gameplay/ShotLaunch.h"
 #include "gameplay/ShotArea.h"
 #include "gameplay/StandIns.h"
 #include "world/PlanetManager.h"
@@ -132,7 +133,7 @@ void GameManager::Start() {
   if (!m_planet) UpdateWorld();
 
   const float radius = m_planet ? m_planet->endRadius() : 0.0f;
-  m_planetPerimeter = 2 * 3.1415927f * radius;
+  m_planetPerimeter = 2 * Engine::Pi * radius;
   if (m_ball) {
     m_ball->SetGravityCenter(PlanetCenter());
     m_ballStop = m_ball->onStop.Subscribe([this] { StopGame(); });
@@ -279,9 +280,7 @@ void GameManager::PrepareShot() {
     m_mainPanel->StopArrow();
     m_shotAngle = m_mainPanel->GetShotAngle();
   }
-  const float minPerfect = settings ? settings->minPerfectAngle : 28.0f;
-  const float maxPerfect = settings ? settings->maxPerfectAngle : 34.0f;
-  if (minPerfect < m_shotAngle && m_shotAngle < maxPerfect) {
+  if (ShotLaunch::InPerfectWindow(m_shotAngle, settings)) {
     // The perfect swing, staged by its club and ball moments; or the orbit shot's, asked now that the tap is perfect.
     m_isPerfectShot = true;
     ArmPerfectSwing(canOrbitShot());
@@ -344,18 +343,16 @@ void GameManager::Woosh() {
 }
 
 void GameManager::StartGame(float a) {
-  const float p = (a < 30.0f ? a : 60.0f - a) / 30.0f * 0.5f + 0.5f;
+  const float p = ShotLaunch::Strength(a);
   if (feedback) feedback->OnShotParticles(p);
   const GameSettings* settings = m_context && m_context->config ? &m_context->config->game : nullptr;
   const GameDatas* datas = m_context ? m_context->datas : nullptr;
   const int strength = datas ? datas->strengthLevel() : 0;
   const int speed = datas ? datas->speedLevel() : 0;
-  const float power = settings ? settings->GetPower(strength) * m_powerMultiplier + settings->GetBonusPower(speed) * m_speedMultiplier
-                               : 75.0f * m_powerMultiplier;
-  const float theta = a * ShotAngleDivider * 0.017453292f;
+  const float power = ShotLaunch::Power(settings, strength, speed, m_powerMultiplier, m_speedMultiplier);
   const float r = m_random.Range(0.95f, 1.05f);
   m_lastLaunchRandom = r;
-  Vec2 v{r * p * power * std::cos(theta), r * p * power * std::sin(theta)};
+  Vec2 v = ShotLaunch::Velocity(a, power, r);
   if (m_isPerfectShot) {
     if (m_perfectDriveSource) m_perfectDriveSource->Play();
     if (VibrationOn()) Engine::Haptics::Play(Engine::Haptics::Impact::Heavy);
@@ -373,7 +370,8 @@ void GameManager::StartGame(float a) {
 void GameManager::StartPerfectGame() {
   m_forcePerfect = false;
   if (feedback) feedback->OnShotParticles(1);
-  const Vec2 v{m_shotPower * 0.8910065f * m_perfectShotBoost, m_shotPower * 0.45399052f * m_perfectShotBoost};
+  // The forced perfect game: the middle of the fan at full strength, no random spread.
+  const Vec2 v = ShotLaunch::Velocity(ShotLaunch::FanMiddle, m_shotPower, 1) * m_perfectShotBoost;
   m_lastLaunchVelocity = v;
   if (m_ball && m_ball->rigidbody) m_ball->rigidbody->SetVelocity(v);
   if (m_ball) m_ball->Play(true);

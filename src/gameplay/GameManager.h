@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "gameplay/OrbitShot.h"
 #include "gameplay/PuttPredictor.h"
+#include "gameplay/ShotLaunch.h"
 #include "world/WorldElement.h"
 
 #include <memory>
@@ -60,7 +61,7 @@ public:
   enum class GameState : std::int32_t { None = 0, Fairway = 1, Green = 2, InHole = 3 };
   enum class HoleScores : std::int32_t { None = 0, Birdie = 1, Eagle = 2, Albatros = 3 };
 
-  static constexpr float ShotAngleDivider = 0.9f;
+  static constexpr float ShotAngleDivider = ShotLaunch::ShotAngleDivider;
   static constexpr const char* ShootCountKey = "ShootCountFunnel";
   static constexpr const char* ShootTimeKey = "ShootTimeFunnel";
   // Where every game starts: just above the top of the planet.
