@@ -273,24 +273,16 @@ GameAssets GameAssets::FromText(std::string_view text, const std::string& source
 }
 
 GameAssets GameAssets::LoadFile(const std::string& path) {
-  std::optional<std::string> text = Engine::Files::ReadAll(path);
-  if (!text) {
-    Engine::Log::Error(Tag, "cannot read '{}'; using the built-in catalogue", path);
-    return GameAssets();
-  }
-  return FromText(*text, path);
+  std::optional<nlohmann::json> root = AssetJson::ReadFileObject(path, Tag, "the built-in catalogue");
+  return root ? FromJson(*root, path) : GameAssets();
 }
 
 GameAssets GameAssets::Load() { return Load(Engine::ResourceStore::Shared()); }
 
 GameAssets GameAssets::Load(Engine::ResourceStore& store) {
   const std::string path = "config/GameAssets";
-  std::shared_ptr<const nlohmann::json> root = store.Json(path); // the store logs what is missing or broken
-  if (!root) {
-    Engine::Log::Error(Tag, "no usable '{}' in the assets; using the built-in catalogue", path);
-    return GameAssets();
-  }
-  return FromJson(*root, path);
+  std::shared_ptr<const nlohmann::json> root = AssetJson::ReadResource(store, path, Tag, "the built-in catalogue");
+  return root ? FromJson(*root, path) : GameAssets();
 }
 
 } // namespace Quillo

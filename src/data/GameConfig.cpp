@@ -310,24 +310,16 @@ GameConfig GameConfig::FromText(std::string_view text, const std::string& source
 }
 
 GameConfig GameConfig::LoadFile(const std::string& path) {
-  std::optional<std::string> text = Engine::Files::ReadAll(path);
-  if (!text) {
-    Engine::Log::Error(Tag, "cannot read '{}'; using the built-in tuning", path);
-    return GameConfig();
-  }
-  return FromText(*text, path);
+  std::optional<nlohmann::json> root = AssetJson::ReadFileObject(path, Tag, "the built-in tuning");
+  return root ? FromJson(*root, path) : GameConfig();
 }
 
 GameConfig GameConfig::Load() { return Load(Engine::ResourceStore::Shared()); }
 
 GameConfig GameConfig::Load(Engine::ResourceStore& store) {
   const std::string path = "config/GameConfig";
-  std::shared_ptr<const nlohmann::json> root = store.Json(path); // the store logs what is missing or broken
-  if (!root) {
-    Engine::Log::Error(Tag, "no usable '{}' in the assets; using the built-in tuning", path);
-    return GameConfig();
-  }
-  return FromJson(*root, path);
+  std::shared_ptr<const nlohmann::json> root = AssetJson::ReadResource(store, path, Tag, "the built-in tuning");
+  return root ? FromJson(*root, path) : GameConfig();
 }
 
 // ---- remote settings --------------------------------------------------------------------------------------

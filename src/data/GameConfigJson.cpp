@@ -1,6 +1,8 @@
 #include "data/GameConfigJson.h"
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <cctype>
 #include <cmath>
@@ -19,6 +21,22 @@ std::optional<nlohmann::json> ParseObject(std::string_view text, const char* tag
                        root.type_name());
     return std::nullopt;
   }
+  return root;
+}
+
+std::optional<nlohmann::json> ReadFileObject(const std::string& path, const char* tag, const char* fallback) {
+  std::optional<std::string> text = Engine::Files::ReadAll(path);
+  if (!text) {
+    Engine::Log::Error(tag, "cannot read '{}'; using {}", path, fallback);
+    return std::nullopt;
+  }
+  return ParseObject(*text, tag, path);
+}
+
+std::shared_ptr<const nlohmann::json> ReadResource(Engine::ResourceStore& store, const std::string& path,
+                                                   const char* tag, const char* fallback) {
+  std::shared_ptr<const nlohmann::json> root = store.Json(path);
+  if (!root) Engine::Log::Error(tag, "no usable '{}' in the assets; using {}", path, fallback);
   return root;
 }
 

@@ -6,16 +6,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class ResourceStore;
+}
+
 namespace Quillo::AssetJson {
 
 // Parses a whole asset file; nullopt (logged under `tag`) when the text is not JSON or not an object.
 std::optional<nlohmann::json> ParseObject(std::string_view text, const char* tag, const std::string& source);
+
+// Where the configuration and the catalogue come from, written once. `fallback` names what the caller uses
+// instead ("the built-in tuning") in the log line of a failure.
+// A JSON object from a file; nullopt (logged) when the file cannot be read or is not a JSON object.
+std::optional<nlohmann::json> ReadFileObject(const std::string& path, const char* tag, const char* fallback);
+// A JSON resource from the store's asset folders; null (logged; the store logs why) when there is none usable.
+std::shared_ptr<const nlohmann::json> ReadResource(Engine::ResourceStore& store, const std::string& path,
+                                                   const char* tag, const char* fallback);
 
 // Scalars. Each returns nullopt when the value has another type or does not fit.
 std::optional<float> AsFloat(const nlohmann::json& v);

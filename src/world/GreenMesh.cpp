@@ -27,9 +27,9 @@ void NewMesh(Engine::Render::MeshFilter* filter, const std::string& name) {
 
 } // namespace
 
-ArcShape GreenMesh::shape() const { return ArcShape::Of(*this); }
+ArcShape GreenMesh::shape() const { return *this; }
 
-void GreenMesh::SetShape(const ArcShape& a) { a.CopyTo(*this); }
+void GreenMesh::SetShape(const ArcShape& a) { static_cast<ArcShape&>(*this) = a; }
 
 void GreenMesh::Start() {
   PlaceHole();

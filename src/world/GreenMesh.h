@@ -18,14 +18,8 @@ class MeshFilter;
 }
 } // namespace Engine
 
-class GreenMesh final : public Engine::Component {
+class GreenMesh final : public Engine::Component, public ArcShape {
 public:
-  int precision = 60;
-  float startAngle = 0;
-  float angleDiff = 0;
-  float angle = 0.1f;
-  float startRadius = 0;
-  float endRadius = 1000;
   float holeRadius = 0.2f;
   float holePos = 0.1f;
   Engine::Render::MeshFilter* m_meshFilter = nullptr;

@@ -7,14 +7,8 @@ void PlanetMesh::Start() { GenerateMesh(); }
 
 void PlanetMesh::GenerateMesh() {
   if (!m_meshFilter) return;
-  ArcShape arc;
-  arc.precision = precision;
-  arc.startAngle = startAngle;
-  arc.angle = angle;
-  arc.startRadius = startRadius;
-  arc.endRadius = endRadius;
   TerrainMeshData data;
-  TerrainGeometry::BuildPlanet(arc, data);
+  TerrainGeometry::BuildPlanet(*this, data);
   TerrainGeometry::Upload(data, m_meshFilter->mesh());
   m_generated = true;
 }

@@ -8,13 +8,9 @@ namespace Engine::Render {
 class MeshFilter;
 }
 
-class PlanetMesh final : public Engine::Component {
+// The ground has no narrowing: its angleDiff stays 0.
+class PlanetMesh final : public Engine::Component, public ArcShape {
 public:
-  int precision = 60;
-  float startAngle = 0;
-  float angle = 0.1f;
-  float startRadius = 0;
-  float endRadius = 1000;
   Engine::Render::MeshFilter* m_meshFilter = nullptr;
 
   void Start() override;

@@ -12,6 +12,8 @@ namespace Engine::Render {
 class Mesh;
 }
 
+// The fields of one surface arc. The terrain components (GreenMesh, WaterMesh, PlanetMesh) hold them by deriving
+// from it, so the fields keep their names on each component and are declared here once.
 struct ArcShape {
   int precision = 60;      // segments N
   float startAngle = 0;    // mesh angle of the arc's start
@@ -19,21 +21,6 @@ struct ArcShape {
   float angle = 0.1f;      // angular width
   float startRadius = 0;   // inner radius
   float endRadius = 1000;  // outer radius before the wave
-
-  // The shaped terrain components (greens, fairways, ponds) carry these fields under the same names.
-  template <typename T>
-  static ArcShape Of(const T& c) {
-    return {c.precision, c.startAngle, c.angleDiff, c.angle, c.startRadius, c.endRadius};
-  }
-  template <typename T>
-  void CopyTo(T& c) const {
-    c.precision = precision;
-    c.startAngle = startAngle;
-    c.angleDiff = angleDiff;
-    c.angle = angle;
-    c.startRadius = startRadius;
-    c.endRadius = endRadius;
-  }
 };
 
 struct TerrainMeshData {

@@ -4,9 +4,9 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Mesh.h"
 
-ArcShape WaterMesh::shape() const { return ArcShape::Of(*this); }
+ArcShape WaterMesh::shape() const { return *this; }
 
-void WaterMesh::SetShape(const ArcShape& a) { a.CopyTo(*this); }
+void WaterMesh::SetShape(const ArcShape& a) { static_cast<ArcShape&>(*this) = a; }
 
 void WaterMesh::Start() { GenerateMesh(); }
 

@@ -14,14 +14,8 @@ class MeshFilter;
 }
 } // namespace Engine
 
-class WaterMesh final : public Engine::Component {
+class WaterMesh final : public Engine::Component, public ArcShape {
 public:
-  int precision = 60;
-  float startAngle = 0;
-  float angleDiff = 0;
-  float angle = 0.1f;
-  float startRadius = 0;
-  float endRadius = 1000;
   Engine::Render::MeshFilter* m_meshFilter = nullptr;
   Engine::Physics::PolygonCollider2D* m_collider = nullptr;      // the water body
   Engine::Physics::PolygonCollider2D* m_floorCollider = nullptr; // the basin
