@@ -4,6 +4,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/platform/SystemInfo.h"
 #include "sdk/OVABTest.h"
 #include "sdk/OVAPIHelpers.h"
@@ -22,38 +23,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Deeper JSON than this is no answer of the service; refusing it keeps the recursive printers safe.
-constexpr int MaxJsonDepth = 64;
-
-bool TooDeep(const std::string& text) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > MaxJsonDepth) return true;
-    } else if (c == ']' || c == '}') --depth;
-  }
-  return false;
+// What an answer of the service (and the cache made from it) may hold. No real configuration comes near
+// these; past them the first entries are kept, so a huge answer costs a few milliseconds, not seconds.
+Engine::JsonFile::Limits AnswerLimits() {
+  Engine::JsonFile::Limits limits;
+  limits.maxBytes = 16 * 1024 * 1024;
+  limits.maxDepth = 64;
+  limits.maxEntries = OVKVRemoteConfigAbstract::MaxEntries;
+  return limits;
 }
 
 std::string TypeOf(const Json& entry) {
   if (!entry.is_object()) return {};
   auto it = entry.find("type");
   return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::string AsideName(const std::string& path) {
-  std::string base = path + ".corrupt-" + std::to_string(Engine::Clock::UtcNow());
-  std::string name = base;
-  for (int n = 2; Engine::Files::Exists(name); ++n) name = base + "-" + std::to_string(n);
-  return name;
 }
 
 int MaturationDays(const Json& test) {
@@ -153,11 +136,12 @@ void OVKVRemoteConfigAbstract::HandleResponse(const std::string& body, const Fet
     ParseResponse(body);
 
     // The cached configuration becomes exactly the response's.
-    std::vector<std::string> stale;
+    Json kept = Json::object();
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
-      if (TypeOf(it.value()) == "CONFIG") stale.push_back(it.key());
-    for (const std::string& key : stale) m_cache.erase(key);
-    for (const Json& config : m_responseConfigs) m_cache[config["name"].get<std::string>()] = config;
+      if (TypeOf(it.value()) != "CONFIG") kept.emplace(it.key(), std::move(it.value()));
+    m_cache = std::move(kept);
+    for (const Json& config : m_responseConfigs)
+      m_cache[config["name"].get<std::string>()] = config;
 
     UpdateCohort();
     MergeCache();
@@ -186,22 +170,18 @@ void OVKVRemoteConfigAbstract::ReadCache() {
   m_cacheAbtestKey.clear();
   m_cacheConfigs.clear();
   const std::string path = CachePath();
-  std::optional<std::string> text = Engine::Files::ReadAll(path);
-  if (!text) {
-    if (Engine::Files::Exists(path)) {
-      std::string aside = AsideName(path);
-      LogError("Cannot read " + path + "; it is kept as " + aside + " and the cache starts empty.");
-      Engine::Files::Move(path, aside);
-    }
+  Json cache;
+  const Engine::JsonFile::Read read = Engine::JsonFile::ReadFile(path, cache, AnswerLimits());
+  if (read.status == Engine::JsonFile::Read::Status::Missing) return;
+  if (!read.ok() || !cache.is_object()) {
+    const std::string aside = Engine::Files::SetAside(path);
+    LogError((read.ok() ? path + " is not a JSON object" : read.error) + "; it is kept as " + aside +
+             " and the cache starts empty.");
     return;
   }
-  Json cache = TooDeep(*text) ? Json(Json::value_t::discarded) : Json::parse(*text, nullptr, false);
-  if (cache.is_discarded() || !cache.is_object()) {
-    std::string aside = AsideName(path);
-    LogError(path + " is not a JSON object; it is kept as " + aside + " and the cache starts empty.");
-    Engine::Files::Move(path, aside);
-    return;
-  }
+  if (read.dropped)
+    LogWarning(std::to_string(read.dropped) + " entries of " + path + " past the first " + std::to_string(MaxEntries) +
+               " of an object or list are left out.");
   std::vector<std::string> dropped;
   for (auto it = cache.begin(); it != cache.end(); ++it) {
     std::string type = TypeOf(it.value());
@@ -221,8 +201,12 @@ void OVKVRemoteConfigAbstract::ReadCache() {
 void OVKVRemoteConfigAbstract::ParseResponse(const std::string& body) {
   m_responseConfigs.clear();
   m_responseAbtest.reset();
-  if (TooDeep(body)) throw std::runtime_error("the response is nested too deeply");
-  Json response = Json::parse(body); // throws on text that is not JSON
+  Json response;
+  const Engine::JsonFile::Parsed parsed = Engine::JsonFile::Parse(body, response, AnswerLimits());
+  if (!parsed.ok) throw std::runtime_error("the response is " + parsed.error);
+  if (parsed.dropped)
+    LogWarning(std::to_string(parsed.dropped) + " entries of the response past the first " +
+               std::to_string(MaxEntries) + " of an object or list are left out.");
   std::vector<Json> entries;
   if (response.is_array()) {
     for (Json& e : response) entries.push_back(std::move(e));

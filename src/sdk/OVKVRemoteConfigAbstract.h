@@ -21,6 +21,8 @@ public:
   using FetchCallback = std::function<void(bool success)>;
   static constexpr int DEFAULT_MATURATION_TIME = 7; // days
   static constexpr const char* CacheFileName = "remoteConfig.json";
+  // Entries of one object or list of an answer (or of the cache) that are read; the rest are left out.
+  static constexpr std::size_t MaxEntries = 1024;
   static std::string CachePath();
 
   // Asks the service (or fails at once when no address or signing key is set); `query` is appended to the

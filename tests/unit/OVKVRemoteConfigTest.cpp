@@ -301,3 +301,40 @@ TEST_F(FetchFixture, AFirstLaunchCreatesTheCacheFile) {
   env.driver().Frames(1);
   EXPECT_EQ(env.ReadDataFile("remoteConfig.json"), R"({"":{}})");
 }
+
+// An answer far larger than any real one (70,000 keys): the first entries of each object and list are used
+// and the rest are left out with a warning, so neither this launch nor the later ones that read the cache
+// stall on it. The figure of how long it takes is in bench/RemoteConfigBench.cpp.
+TEST_F(FetchFixture, AHugeAnswerIsCutToItsFirstEntriesWithAWarning) {
+  std::string params = R"({"TestA":7)";
+  for (int i = 1; i < 70'000; ++i)
+    params += ",\"k" + std::to_string(i) + "\":" + std::to_string(i % 10);
+  params += "}";
+  std::string padding;
+  for (int i = 0; i < 70'000; ++i)
+    padding += ",\"x" + std::to_string(i) + "\":1";
+  const struct {
+    const char* name;
+    std::string body;
+  } answers[] = {
+      {"a configuration of 70,000 parameters", R"([{"type":"CONFIG","name":"base","params":)" + params + "}]"},
+      {"an object of 70,000 entries", R"({"cfg":{"type":"CONFIG","name":"base","params":{"TestA":7}})" + padding + "}"},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.name);
+    StartLaunch();
+    LogCapture caseLog;
+    ASSERT_TRUE(Respond(answer.body));
+    EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 7);
+    EXPECT_TRUE(caseLog.Contains("of the response past the first 1024 of an object or list are left out", "warning"));
+    const Json cache = Cache();
+    ASSERT_TRUE(cache.contains("base"));
+    EXPECT_LE(cache["base"]["params"].size(), OVKVRemoteConfigAbstract::MaxEntries);
+    EXPECT_LE(cache.size(), OVKVRemoteConfigAbstract::MaxEntries);
+
+    // A later launch without the network reads the cut cache and applies it.
+    StartLaunch();
+    Fail();
+    EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 7);
+  }
+}
