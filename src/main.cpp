@@ -27,7 +27,14 @@ int main(int argc, char** argv) {
 
   // The clock first, so every later step (log names, corrupt-file names) already reads the faked date.
   if (options.fakeUtc) Engine::Clock::Fake(*options.fakeUtc);
-  Engine::DataFolder::Init(options.dataDir);
+  if (std::string error; !Engine::DataFolder::Init(options.dataDir, &error)) {
+    std::fprintf(stderr, "%s: --data-dir: %s\n", argv[0], error.c_str());
+    return 2;
+  }
+  if (std::string error; !Quillo::CheckOutputPaths(options, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 2;
+  }
   Engine::Log::Configure(Engine::DataFolder::File("quillo.log"), /*quietConsole=*/false);
   Engine::Log::Info("app", "Quillo Golf {}, data in {}", QUILLO_VERSION, Engine::DataFolder::Path());
   Engine::Preferences preferences(Engine::DataFolder::File("prefs.json"));
