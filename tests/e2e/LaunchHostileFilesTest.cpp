@@ -69,7 +69,8 @@ void Make(const std::string& path, Kind kind) {
     break;
   case Kind::DeepJson: {
     std::ofstream out(path, std::ios::binary);
-    out << std::string(100'000, '[') << std::string(100'000, ']');
+    // Inside an object, as a value of a key: read as far as the value, and printed in a warning.
+    out << "{\"k\":" << std::string(100'000, '[') << std::string(100'000, ']') << "}";
     break;
   }
   }
@@ -178,6 +179,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LaunchFlagPaths,
                                            FlagCase{"CaFileIsAPipe", CaFileIsAPipe, "is not a regular file", 2},
                                            FlagCase{"CaFileIsMissing", CaFileIsMissing, "--ca-file", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Autoplay used to leave the screenshot out and report success all the same.
+TEST(LaunchFlagPathsScreenshot, AutoplayWritesTheScreenshotItIsAskedFor) {
+  PlatformTest::TempFolder folder;
+  const Ran run = RunGame("--headless --autoplay 1 --seed 1 --data-dir " + Quoted(folder.File("data")) + " --screenshot " +
+                          Quoted(folder.File("autoplay.png")));
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_TRUE(IsRegular(folder.File("autoplay.png"))) << run.output;
+}
 
 TEST(LaunchFlagPathsScreenshot, AWritableScreenshotIsWrittenAndReported) {
   PlatformTest::TempFolder folder;
