@@ -95,7 +95,6 @@ int main(int argc, char** argv) {
 
   // The picture asked for with --screenshot: a failure to write it fails the run.
   auto writeScreenshot = [&](std::optional<Engine::Render::Image> shot, int code) {
-    if (options.screenshot.empty()) return code;
     Engine::Render::Image image = shot ? std::move(*shot) : render.CaptureNow();
     if (image.empty() || !image.SavePng(options.screenshot)) {
       std::fprintf(stderr, "%s: no screenshot written to %s\n", argv[0], options.screenshot.c_str());
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
   Quillo::RegisterGameScenes(app.scenes());
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
-    const int code = writeScreenshot(std::nullopt, Quillo::RunAutoplay(app, options, preferences));
+    const int code = Quillo::RunAutoplay(app, options, preferences);
     Engine::Localization::Shared().KeepLanguageIn(nullptr);
     preferences.Save();
     Engine::Haptics::Shutdown();

@@ -86,6 +86,11 @@ bool CheckOutputPaths(const LaunchOptions& options, std::string& error) {
       return false;
     }
   }
+  if (!options.screenshot.empty() && options.autoplay > 0) {
+    // Autoplay draws no frame: a picture taken at its end would be blank.
+    error = "--screenshot is not taken during --autoplay; leave one of them out";
+    return false;
+  }
   if (!options.screenshot.empty()) {
     const std::string& path = options.screenshot;
     struct stat st {};

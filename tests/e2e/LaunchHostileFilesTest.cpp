@@ -162,6 +162,10 @@ std::string ScreenshotOverAFolder(const PlatformTest::TempFolder& f) {
   fs::create_directory(f.File("shot.png"));
   return "--headless --frames 2 --data-dir " + Quoted(f.File("data")) + " --screenshot " + Quoted(f.File("shot.png"));
 }
+// Autoplay draws no frame, and used to leave the screenshot out and report success all the same.
+std::string ScreenshotDuringAutoplay(const PlatformTest::TempFolder& f) {
+  return "--headless --autoplay 1 --data-dir " + Quoted(f.File("data")) + " --screenshot " + Quoted(f.File("shot.png"));
+}
 std::string CaFileIsAPipe(const PlatformTest::TempFolder& f) {
   ::mkfifo(f.File("ca.pem").c_str(), 0644);
   return "--headless --frames 2 --data-dir " + Quoted(f.File("data")) + " --ca-file " + Quoted(f.File("ca.pem"));
@@ -170,24 +174,16 @@ std::string CaFileIsMissing(const PlatformTest::TempFolder& f) {
   return "--headless --frames 2 --data-dir " + Quoted(f.File("data")) + " --ca-file " + Quoted(f.File("none.pem"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LaunchFlagPaths,
-                         ::testing::Values(FlagCase{"DataDirIsAFile", DataDirIsAFile, "cannot use", 2},
-                                           FlagCase{"DataDirUnderAFile", DataDirUnderAFile, "cannot use", 2},
-                                           FlagCase{"ScreenshotInAMissingFolder", ScreenshotInAMissingFolder,
-                                                    "--screenshot", 2},
-                                           FlagCase{"ScreenshotOverAFolder", ScreenshotOverAFolder, "--screenshot", 2},
-                                           FlagCase{"CaFileIsAPipe", CaFileIsAPipe, "is not a regular file", 2},
-                                           FlagCase{"CaFileIsMissing", CaFileIsMissing, "--ca-file", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Autoplay used to leave the screenshot out and report success all the same.
-TEST(LaunchFlagPathsScreenshot, AutoplayWritesTheScreenshotItIsAskedFor) {
-  PlatformTest::TempFolder folder;
-  const Ran run = RunGame("--headless --autoplay 1 --seed 1 --data-dir " + Quoted(folder.File("data")) + " --screenshot " +
-                          Quoted(folder.File("autoplay.png")));
-  EXPECT_EQ(run.code, 0) << run.output;
-  EXPECT_TRUE(IsRegular(folder.File("autoplay.png"))) << run.output;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchFlagPaths,
+    ::testing::Values(FlagCase{"DataDirIsAFile", DataDirIsAFile, "cannot use", 2},
+                      FlagCase{"DataDirUnderAFile", DataDirUnderAFile, "cannot use", 2},
+                      FlagCase{"ScreenshotInAMissingFolder", ScreenshotInAMissingFolder, "--screenshot", 2},
+                      FlagCase{"ScreenshotOverAFolder", ScreenshotOverAFolder, "--screenshot", 2},
+                      FlagCase{"ScreenshotDuringAutoplay", ScreenshotDuringAutoplay, "not taken during --autoplay", 2},
+                      FlagCase{"CaFileIsAPipe", CaFileIsAPipe, "is not a regular file", 2},
+                      FlagCase{"CaFileIsMissing", CaFileIsMissing, "--ca-file", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LaunchFlagPathsScreenshot, AWritableScreenshotIsWrittenAndReported) {
   PlatformTest::TempFolder folder;
