@@ -1,6 +1,7 @@
-// A remote-configuration answer far larger than any real one: 70,000 keys in 759 KB. The answer (and the
-// cache made from it, read at every later start) goes through the game's JSON reader with the fetcher's
-// limits; the figure is the time of one such read, which must stay a few milliseconds on the frame.
+// A remote-configuration answer far larger than any real one: 70,000 keys in 759 KB, read by the game's JSON
+// reader with the fetcher's limits (the first 1024 entries of each object kept). The figure is the time of
+// that read: tens of milliseconds of text however little is kept, which is why an answer this large is read
+// on a worker thread and only its kept entries are applied on the frame.
 #include "BenchReport.h"
 
 #include "engine/platform/JsonFile.h"

@@ -14,6 +14,7 @@
 #include "sdk/OVRemoteConfigManager.h"
 #include "sdk/OrvaneSDK.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -66,6 +67,9 @@ std::string OVKVRemoteConfigAbstract::CachePath() { return Engine::DataFolder::F
 OVModule* OVKVRemoteConfigAbstract::FindParent() { return OVRemoteConfigManager::Instance(); }
 
 void OVKVRemoteConfigAbstract::OnDestroy() {
+  if (m_pendingAnswer.valid()) m_pendingAnswer.wait(); // a parse under way ends before the module goes
+  m_pendingAnswer = {};
+  m_pendingCallback = nullptr;
   if (m_request)
     if (auto* client = app().GetSystem<Engine::HttpClient>()) client->Cancel(m_request);
   m_request = 0;
@@ -122,18 +126,52 @@ void OVKVRemoteConfigAbstract::FetchData(FetchCallback callback, const std::stri
     OVKVRemoteConfigAbstract* module = self.Get();
     if (!module) return;
     module->m_request = 0;
-    if (r.ok()) module->HandleResponse(r.body, callback);
+    if (r.ok())
+      module->HandleResponseOffFrame(r.body, callback);
     else module->HandleFailure("The A/B-test request failed: " + r.Describe(), callback);
   });
 }
 
 // --- success ------------------------------------------------------------------------------------
 
+OVKVRemoteConfigAbstract::ParsedAnswer OVKVRemoteConfigAbstract::ParseAnswer(const std::string& body) {
+  ParsedAnswer answer;
+  answer.parsed = Engine::JsonFile::Parse(body, answer.json, AnswerLimits());
+  return answer;
+}
+
 void OVKVRemoteConfigAbstract::HandleResponse(const std::string& body, const FetchCallback& callback) {
+  ApplyResponse(body, ParseAnswer(body), callback);
+}
+
+void OVKVRemoteConfigAbstract::HandleResponseOffFrame(std::string body, FetchCallback callback) {
+  if (body.size() <= InlineParseBytes || m_pendingAnswer.valid()) {
+    HandleResponse(body, callback);
+    return;
+  }
+  // Reading the text of a huge answer takes tens of milliseconds however few of its entries are kept.
+  m_pendingBody = std::move(body);
+  m_pendingCallback = std::move(callback);
+  m_pendingAnswer = std::async(std::launch::async, [text = m_pendingBody] { return ParseAnswer(text); });
+}
+
+void OVKVRemoteConfigAbstract::Update() {
+  if (!m_pendingAnswer.valid() || m_pendingAnswer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  ParsedAnswer answer = m_pendingAnswer.get();
+  const std::string body = std::move(m_pendingBody);
+  const FetchCallback callback = std::move(m_pendingCallback);
+  m_pendingBody.clear();
+  m_pendingCallback = nullptr;
+  ApplyResponse(body, std::move(answer), callback);
+}
+
+void OVKVRemoteConfigAbstract::ApplyResponse(const std::string& body, ParsedAnswer answer,
+                                             const FetchCallback& callback) {
   m_responseInfo = body;
   try {
     ReadCache();
-    ParseResponse(body);
+    ParseResponse(std::move(answer));
 
     // The cached configuration becomes exactly the response's.
     Json kept = Json::object();
@@ -198,15 +236,14 @@ void OVKVRemoteConfigAbstract::ReadCache() {
   m_cache = std::move(cache);
 }
 
-void OVKVRemoteConfigAbstract::ParseResponse(const std::string& body) {
+void OVKVRemoteConfigAbstract::ParseResponse(ParsedAnswer answer) {
   m_responseConfigs.clear();
   m_responseAbtest.reset();
-  Json response;
-  const Engine::JsonFile::Parsed parsed = Engine::JsonFile::Parse(body, response, AnswerLimits());
-  if (!parsed.ok) throw std::runtime_error("the response is " + parsed.error);
-  if (parsed.dropped)
-    LogWarning(std::to_string(parsed.dropped) + " entries of the response past the first " +
+  if (!answer.parsed.ok) throw std::runtime_error("the response is " + answer.parsed.error);
+  if (answer.parsed.dropped)
+    LogWarning(std::to_string(answer.parsed.dropped) + " entries of the response past the first " +
                std::to_string(MaxEntries) + " of an object or list are left out.");
+  Json response = std::move(answer.json);
   std::vector<Json> entries;
   if (response.is_array()) {
     for (Json& e : response) entries.push_back(std::move(e));

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace Orvane;
 using QuilloTest::LogCapture;
@@ -337,4 +339,34 @@ TEST_F(FetchFixture, AHugeAnswerIsCutToItsFirstEntriesWithAWarning) {
     Fail();
     EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 7);
   }
+}
+
+// The service's answers arrive through HandleResponseOffFrame: a large one is read on a worker thread and
+// applied in a later frame, so the frame that received it does not wait for the text to be read.
+TEST_F(FetchFixture, ALargeAnswerIsReadOffTheFrameAndAppliedInALaterOne) {
+  std::string padding;
+  for (int i = 0; i < 70'000; ++i)
+    padding += ",\"x" + std::to_string(i) + "\":1";
+  const std::string body = R"({"cfg":{"type":"CONFIG","name":"base","params":{"TestA":9}})" + padding + "}";
+  ASSERT_GT(body.size(), OVKVRemoteConfigAbstract::InlineParseBytes);
+  StartLaunch();
+  std::optional<bool> result;
+  fetcher->HandleResponseOffFrame(body, [&](bool ok) { result = ok; });
+  EXPECT_FALSE(result.has_value()) << "the answer is not handled inside the call that received it";
+  EXPECT_TRUE(fetcher->answerPending());
+  // Frames go on while the worker reads (a headless frame takes far less than the read).
+  for (int i = 0; i < 10'000 && !result; ++i) {
+    env.driver().Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(result.has_value()) << "the answer was never applied";
+  EXPECT_TRUE(*result);
+  EXPECT_FALSE(fetcher->answerPending());
+  EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 9);
+
+  // A small answer is handled at once, as before.
+  result.reset();
+  fetcher->HandleResponseOffFrame("[" + Config("base", 4) + "]", [&](bool ok) { result = ok; });
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 4);
 }
