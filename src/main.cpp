@@ -20,6 +20,7 @@
 #include "sdk/OrvaneSDK.h"
 
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char** argv) {
   Quillo::LaunchOptions options;
@@ -27,7 +28,14 @@ int main(int argc, char** argv) {
 
   // The clock first, so every later step (log names, corrupt-file names) already reads the faked date.
   if (options.fakeUtc) Engine::Clock::Fake(*options.fakeUtc);
-  Engine::DataFolder::Init(options.dataDir);
+  if (std::string error; !Engine::DataFolder::Init(options.dataDir, &error)) {
+    std::fprintf(stderr, "%s: --data-dir: %s\n", argv[0], error.c_str());
+    return 2;
+  }
+  if (std::string error; !Quillo::CheckOutputPaths(options, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 2;
+  }
   Engine::Log::Configure(Engine::DataFolder::File("quillo.log"), /*quietConsole=*/false);
   Engine::Log::Info("app", "Quillo Golf {}, data in {}", QUILLO_VERSION, Engine::DataFolder::Path());
   Engine::Preferences preferences(Engine::DataFolder::File("prefs.json"));
@@ -85,6 +93,17 @@ int main(int argc, char** argv) {
     app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, Engine::Vec2{0.4f, 0.3f}));
   }
 
+  // The picture asked for with --screenshot: a failure to write it fails the run.
+  auto writeScreenshot = [&](std::optional<Engine::Render::Image> shot, int code) {
+    Engine::Render::Image image = shot ? std::move(*shot) : render.CaptureNow();
+    if (image.empty() || !image.SavePng(options.screenshot)) {
+      std::fprintf(stderr, "%s: no screenshot written to %s\n", argv[0], options.screenshot.c_str());
+      return code == 0 ? 1 : code;
+    }
+    Engine::Log::Info("app", "screenshot {}x{} written to {}", image.width, image.height, options.screenshot);
+    return code;
+  };
+
   Quillo::RegisterGameScenes(app.scenes());
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
@@ -110,16 +129,7 @@ int main(int argc, char** argv) {
   } else {
     code = app.Run(static_cast<int>(frames));
   }
-  if (!options.screenshot.empty()) {
-    auto shot = render.TakeCapture();
-    Engine::Render::Image image = shot ? std::move(*shot) : render.CaptureNow();
-    if (image.empty() || !image.SavePng(options.screenshot)) {
-      std::fprintf(stderr, "%s: no screenshot written to %s\n", argv[0], options.screenshot.c_str());
-      if (code == 0) code = 1;
-    } else {
-      Engine::Log::Info("app", "screenshot {}x{} written to {}", image.width, image.height, options.screenshot);
-    }
-  }
+  if (!options.screenshot.empty()) code = writeScreenshot(render.TakeCapture(), code);
   Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
   Engine::Localization::Shared().KeepLanguageIn(nullptr);
   preferences.Save();

@@ -1,10 +1,14 @@
 #include "app/LaunchOptions.h"
 
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Quillo {
 
@@ -71,6 +75,41 @@ int LaunchOptions::Parse(int argc, char** argv) {
   }
   if (cl.Seen("fake-utc")) fakeUtc = fakeUtcValue;
   return -1;
+}
+
+bool CheckOutputPaths(const LaunchOptions& options, std::string& error) {
+  if (!options.caFile.empty()) {
+    constexpr std::size_t MaxCaFileBytes = 4 * 1024 * 1024;
+    const Engine::Files::ReadResult ca = Engine::Files::ReadRegular(options.caFile, MaxCaFileBytes);
+    if (!ca.ok()) {
+      error = "--ca-file: " + (ca.error.empty() ? "'" + options.caFile + "' does not exist" : ca.error);
+      return false;
+    }
+  }
+  if (!options.screenshot.empty() && options.autoplay > 0) {
+    // Autoplay draws no frame: a picture taken at its end would be blank.
+    error = "--screenshot is not taken during --autoplay; leave one of them out";
+    return false;
+  }
+  if (!options.screenshot.empty()) {
+    const std::string& path = options.screenshot;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0) {
+        error = "--screenshot: '" + path + "' exists and cannot be replaced by a picture";
+        return false;
+      }
+    } else {
+      const std::size_t slash = path.find_last_of('/');
+      const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+      if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "--screenshot: cannot write '" + path + "': the folder '" + folder + "' " +
+                (::stat(folder.c_str(), &st) != 0 ? "does not exist" : "cannot be written");
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 } // namespace Quillo

@@ -30,4 +30,8 @@ struct LaunchOptions {
   int Parse(int argc, char** argv);
 };
 
+// The files the flags name, checked before the run rather than found out at its end: --ca-file must be a
+// readable regular file, --screenshot a file that can be written. False with the reason in `error`.
+bool CheckOutputPaths(const LaunchOptions& options, std::string& error);
+
 } // namespace Quillo

@@ -35,7 +35,12 @@ void PlayerDataLoader::Awake() {
     static const int count = static_cast<int>(GameAssets::Load().golfers.size());
     return count;
   };
-  m_datas = std::make_unique<GameDatas>(Engine::DataFolder::File("product.sav"), Engine::Preferences::Shared(), services);
+  services.worldCount = [] {
+    static const int count = static_cast<int>(GameAssets::Load().planets.size());
+    return count;
+  };
+  m_datas =
+      std::make_unique<GameDatas>(Engine::DataFolder::File("product.sav"), Engine::Preferences::Shared(), services);
   s_datas = m_datas.get();
   m_datas->LoadDatas();
   m_datas->LoadSettings();

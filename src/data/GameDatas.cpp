@@ -66,8 +66,33 @@ void GameDatas::LoadSaveFile() {
   m_savedDatas = std::move(loaded.record);
   m_savedDatasLoaded = true;
   Repair(m_savedDatas);
+  KeepSelectionInCatalogue();
   // Written at once, dirty or not: a first start leaves its file, a repaired record replaces the old form.
-  if (!WriteSaveFile()) m_dirty = true;
+  if (!WriteSaveFile()) {
+    m_dirty = true;
+    m_writePending = true;
+  }
+}
+
+// Records of worlds the catalogue does not have (a later build's, or a damaged key) stay in the file as they
+// are, written back untouched, but are never played: a selection of such a world moves to a world we have.
+void GameDatas::KeepSelectionInCatalogue() {
+  if (!m_services.worldCount) return;
+  const int worlds = m_services.worldCount();
+  const auto known = [worlds](int id) { return id >= 0 && id < worlds; };
+  const int selected = m_savedDatas.selectedWorldId;
+  if (known(selected) || worlds <= 0) return;
+  int choice = 0;
+  for (int id : m_savedDatas.unlockedWorlds)
+    if (known(id) && World(id)) {
+      choice = id;
+      break;
+    }
+  if (!IsWorldUnlocked(choice)) m_savedDatas.unlockedWorlds.push_back(choice);
+  m_savedDatas.worldDatas->emplace(choice, SavedDatas::WorldData{}); // keeps a record it already has
+  Engine::Log::Warn(Tag, "selected world {} is not in the catalogue; selecting world {} (its record is kept)", selected,
+                    choice);
+  m_savedDatas.selectedWorldId = choice;
 }
 
 bool GameDatas::WriteSaveFile() {
@@ -95,6 +120,7 @@ bool GameDatas::SaveDatas() {
   const bool prefsWritten = m_preferences.Save();
   // Whatever could not be written is tried again by the next save.
   m_dirty = !(fileWritten && prefsWritten);
+  m_writePending = m_dirty;
   return !m_dirty;
 }
 
@@ -109,7 +135,8 @@ void GameDatas::LoadSettings() {
   SetMusicVolume(loaded.musicVolume);
   SetSfxVolume(loaded.sfxVolume);
   SetLanguage(loaded.language);
-  m_dirty = false;
+  // Applying the settings changes nothing that needs writing, but a write that failed is still owed.
+  m_dirty = m_writePending;
 }
 
 void GameDatas::Repair(SavedDatas& r) {

@@ -124,6 +124,8 @@ public:
     std::function<void(std::string_view name)> setCurrentLanguage;
     // Number of golfers of character type 0 in the catalogue.
     std::function<int()> golferCount;
+    // Number of worlds in the catalogue (ids 0 to count - 1); unset: every world id is taken as known.
+    std::function<int()> worldCount;
     // A uniform integer in [min, maxExclusive).
     std::function<int(int min, int maxExclusive)> randomRange;
   };
@@ -272,6 +274,7 @@ public:
 private:
   void LoadPreferences();
   void LoadSaveFile();
+  void KeepSelectionInCatalogue();
   bool WriteSaveFile();
   void WritePreferences();
   SavedDatas::WorldData* SelectedWorld();
@@ -286,6 +289,7 @@ private:
   SavedDatas m_savedDatas;
   PlayerPrefDatas m_playerPrefDatas;
   bool m_dirty = false;
+  bool m_writePending = false;     // a write failed: dirty stays set until one succeeds
   bool m_savedDatasLoaded = false; // nothing is written over the file before it has been read
   Engine::Random m_fallbackRandom; // draws when no random source is bound
 };

@@ -273,7 +273,8 @@ void GameManager::Shoot() {
     } else {
       StartGame(m_shotAngle);
     }
-    if (m_context && m_context->datas) m_context->datas->SetLifetimeShots(m_context->datas->lifetimeShots() + 1);
+    if (m_context && m_context->datas && m_context->datas->lifetimeShots() < std::numeric_limits<int>::max())
+      m_context->datas->SetLifetimeShots(m_context->datas->lifetimeShots() + 1); // read from the save: saturates
     break;
   default: break;
   }

@@ -57,7 +57,15 @@ void OVAnalyticsJournal::Append(const std::string& module, const std::string& ki
       static_cast<std::int64_t>(st.st_size) + static_cast<std::int64_t>(text.size()) > maxBytes) {
     Engine::Files::Move(path, Engine::DataFolder::File(PreviousFileName));
   }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (std::string why; !Engine::Files::IsRegularOrMissing(path, &why)) {
+    // A pipe or a folder in the journal's place would block every event or take none: keep it aside.
+    const std::string aside = Engine::Files::SetAside(path);
+    Engine::Log::Error("analytics", "{}; {}", why,
+                       aside.empty() ? "no events are recorded" : "kept as '" + aside + "'");
+    if (aside.empty()) return;
+  }
+  // Non-blocking open: should a pipe appear in its place after the check, the event is lost, not the frame.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0 || !WriteAll(fd, text)) {
     static bool reported = false;
     if (!reported) Engine::Log::Error("analytics", "cannot write '{}': {}", path, std::strerror(errno));

@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <limits>
+
 namespace Orvane {
 
 void OVMainSettings::Read(const nlohmann::json& json, const std::string& assetName) {
@@ -29,7 +32,10 @@ double OVCore::playTimeSeconds() const { return app().time().unscaledTime() - m_
 
 void OVCore::OnAwake() {
   Engine::Preferences& prefs = Engine::Preferences::Shared();
-  m_currentSessionNumber = prefs.HasKey("CurrentSessionNumber") ? prefs.GetInt("CurrentSessionNumber") + 1 : 1;
+  // The count comes from a file anyone can edit: it never goes below the first session nor wraps past the
+  // largest number it can hold.
+  const int stored = prefs.HasKey("CurrentSessionNumber") ? std::max(prefs.GetInt("CurrentSessionNumber"), 0) : 0;
+  m_currentSessionNumber = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
   prefs.SetInt("CurrentSessionNumber", m_currentSessionNumber);
   prefs.Save();
 }

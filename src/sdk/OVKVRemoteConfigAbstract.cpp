@@ -4,6 +4,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/platform/SystemInfo.h"
 #include "sdk/OVABTest.h"
 #include "sdk/OVAPIHelpers.h"
@@ -13,6 +14,7 @@
 #include "sdk/OVRemoteConfigManager.h"
 #include "sdk/OrvaneSDK.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -22,38 +24,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Deeper JSON than this is no answer of the service; refusing it keeps the recursive printers safe.
-constexpr int MaxJsonDepth = 64;
-
-bool TooDeep(const std::string& text) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > MaxJsonDepth) return true;
-    } else if (c == ']' || c == '}') --depth;
-  }
-  return false;
+// What an answer of the service (and the cache made from it) may hold. No real configuration comes near
+// these; past them the first entries are kept, so a huge answer costs a few milliseconds, not seconds.
+Engine::JsonFile::Limits AnswerLimits() {
+  Engine::JsonFile::Limits limits;
+  limits.maxBytes = 16 * 1024 * 1024;
+  limits.maxDepth = 64;
+  limits.maxEntries = OVKVRemoteConfigAbstract::MaxEntries;
+  return limits;
 }
 
 std::string TypeOf(const Json& entry) {
   if (!entry.is_object()) return {};
   auto it = entry.find("type");
   return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::string AsideName(const std::string& path) {
-  std::string base = path + ".corrupt-" + std::to_string(Engine::Clock::UtcNow());
-  std::string name = base;
-  for (int n = 2; Engine::Files::Exists(name); ++n) name = base + "-" + std::to_string(n);
-  return name;
 }
 
 int MaturationDays(const Json& test) {
@@ -83,6 +67,9 @@ std::string OVKVRemoteConfigAbstract::CachePath() { return Engine::DataFolder::F
 OVModule* OVKVRemoteConfigAbstract::FindParent() { return OVRemoteConfigManager::Instance(); }
 
 void OVKVRemoteConfigAbstract::OnDestroy() {
+  if (m_pendingAnswer.valid()) m_pendingAnswer.wait(); // a parse under way ends before the module goes
+  m_pendingAnswer = {};
+  m_pendingCallback = nullptr;
   if (m_request)
     if (auto* client = app().GetSystem<Engine::HttpClient>()) client->Cancel(m_request);
   m_request = 0;
@@ -139,25 +126,60 @@ void OVKVRemoteConfigAbstract::FetchData(FetchCallback callback, const std::stri
     OVKVRemoteConfigAbstract* module = self.Get();
     if (!module) return;
     module->m_request = 0;
-    if (r.ok()) module->HandleResponse(r.body, callback);
+    if (r.ok())
+      module->HandleResponseOffFrame(r.body, callback);
     else module->HandleFailure("The A/B-test request failed: " + r.Describe(), callback);
   });
 }
 
 // --- success ------------------------------------------------------------------------------------
 
+OVKVRemoteConfigAbstract::ParsedAnswer OVKVRemoteConfigAbstract::ParseAnswer(const std::string& body) {
+  ParsedAnswer answer;
+  answer.parsed = Engine::JsonFile::Parse(body, answer.json, AnswerLimits());
+  return answer;
+}
+
 void OVKVRemoteConfigAbstract::HandleResponse(const std::string& body, const FetchCallback& callback) {
+  ApplyResponse(body, ParseAnswer(body), callback);
+}
+
+void OVKVRemoteConfigAbstract::HandleResponseOffFrame(std::string body, FetchCallback callback) {
+  if (body.size() <= InlineParseBytes || m_pendingAnswer.valid()) {
+    HandleResponse(body, callback);
+    return;
+  }
+  // Reading the text of a huge answer takes tens of milliseconds however few of its entries are kept.
+  m_pendingBody = std::move(body);
+  m_pendingCallback = std::move(callback);
+  m_pendingAnswer = std::async(std::launch::async, [text = m_pendingBody] { return ParseAnswer(text); });
+}
+
+void OVKVRemoteConfigAbstract::Update() {
+  if (!m_pendingAnswer.valid() || m_pendingAnswer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  ParsedAnswer answer = m_pendingAnswer.get();
+  const std::string body = std::move(m_pendingBody);
+  const FetchCallback callback = std::move(m_pendingCallback);
+  m_pendingBody.clear();
+  m_pendingCallback = nullptr;
+  ApplyResponse(body, std::move(answer), callback);
+}
+
+void OVKVRemoteConfigAbstract::ApplyResponse(const std::string& body, ParsedAnswer answer,
+                                             const FetchCallback& callback) {
   m_responseInfo = body;
   try {
     ReadCache();
-    ParseResponse(body);
+    ParseResponse(std::move(answer));
 
     // The cached configuration becomes exactly the response's.
-    std::vector<std::string> stale;
+    Json kept = Json::object();
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
-      if (TypeOf(it.value()) == "CONFIG") stale.push_back(it.key());
-    for (const std::string& key : stale) m_cache.erase(key);
-    for (const Json& config : m_responseConfigs) m_cache[config["name"].get<std::string>()] = config;
+      if (TypeOf(it.value()) != "CONFIG") kept.emplace(it.key(), std::move(it.value()));
+    m_cache = std::move(kept);
+    for (const Json& config : m_responseConfigs)
+      m_cache[config["name"].get<std::string>()] = config;
 
     UpdateCohort();
     MergeCache();
@@ -186,22 +208,18 @@ void OVKVRemoteConfigAbstract::ReadCache() {
   m_cacheAbtestKey.clear();
   m_cacheConfigs.clear();
   const std::string path = CachePath();
-  std::optional<std::string> text = Engine::Files::ReadAll(path);
-  if (!text) {
-    if (Engine::Files::Exists(path)) {
-      std::string aside = AsideName(path);
-      LogError("Cannot read " + path + "; it is kept as " + aside + " and the cache starts empty.");
-      Engine::Files::Move(path, aside);
-    }
+  Json cache;
+  const Engine::JsonFile::Read read = Engine::JsonFile::ReadFile(path, cache, AnswerLimits());
+  if (read.status == Engine::JsonFile::Read::Status::Missing) return;
+  if (!read.ok() || !cache.is_object()) {
+    const std::string aside = Engine::Files::SetAside(path);
+    LogError((read.ok() ? path + " is not a JSON object" : read.error) + "; it is kept as " + aside +
+             " and the cache starts empty.");
     return;
   }
-  Json cache = TooDeep(*text) ? Json(Json::value_t::discarded) : Json::parse(*text, nullptr, false);
-  if (cache.is_discarded() || !cache.is_object()) {
-    std::string aside = AsideName(path);
-    LogError(path + " is not a JSON object; it is kept as " + aside + " and the cache starts empty.");
-    Engine::Files::Move(path, aside);
-    return;
-  }
+  if (read.dropped)
+    LogWarning(std::to_string(read.dropped) + " entries of " + path + " past the first " + std::to_string(MaxEntries) +
+               " of an object or list are left out.");
   std::vector<std::string> dropped;
   for (auto it = cache.begin(); it != cache.end(); ++it) {
     std::string type = TypeOf(it.value());
@@ -218,11 +236,14 @@ void OVKVRemoteConfigAbstract::ReadCache() {
   m_cache = std::move(cache);
 }
 
-void OVKVRemoteConfigAbstract::ParseResponse(const std::string& body) {
+void OVKVRemoteConfigAbstract::ParseResponse(ParsedAnswer answer) {
   m_responseConfigs.clear();
   m_responseAbtest.reset();
-  if (TooDeep(body)) throw std::runtime_error("the response is nested too deeply");
-  Json response = Json::parse(body); // throws on text that is not JSON
+  if (!answer.parsed.ok) throw std::runtime_error("the response is " + answer.parsed.error);
+  if (answer.parsed.dropped)
+    LogWarning(std::to_string(answer.parsed.dropped) + " entries of the response past the first " +
+               std::to_string(MaxEntries) + " of an object or list are left out.");
+  Json response = std::move(answer.json);
   std::vector<Json> entries;
   if (response.is_array()) {
     for (Json& e : response) entries.push_back(std::move(e));

@@ -3,26 +3,25 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace Orvane {
 
 OVPlatformRemoteConfig::TaskEnd OVPlatformRemoteConfig::Fetch(double) {
   const std::string path = Engine::DataFolder::File(FileName);
-  std::optional<std::string> text = Engine::Files::ReadAll(path);
-  if (!text && Engine::Files::Exists(path)) {
-    Engine::Log::Error("remote-switches", "cannot read '{}'", path);
+  nlohmann::json values = nlohmann::json::object();
+  const Engine::JsonFile::Read read = Engine::JsonFile::ReadFile(path, values);
+  if (!read.ok() && read.status != Engine::JsonFile::Read::Status::Missing) {
+    const std::string aside = Engine::Files::SetAside(path);
+    Engine::Log::Error("remote-switches", "{}; kept as '{}', the defaults stay", read.error, aside);
     m_info = {LastFetchStatus::Failure, FailureReason::Error, m_info.fetchTimeLocal, 0};
     return TaskEnd::Faulted;
   }
-  nlohmann::json values = nlohmann::json::object();
-  if (text) {
-    values = nlohmann::json::parse(*text, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-      Engine::Log::Error("remote-switches", "'{}' is not a JSON object of switches; the defaults stay", path);
-      m_info = {LastFetchStatus::Failure, FailureReason::Error, m_info.fetchTimeLocal, 0};
-      return TaskEnd::Faulted;
-    }
+  if (read.ok() && !values.is_object()) {
+    Engine::Log::Error("remote-switches", "'{}' is not a JSON object of switches; the defaults stay", path);
+    m_info = {LastFetchStatus::Failure, FailureReason::Error, m_info.fetchTimeLocal, 0};
+    return TaskEnd::Faulted;
   }
   m_fetched = std::move(values);
   m_hasFetched = true;

@@ -31,7 +31,8 @@ Ran Shell(const std::string& command) {
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+    run.output.append(buffer, n);
   const int status = ::pclose(pipe);
   run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -56,7 +57,8 @@ protected:
     ASSERT_EQ(run.code, 0) << run.output;
   }
   void MonoRewrite(const std::string& in, const std::string& out) {
-    const Ran run = Shell(std::string(QUILLO_MONO) + " " + QUILLO_SAVE_PEER + " rewrite " + Quoted(in) + " " + Quoted(out));
+    const Ran run =
+        Shell(std::string(QUILLO_MONO) + " " + QUILLO_SAVE_PEER + " rewrite " + Quoted(in) + " " + Quoted(out));
     ASSERT_EQ(run.code, 0) << run.output;
   }
   Record OursRead(const std::string& file) {
@@ -133,6 +135,19 @@ TEST_F(SaveInterop, MonoToOursToMonoKeepsTheRecord) {
   EXPECT_LE(ReadFile(ours).size(), ReadFile(mono).size());
 }
 
+// A later build of the game files its classes under another version of its library; .NET binds them all the
+// same, and so do we.
+TEST_F(SaveInterop, WeReadTheFileOfALaterBuildWhoseLibraryHasAnotherVersion) {
+  const std::string file = folder.File("later.sav"), input = folder.File("input.txt");
+  WriteFile(input, ToText(TypicalRecord()));
+  const Ran run =
+      Shell(std::string(QUILLO_MONO) + " " + QUILLO_SAVE_PEER_LATER + " write " + Quoted(file) + " < " + Quoted(input));
+  ASSERT_EQ(run.code, 0) << run.output;
+  const std::string bytes = ReadFile(file);
+  ASSERT_NE(bytes.find("QuilloGolf, Version=3.2.1.0"), std::string::npos) << "the peer did not carry the later version";
+  EXPECT_EQ(OursRead(file), TypicalRecord());
+}
+
 // --- records of earlier builds, written by mono, loaded and repaired by the game --------------------------
 
 struct LegacyCase {
@@ -148,7 +163,8 @@ const LegacyCase LegacyCases[] = {
        EXPECT_EQ(d.coins(), 4'294'967'293u);
        EXPECT_EQ(d.savedDatas().coins, 0);
      }},
-    {"positive coins", [](Record& r) { r.coins = 2500; }, "", [](const Quillo::GameDatas& d) { EXPECT_EQ(d.coins(), 2500u); }},
+    {"positive coins", [](Record& r) { r.coins = 2500; }, "",
+     [](const Quillo::GameDatas& d) { EXPECT_EQ(d.coins(), 2500u); }},
     {"golden balls", [](Record& r) { r.goldenBallCount = 4; }, "",
      [](const Quillo::GameDatas& d) {
        EXPECT_EQ(d.GetBallCount(1), 4);
@@ -161,11 +177,17 @@ const LegacyCase LegacyCases[] = {
        EXPECT_EQ(d.savedDatas().worldDatas->count(0), 1u);
      }},
     {"no ball launches member", [](Record&) {}, "temporaryBallLaunches",
-     [](const Quillo::GameDatas& d) { EXPECT_EQ(d.savedDatas().temporaryBallLaunches, (std::map<int, int>{{0, 0}})); }},
+     [](const Quillo::GameDatas& d) {
+       EXPECT_EQ(d.savedDatas().temporaryBallLaunches, (std::map<int, int>{{0, 0}}));
+     }},
     {"null ball launches", [](Record& r) { r.temporaryBallLaunches.reset(); }, "",
-     [](const Quillo::GameDatas& d) { EXPECT_EQ(d.savedDatas().temporaryBallLaunches, (std::map<int, int>{{0, 0}})); }},
+     [](const Quillo::GameDatas& d) {
+       EXPECT_EQ(d.savedDatas().temporaryBallLaunches, (std::map<int, int>{{0, 0}}));
+     }},
     {"no world records member",
-     [](Record& r) { r.unlockedWorlds = {0, 1}, r.selectedWorldId = 1, r.characterLevel = 2, r.bestScore = 650; },
+     [](Record& r) {
+       r.unlockedWorlds = {0, 1}, r.selectedWorldId = 1, r.characterLevel = 2, r.bestScore = 650;
+     },
      "worldDatas",
      [](const Quillo::GameDatas& d) {
        EXPECT_EQ(d.GetWorldCurrentGoal(0), 2);

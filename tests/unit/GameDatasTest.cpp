@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -519,6 +521,52 @@ TEST_F(GameDatasTest, AFailedWriteIsReportedAndTriedAgainByTheNextSave) {
   datas->SetDiamonds(3);
   EXPECT_FALSE(datas->SaveDatas());
   EXPECT_TRUE(datas->dirty());
+}
+
+TEST_F(GameDatasTest, AFailedFirstWriteStaysPendingThroughTheSettingsUntilAWriteSucceeds) {
+  const std::string blocked = folder.File("blocked");
+  WriteFile(blocked, "a file where the data folder should be");
+  auto datas = Make(blocked + "/product.sav");
+  datas->LoadDatas();
+  datas->LoadSettings(); // as the application does right after loading
+  EXPECT_TRUE(datas->dirty()) << "applying the settings must not forget the write that failed";
+  EXPECT_FALSE(datas->SaveDatas());
+  EXPECT_TRUE(datas->dirty());
+
+  // The folder becomes usable: the next save writes the file, and only then is nothing owed.
+  std::filesystem::remove(blocked);
+  std::filesystem::create_directory(blocked);
+  EXPECT_TRUE(datas->SaveDatas());
+  EXPECT_FALSE(datas->dirty());
+  EXPECT_TRUE(Engine::Files::Exists(blocked + "/product.sav"));
+  datas->LoadSettings();
+  EXPECT_FALSE(datas->dirty()) << "once written, applying the settings leaves the data clean";
+}
+
+TEST_F(GameDatasTest, WorldsTheCatalogueLacksAreKeptInTheFileButNeverPlayed) {
+  Record r = TypicalRecord(); // worlds 0 to 9, world 9 selected below
+  GameDatas::Repair(r);
+  Record::WorldData unknown;
+  unknown.coins = 5150;
+  unknown.highScore = 77;
+  r.worldDatas->emplace(515, unknown);
+  r.unlockedWorlds.push_back(515);
+  r.selectedWorldId = 515;
+  WriteFile(saveFile, Quillo::Save::Serialize(r));
+
+  GameDatas::Services services;
+  services.worldCount = [] { return 6; };
+  GameDatas datas(saveFile, prefs, services);
+  datas.LoadDatas();
+  EXPECT_GE(datas.selectedWorldId(), 0);
+  EXPECT_LT(datas.selectedWorldId(), 6) << "a world the catalogue lacks is never the one played";
+  EXPECT_NE(datas.coins(), 5150u);
+  EXPECT_TRUE(log.Has("warning", "not in the catalogue"));
+
+  const Record disk = OnDisk();
+  ASSERT_TRUE(disk.worldDatas && disk.worldDatas->count(515));
+  EXPECT_EQ(disk.worldDatas->at(515), unknown) << "its record is written back untouched";
+  EXPECT_EQ(std::count(disk.unlockedWorlds.begin(), disk.unlockedWorlds.end(), 515), 1);
 }
 
 TEST_F(GameDatasTest, ProgressSurvivesARestart) {

@@ -102,3 +102,21 @@ TEST(OVCore, TheWholeTreeStartsInItsFirstFrame) {
     EXPECT_TRUE(log.Contains(std::string("[OV ") + name + "] [1.0.0] Initialization started...")) << name;
   EXPECT_TRUE(log.Contains("[OV SDK] RemoteConfig is init : False", "error"));
 }
+
+// The launch counter is read from the preferences file, which anyone can edit: it saturates instead of
+// wrapping (a signed overflow, and a negative session number after it), and a negative one restarts at 1.
+TEST(OVCore, TheLaunchCounterReadFromTheFileSaturates) {
+  SdkTestEnvironment env;
+  struct Case {
+    int stored;
+    int expected;
+  };
+  for (const Case c :
+       {Case{2147483647, 2147483647}, Case{2147483646, 2147483647}, Case{-5, 1}, Case{-2147483647 - 1, 1}}) {
+    env.EndLaunch(); // the file is written as a player (or anyone) left it
+    env.WriteDataFile("prefs.json", "{\"CurrentSessionNumber\": " + std::to_string(c.stored) + "}");
+    ASSERT_TRUE(env.Launch().FramesUntil(CoreDone, 10));
+    EXPECT_EQ(OrvaneSDK::CurrentSessionNumber(), c.expected) << "stored " << c.stored;
+    EXPECT_EQ(env.prefs().GetInt("CurrentSessionNumber"), c.expected) << "stored " << c.stored;
+  }
+}

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace Orvane;
 using QuilloTest::LogCapture;
@@ -300,4 +302,71 @@ TEST_F(FetchFixture, AFirstLaunchCreatesTheCacheFile) {
   env.Launch();
   env.driver().Frames(1);
   EXPECT_EQ(env.ReadDataFile("remoteConfig.json"), R"({"":{}})");
+}
+
+// An answer far larger than any real one (70,000 keys): the first entries of each object and list are used
+// and the rest are left out with a warning, so neither this launch nor the later ones that read the cache
+// stall on it. The figure of how long it takes is in bench/RemoteConfigBench.cpp.
+TEST_F(FetchFixture, AHugeAnswerIsCutToItsFirstEntriesWithAWarning) {
+  std::string params = R"({"TestA":7)";
+  for (int i = 1; i < 70'000; ++i)
+    params += ",\"k" + std::to_string(i) + "\":" + std::to_string(i % 10);
+  params += "}";
+  std::string padding;
+  for (int i = 0; i < 70'000; ++i)
+    padding += ",\"x" + std::to_string(i) + "\":1";
+  const struct {
+    const char* name;
+    std::string body;
+  } answers[] = {
+      {"a configuration of 70,000 parameters", R"([{"type":"CONFIG","name":"base","params":)" + params + "}]"},
+      {"an object of 70,000 entries", R"({"cfg":{"type":"CONFIG","name":"base","params":{"TestA":7}})" + padding + "}"},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.name);
+    StartLaunch();
+    LogCapture caseLog;
+    ASSERT_TRUE(Respond(answer.body));
+    EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 7);
+    EXPECT_TRUE(caseLog.Contains("of the response past the first 1024 of an object or list are left out", "warning"));
+    const Json cache = Cache();
+    ASSERT_TRUE(cache.contains("base"));
+    EXPECT_LE(cache["base"]["params"].size(), OVKVRemoteConfigAbstract::MaxEntries);
+    EXPECT_LE(cache.size(), OVKVRemoteConfigAbstract::MaxEntries);
+
+    // A later launch without the network reads the cut cache and applies it.
+    StartLaunch();
+    Fail();
+    EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 7);
+  }
+}
+
+// The service's answers arrive through HandleResponseOffFrame: a large one is read on a worker thread and
+// applied in a later frame, so the frame that received it does not wait for the text to be read.
+TEST_F(FetchFixture, ALargeAnswerIsReadOffTheFrameAndAppliedInALaterOne) {
+  std::string padding;
+  for (int i = 0; i < 70'000; ++i)
+    padding += ",\"x" + std::to_string(i) + "\":1";
+  const std::string body = R"({"cfg":{"type":"CONFIG","name":"base","params":{"TestA":9}})" + padding + "}";
+  ASSERT_GT(body.size(), OVKVRemoteConfigAbstract::InlineParseBytes);
+  StartLaunch();
+  std::optional<bool> result;
+  fetcher->HandleResponseOffFrame(body, [&](bool ok) { result = ok; });
+  EXPECT_FALSE(result.has_value()) << "the answer is not handled inside the call that received it";
+  EXPECT_TRUE(fetcher->answerPending());
+  // Frames go on while the worker reads (a headless frame takes far less than the read).
+  for (int i = 0; i < 10'000 && !result; ++i) {
+    env.driver().Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(result.has_value()) << "the answer was never applied";
+  EXPECT_TRUE(*result);
+  EXPECT_FALSE(fetcher->answerPending());
+  EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 9);
+
+  // A small answer is handled at once, as before.
+  result.reset();
+  fetcher->HandleResponseOffFrame("[" + Config("base", 4) + "]", [&](bool ok) { result = ok; });
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 4);
 }

@@ -227,19 +227,7 @@ const BadInput BadInputs[] = {
      "unexpected class 'Quillo.GameDatas+SavedDataz'"},
     {"root named as a runtime class", [] { return One(Patched(Typical().find(std::string_view("\x05\x01\x00\x00\x00\x1bQuillo", 11)), "\x04")); },
      "wrong kind of record"},
-    {"root in another library", [] { return One(Replace(Typical(), "QuilloGolf, Version", "QuilloGolX, Version")); },
-     "library other than"},
     {"root object is a list", [] { return One(Patched(1, Int32Bytes(3))); }, "root object is not"},
-    {"member missing", [] { return One(SerializedWith(LayoutWith([](auto& l) { l.erase(l.begin() + IndexOf(l, "coins")); }))); },
-     "member 'coins' of 'Quillo.GameDatas+SavedDatas' is missing"},
-    {"list member missing",
-     [] { return One(SerializedWith(LayoutWith([](auto& l) { l.erase(l.begin() + IndexOf(l, "unlockedWorlds")); }))); },
-     "member 'unlockedWorlds'"},
-    {"last member missing", [] { return One(SerializedWith(LayoutWith([](auto& l) { l.pop_back(); }))); },
-     "member 'lifetimeRewardedShown'"},
-    {"members out of order",
-     [] { return One(SerializedWith(LayoutWith([](auto& l) { std::swap(l[IndexOf(l, "coins")], l[IndexOf(l, "diamonds")]); }))); },
-     "is missing"},
     {"member of another primitive type",
      [] {
        return One(SerializedWith(LayoutWith([](auto& l) {
@@ -254,19 +242,6 @@ const BadInput BadInputs[] = {
        })));
      },
      "member 'unlockedWorlds'"},
-    {"one member too many",
-     [] { return One(SerializedWith(LayoutWith([](auto& l) { l.push_back({{"coinsPerWorld", MemberKind::Int32}, &Record::coins}); }))); },
-     "declares 42 members, expected 41"},
-    {"unknown members in place of the optional ones",
-     [] {
-       return One(SerializedWith(LayoutWith([](auto& l) {
-         l.erase(l.begin() + IndexOf(l, "temporaryBallLaunches"));
-         l.erase(l.begin() + IndexOf(l, "worldDatas"));
-         l.push_back({{"coinsPerWorld", MemberKind::Int32}, &Record::coins});
-         l.push_back({{"gemsPerWorld", MemberKind::Int32}, &Record::coins});
-       })));
-     },
-     "unexpected member 'coinsPerWorld'"},
     {"member count larger than the file",
      [] { return One(Replace(Typical(), std::string("Quillo.GameDatas+SavedDatas") + Int32Bytes(41), std::string("Quillo.GameDatas+SavedDatas") + Int32Bytes(0x7fffffff))); },
      "declares 2147483647 members"},

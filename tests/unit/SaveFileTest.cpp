@@ -5,11 +5,13 @@
 
 #include "data/save/SaveFile.h"
 #include "data/save/SaveFileFormat.h"
+#include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -173,6 +175,100 @@ TEST_F(SaveFileOnDisk, AFailedWriteIsReported) {
   std::string error;
   EXPECT_FALSE(file.Save(TypicalRecord(), &error));
   EXPECT_FALSE(error.empty());
+}
+
+// --- the side checksum ------------------------------------------------------------------------------------
+
+// Flips one bit of the value of the diamonds member (a value found nowhere else in them) in the file at `file`.
+void FlipDiamondsBit(const std::string& file, int diamonds) {
+  std::string bytes = ReadFile(file);
+  const std::string value = Int32Bytes(diamonds);
+  const std::size_t at = bytes.find(value);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+  WriteFile(file, bytes);
+}
+
+TEST_F(SaveFileOnDisk, EverySaveWritesAChecksumBesideTheFileAndTheBackup) {
+  SaveFile file(path);
+  file.Load();
+  ASSERT_TRUE(file.Save(WithDiamonds(7654321)));
+  ASSERT_TRUE(file.Save(WithDiamonds(7654322)));
+  EXPECT_TRUE(Engine::Files::Exists(path + ".sum"));
+  EXPECT_TRUE(Engine::Files::Exists(file.backupPath() + ".sum"));
+  EXPECT_EQ(ReadFile(path + ".sum"), "sha256 " + Engine::Crypto::Sha256Hex(ReadFile(path)) + "\n");
+  EXPECT_EQ(ReadFile(file.backupPath() + ".sum"),
+            "sha256 " + Engine::Crypto::Sha256Hex(ReadFile(file.backupPath())) + "\n");
+}
+
+// A bit flipped in the file, the backup or both, and the side files there or not: which record loads.
+TEST_F(SaveFileOnDisk, AFileThatDoesNotMatchItsChecksumGivesWayToABetterBackup) {
+  enum class Expect { File, Backup };
+  const struct {
+    const char* name;
+    bool flipFile, flipBackup, removeFileSum, removeBackupSum;
+    Expect expect;
+    const char* warning;
+  } cases[] = {
+      {"both match", false, false, false, false, Expect::File, nullptr},
+      {"file flipped, backup good", true, false, false, false, Expect::Backup, "does not match its checksum; restored"},
+      {"file flipped, backup flipped too", true, true, false, false, Expect::File, "the backup is no better"},
+      {"file flipped, backup without checksum", true, false, false, true, Expect::Backup, "restored"},
+      {"file without checksum (a .NET or older save)", true, false, true, false, Expect::File, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformTest::TempFolder dir;
+    const std::string save = dir.File("product.sav");
+    {
+      SaveFile writer(save);
+      writer.Load();
+      ASSERT_TRUE(writer.Save(WithDiamonds(7654321)));
+      ASSERT_TRUE(writer.Save(WithDiamonds(7654322))); // the backup holds 7654321
+    }
+    if (c.flipFile) FlipDiamondsBit(save, 7654322);
+    if (c.flipBackup) FlipDiamondsBit(save + ".bak", 7654321);
+    if (c.removeFileSum) std::filesystem::remove(save + ".sum");
+    if (c.removeBackupSum) std::filesystem::remove(save + ".bak.sum");
+
+    LogCapture caseLog;
+    SaveFile file(save);
+    const SaveFile::Loaded loaded = file.Load();
+    const int fileDiamonds = c.flipFile ? (7654322 ^ 0x10) : 7654322;
+    const int backupDiamonds = c.flipBackup ? (7654321 ^ 0x10) : 7654321;
+    if (c.expect == Expect::File) {
+      EXPECT_EQ(loaded.origin, SaveFile::Origin::File);
+      EXPECT_EQ(loaded.record.diamonds, fileDiamonds);
+    } else {
+      EXPECT_EQ(loaded.origin, SaveFile::Origin::Backup);
+      EXPECT_EQ(loaded.record.diamonds, backupDiamonds);
+    }
+    if (c.warning)
+      EXPECT_TRUE(caseLog.Has("warning", c.warning));
+    else
+      EXPECT_FALSE(caseLog.Has("warning", "checksum"));
+  }
+}
+
+TEST_F(SaveFileOnDisk, AfterARestoreTheDamagedFileIsKeptAsideAndTheGoodBackupStays) {
+  {
+    SaveFile writer(path);
+    writer.Load();
+    ASSERT_TRUE(writer.Save(WithDiamonds(7654321)));
+    ASSERT_TRUE(writer.Save(WithDiamonds(7654322)));
+  }
+  FlipDiamondsBit(path, 7654322);
+  SaveFile file(path);
+  ASSERT_EQ(file.Load().origin, SaveFile::Origin::Backup);
+  EXPECT_EQ(CorruptFiles().size(), 1u);
+  ASSERT_TRUE(file.Save(WithDiamonds(7654323)));
+  Record backup;
+  ASSERT_EQ(ReadRecordFile(file.backupPath(), backup), "");
+  EXPECT_EQ(backup.diamonds, 7654321) << "the damaged file never replaces the good backup";
+  SaveFile again(path);
+  const SaveFile::Loaded reloaded = again.Load();
+  EXPECT_EQ(reloaded.origin, SaveFile::Origin::File);
+  EXPECT_EQ(reloaded.record.diamonds, 7654323);
 }
 
 } // namespace

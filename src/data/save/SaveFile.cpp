@@ -2,6 +2,7 @@
 
 #include "data/save/SaveFileFormat.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 
@@ -19,7 +20,8 @@ SaveFile::SaveFile(std::string path, Writer writer) : m_path(std::move(path)), m
   if (!m_writer) m_writer = [](const std::string& p, std::string_view b, std::string* e) { return Engine::Files::WriteAtomically(p, b, e); };
 }
 
-bool SaveFile::TryRead(const std::string& path, GameDatas::SavedDatas& record, std::string& error) const {
+bool SaveFile::TryRead(const std::string& path, GameDatas::SavedDatas& record, std::string& error,
+                       std::string* digest) const {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) {
@@ -35,7 +37,37 @@ bool SaveFile::TryRead(const std::string& path, GameDatas::SavedDatas& record, s
     error = "cannot read it";
     return false;
   }
+  if (digest) *digest = Engine::Crypto::Sha256Hex(*bytes);
   return Deserialize(*bytes, record, error);
+}
+
+namespace {
+constexpr std::string_view ChecksumPrefix = "sha256 ";
+constexpr std::size_t MaxChecksumFileBytes = 256;
+} // namespace
+
+SaveFile::Check SaveFile::Verify(const std::string& path, const std::string& digest) const {
+  const std::string sumPath = ChecksumPath(path);
+  Engine::Files::ReadResult sum = Engine::Files::ReadRegular(sumPath, MaxChecksumFileBytes);
+  if (sum.status == Engine::Files::ReadResult::Status::Missing) return Check::NoChecksum;
+  std::string_view text = sum.bytes;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.remove_suffix(1);
+  if (!sum.ok() || text.substr(0, ChecksumPrefix.size()) != ChecksumPrefix) {
+    Engine::Log::Warn(Tag, "checksum file {} cannot be read; {} is taken as damaged", sumPath, path);
+    return Check::Mismatch;
+  }
+  return text.substr(ChecksumPrefix.size()) == digest ? Check::Match : Check::Mismatch;
+}
+
+bool SaveFile::WriteChecksum(const std::string& path, const std::string& digest) const {
+  std::string error;
+  if (m_writer(ChecksumPath(path), std::string(ChecksumPrefix) + digest + "\n", &error)) return true;
+  // A stale checksum would send the next start to the backup: better none at all.
+  std::error_code ec;
+  std::filesystem::remove(ChecksumPath(path), ec);
+  Engine::Log::Warn(Tag, "cannot write the checksum of {}: {}", path, error);
+  return false;
 }
 
 void SaveFile::MoveAside(const std::string& path) const {
@@ -53,19 +85,47 @@ void SaveFile::MoveAside(const std::string& path) const {
 SaveFile::Loaded SaveFile::Load() {
   Loaded loaded;
   m_fileIsGood = false;
+  m_fileDigest.clear();
   std::string error;
+  const std::string backup = backupPath();
   if (Engine::Files::Exists(m_path)) {
-    if (TryRead(m_path, loaded.record, error)) {
+    std::string digest;
+    if (TryRead(m_path, loaded.record, error, &digest)) {
+      const Check check = Verify(m_path, digest);
+      if (check != Check::Mismatch) {
+        m_fileIsGood = true;
+        m_fileDigest = digest;
+        loaded.origin = Origin::File;
+        return loaded;
+      }
+      // Bits of the file changed after it was written: the backup first, if it is any better.
+      GameDatas::SavedDatas fromBackup;
+      std::string backupDigest, backupError;
+      const bool backupRead = Engine::Files::Exists(backup) && TryRead(backup, fromBackup, backupError, &backupDigest);
+      const Check backupCheck = backupRead ? Verify(backup, backupDigest) : Check::Unreadable;
+      if (backupCheck > check) {
+        Engine::Log::Warn(Tag, "save file {} does not match its checksum; restored the player's data from {}", m_path,
+                          backup);
+        MoveAside(m_path);
+        loaded.record = std::move(fromBackup);
+        loaded.origin = Origin::Backup;
+        return loaded;
+      }
+      Engine::Log::Warn(
+          Tag, "save file {} does not match its checksum and the backup is no better; loading it as it is", m_path);
       m_fileIsGood = true;
+      m_fileDigest = digest;
       loaded.origin = Origin::File;
       return loaded;
     }
     Engine::Log::Error(Tag, "save file {} is unreadable: {}", m_path, error);
     MoveAside(m_path);
   }
-  const std::string backup = backupPath();
   if (Engine::Files::Exists(backup)) {
-    if (TryRead(backup, loaded.record, error)) {
+    std::string digest;
+    if (TryRead(backup, loaded.record, error, &digest)) {
+      if (Verify(backup, digest) == Check::Mismatch)
+        Engine::Log::Warn(Tag, "backup {} does not match its checksum; it is all there is, so it is loaded", backup);
       Engine::Log::Warn(Tag, "restored the player's data from {}", backup);
       loaded.origin = Origin::Backup;
       return loaded;
@@ -93,7 +153,12 @@ void SaveFile::KeepBackup() const {
     fs::copy_file(m_path, temporary, fs::copy_options::overwrite_existing, ec);
   }
   if (!ec) fs::rename(temporary, backup, ec);
-  if (ec) Engine::Log::Warn(Tag, "cannot keep {} as backup: {}", m_path, ec.message());
+  if (ec) {
+    Engine::Log::Warn(Tag, "cannot keep {} as backup: {}", m_path, ec.message());
+    return;
+  }
+  // The backup's checksum is the one of the file it was; without it the backup loads as an unchecked file.
+  if (m_fileDigest.empty() || !WriteChecksum(backup, m_fileDigest)) fs::remove(ChecksumPath(backup), ec);
 }
 
 bool SaveFile::Save(const GameDatas::SavedDatas& record, std::string* error) {
@@ -105,6 +170,8 @@ bool SaveFile::Save(const GameDatas::SavedDatas& record, std::string* error) {
     return false;
   }
   m_fileIsGood = true;
+  m_fileDigest = Engine::Crypto::Sha256Hex(m_bytes);
+  WriteChecksum(m_path, m_fileDigest); // the save itself is in place even when this fails
   return true;
 }
 

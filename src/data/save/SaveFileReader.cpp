@@ -1,14 +1,18 @@
-// Reads "product.sav" in two passes. The first walks the records, accepting only the classes and members of
+// Reads "product.sav" in two passes. The first walks the records, accepting only the classes of
 // SaveFileSchema.h, checking every length and count against the bytes left before it allocates anything, and
-// keeps the values in flat tables. The second follows the references from the root and builds the record,
-// checking that each reference leads to an object of the class that belongs there. Nothing named by the file
-// is ever created: a class name is only ever compared with the names we know.
+// keeps the values in flat tables. Classes are known by their names whatever library and version the file
+// files them under (another build of the game, another runtime), and members by name, as the runtime's own
+// reader binds them: a member the game does not know is read past, members may come in any order, and a
+// member of the game's own classes that the file lacks keeps its default. The second follows the references from the
+// root and builds the record, checking that each reference leads to an object of the class that belongs there. Nothing
+// named by the file is ever created: a class name is only ever compared with the names we know.
 #include "data/save/SaveFileFormat.h"
 
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Quillo::Save {
@@ -69,10 +73,82 @@ struct Value {
 enum class NodeKind : std::uint8_t { Object, IntArray, PairArray };
 struct Node {
   NodeKind kind;
-  const ClassSpec* shape;      // the object's class; for a pair array, its element class
-  std::uint64_t present;      // objects: the members the file holds
+  const ClassSpec* shape;     // the object's class; for a pair array, its element class
+  std::uint32_t layout;       // objects: index into m_layouts, how the file lays out the members
   std::uint32_t begin, count; // into m_values (objects), m_ints or m_elements (arrays)
 };
+
+// One member as a class record declares it, in the file's order.
+constexpr std::uint8_t UnknownMember = 0xff;
+struct MemberInfo {
+  std::uint8_t slot = UnknownMember; // index into the class's members, or a member the game does not know
+  BinaryType binary = BinaryType::Primitive;
+  PrimitiveType primitive = PrimitiveType::None;
+};
+struct ClassLayout {
+  std::vector<MemberInfo> members;
+};
+
+// A type name with the library names taken out of its generic arguments:
+// "List`1[[System.Int32, mscorlib, Version=4.0.0.0, ...]]" becomes "List`1[[System.Int32]]", so the names of
+// another runtime or another build of the game still name the same types. Empty for a name nested beyond
+// reason, which then matches nothing.
+std::string CanonicalTypeName(std::string_view name) {
+  enum class Frame : std::uint8_t { Arguments, QualifiedArgument, Library };
+  constexpr std::size_t MaxFrames = 16;
+  std::vector<Frame> frames;
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!frames.empty() && frames.back() == Frame::Library) {
+      if (c == ']') {
+        frames.pop_back(); // the library's own frame
+        frames.pop_back(); // the argument it qualified
+        out.push_back(']');
+      }
+      continue;
+    }
+    if (c == '[') {
+      if (i + 1 < name.size() && name[i + 1] == ']') { // an array: "[]"
+        out += "[]";
+        ++i;
+        continue;
+      }
+      if (frames.size() >= MaxFrames) return {};
+      const bool argumentStart = !frames.empty() && frames.back() == Frame::Arguments && !out.empty() &&
+                                 (out.back() == '[' || out.back() == ',');
+      frames.push_back(argumentStart ? Frame::QualifiedArgument : Frame::Arguments);
+      out.push_back('[');
+    } else if (c == ']') {
+      if (frames.empty()) return {};
+      frames.pop_back();
+      out.push_back(']');
+    } else if (c == ',' && !frames.empty() && frames.back() == Frame::QualifiedArgument) {
+      frames.push_back(Frame::Library); // ", mscorlib, Version=..." up to the closing bracket
+    } else {
+      out.push_back(c);
+    }
+  }
+  return frames.empty() ? out : std::string();
+}
+
+// The canonical names of the classes the game knows, in the order of Classes.
+const std::vector<std::string>& CanonicalClassNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const ClassSpec& c : Classes)
+      v.push_back(CanonicalTypeName(c.name));
+    return v;
+  }();
+  return names;
+}
+
+bool SameType(std::string_view fileName, std::string_view ours) {
+  if (fileName == ours) return true;
+  const std::string canonical = CanonicalTypeName(fileName);
+  return !canonical.empty() && canonical == CanonicalTypeName(ours);
+}
 
 class Reader final {
 public:
@@ -97,6 +173,10 @@ public:
         ReadLibrary();
         continue;
       }
+      if (type == static_cast<std::uint8_t>(RecordType::BinaryObjectString)) { // only ever a member we skip
+        SkipString();
+        continue;
+      }
       ReadObjectRecord(type, 0);
     }
     if (Remaining() != 0) Fail(std::to_string(Remaining()) + " bytes after the end of the record");
@@ -112,8 +192,13 @@ public:
     for (std::size_t i = 0; i < SavedDatasLayout.size(); ++i) {
       const RecordMember& member = SavedDatasLayout[i];
       const Value v = m_values[root->begin + i];
+      // A member the file lacks keeps the new record's default; a missing dictionary is left for the repair.
+      if (v.tag == ValueTag::Absent && !member.shape.mayBeAbsent) continue;
       std::visit([&](auto field) { Assign(record.*field, v, member.shape.name); }, member.field);
     }
+    // What members the game does not know refer to belongs to the record too, though nothing of it is kept.
+    for (const std::int32_t id : m_skippedReferences)
+      if (const Node* node = FindById(id)) ReachAll(*node);
     // Every object must belong to the record: a stray one is what is left when a count was cut short.
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
       if (!m_reached[i]) Error("the file holds an object that is not part of the record");
@@ -164,17 +249,16 @@ private:
   }
 
   // --- records ----------------------------------------------------------------------------------------
+  // Any library: a save written by another build of the game files its classes under its own name and version.
   void ReadLibrary() {
     const std::int32_t id = Int32("library id");
-    const std::string_view name = String("library name");
-    if (m_libraries.count(id)) Fail("library " + std::to_string(id) + " declared twice");
-    m_libraries.emplace(id, name == Names::Library);
+    String("library name");
+    if (!m_libraries.insert(id).second) Fail("library " + std::to_string(id) + " declared twice");
   }
 
-  void CheckGameLibrary(std::int32_t id, std::string_view className) const {
-    const auto it = m_libraries.find(id);
-    if (it == m_libraries.end()) Fail("class " + Printable(className) + " names undeclared library " + std::to_string(id));
-    if (!it->second) Fail("class " + Printable(className) + " is filed under a library other than " + std::string(Names::Library));
+  void CheckLibrary(std::int32_t id, std::string_view className) const {
+    if (!m_libraries.count(id))
+      Fail("class " + Printable(className) + " names undeclared library " + std::to_string(id));
   }
 
   // An object or array record whose type byte has been read; returns its node.
@@ -197,69 +281,109 @@ private:
     return index;
   }
 
+  const ClassSpec* FindClass(std::string_view name) const {
+    for (const ClassSpec& c : Classes)
+      if (c.name == name) return &c;
+    const std::string canonical = CanonicalTypeName(name);
+    if (canonical.empty()) return nullptr;
+    const auto& names = CanonicalClassNames();
+    for (std::size_t i = 0; i < Classes.size(); ++i)
+      if (names[i] == canonical) return &Classes[i];
+    return nullptr;
+  }
+
   std::uint32_t ReadClass(bool system, int depth) {
     const std::int32_t id = Int32("object id");
     const std::string_view name = String("class name");
-    const ClassSpec* shape = nullptr;
-    for (const ClassSpec& c : Classes)
-      if (c.name == name) shape = &c;
+    const ClassSpec* shape = FindClass(name);
     if (!shape) Fail("unexpected class " + Printable(name));
     if (shape->inGameLibrary == system) Fail("class " + Printable(name) + " in the wrong kind of record");
 
+    // Every member takes at least its name's length byte and its type byte.
     const std::int32_t count = Int32("member count");
-    if (count < 0 || static_cast<std::size_t>(count) > shape->members.size())
-      Fail("class " + Printable(name) + " declares " + std::to_string(count) + " members, expected " +
-           std::to_string(shape->members.size()));
+    if (count < 0 || static_cast<std::size_t>(count) > Remaining() / 2)
+      Fail("class " + Printable(name) + " declares " + std::to_string(count) + " members: their list needs at least " +
+           std::to_string(2 * static_cast<std::int64_t>(count)) + " bytes, " + std::to_string(Remaining()) + " left");
 
-    // Names, in our order; only members that older builds did not write may be missing.
-    std::uint8_t slot[MaxMembers];
-    std::size_t next = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::string_view member = String("member name");
-      while (next < shape->members.size() && shape->members[next].name != member) {
-        if (!shape->members[next].mayBeAbsent)
-          Fail("member '" + std::string(shape->members[next].name) + "' of " + Printable(name) + " is missing (found " +
-               Printable(member) + ")");
-        ++next;
-      }
-      if (next == shape->members.size()) Fail("unexpected member " + Printable(member) + " in " + Printable(name));
-      slot[i] = static_cast<std::uint8_t>(next++);
-    }
-    for (; next < shape->members.size(); ++next)
-      if (!shape->members[next].mayBeAbsent)
-        Fail("member '" + std::string(shape->members[next].name) + "' of " + Printable(name) + " is missing");
-
+    ClassLayout layout;
+    layout.members.resize(static_cast<std::size_t>(count));
     std::uint64_t present = 0;
-    for (std::int32_t i = 0; i < count; ++i) present |= std::uint64_t{1} << slot[i];
-
-    // Declared types, which must be the ones we store.
-    for (std::int32_t i = 0; i < count; ++i) {
-      const std::uint8_t binary = Byte("member type");
-      if (binary != static_cast<std::uint8_t>(TypeOf(shape->members[slot[i]].kind).binary)) MemberTypeMismatch(*shape, slot[i]);
+    for (MemberInfo& info : layout.members) {
+      const std::string_view member = String("member name");
+      for (std::size_t j = 0; j < shape->members.size(); ++j) {
+        if (shape->members[j].name != member) continue;
+        if (present & (std::uint64_t{1} << j))
+          Fail("member " + Printable(member) + " of " + Printable(name) + " declared twice");
+        present |= std::uint64_t{1} << j;
+        info.slot = static_cast<std::uint8_t>(j);
+      }
     }
-    for (std::int32_t i = 0; i < count; ++i) {
-      const MemberType type = TypeOf(shape->members[slot[i]].kind);
+    // The runtime's containers are read through their members: those cannot be missing. The game's own
+    // classes may lack members (an older or newer build wrote them); those keep their defaults.
+    for (std::size_t j = 0; j < shape->members.size(); ++j)
+      if (!(present & (std::uint64_t{1} << j)) && !shape->members[j].mayBeAbsent && !shape->inGameLibrary)
+        Fail("member '" + std::string(shape->members[j].name) + "' of " + Printable(name) + " is missing");
+
+    // Declared types: those of the members we store must be the ones we store.
+    for (MemberInfo& info : layout.members) {
+      const std::uint8_t binary = Byte("member type");
+      if (binary > static_cast<std::uint8_t>(BinaryType::PrimitiveArray))
+        Fail("member type " + std::to_string(binary) + " is not a type");
+      info.binary = static_cast<BinaryType>(binary);
+      if (info.slot != UnknownMember && info.binary != TypeOf(shape->members[info.slot].kind).binary)
+        MemberTypeMismatch(*shape, info.slot);
+    }
+    for (MemberInfo& info : layout.members) {
+      if (info.slot == UnknownMember) {
+        ReadUnknownMemberType(info);
+        continue;
+      }
+      const MemberType type = TypeOf(shape->members[info.slot].kind);
       switch (type.binary) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray:
-        if (Byte("member type") != static_cast<std::uint8_t>(type.primitive)) MemberTypeMismatch(*shape, slot[i]);
+        if (Byte("member type") != static_cast<std::uint8_t>(type.primitive)) MemberTypeMismatch(*shape, info.slot);
+        info.primitive = type.primitive;
         break;
       case BinaryType::SystemClass:
-        if (String("member class") != type.className) MemberTypeMismatch(*shape, slot[i]);
+        if (!SameType(String("member class"), type.className)) MemberTypeMismatch(*shape, info.slot);
         break;
       case BinaryType::Class: {
-        if (String("member class") != type.className) MemberTypeMismatch(*shape, slot[i]);
-        CheckGameLibrary(Int32("member library"), type.className);
+        if (!SameType(String("member class"), type.className)) MemberTypeMismatch(*shape, info.slot);
+        CheckLibrary(Int32("member library"), type.className);
         break;
       }
-      default: MemberTypeMismatch(*shape, slot[i]);
+      default:
+        MemberTypeMismatch(*shape, info.slot);
       }
     }
-    if (!system) CheckGameLibrary(Int32("library id"), name);
+    if (!system) CheckLibrary(Int32("library id"), name);
 
-    const std::uint32_t node = AddNode(id, {NodeKind::Object, shape, present, 0, 0});
+    const auto layoutIndex = static_cast<std::uint32_t>(m_layouts.size());
+    m_layouts.push_back(std::move(layout));
+    const std::uint32_t node = AddNode(id, {NodeKind::Object, shape, layoutIndex, 0, 0});
     ReadMembers(node, depth);
     return node;
+  }
+
+  // The extra type information of a member the game does not know, so that its value can be read past.
+  void ReadUnknownMemberType(MemberInfo& info) {
+    switch (info.binary) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray:
+      info.primitive = static_cast<PrimitiveType>(Byte("member type"));
+      break;
+    case BinaryType::SystemClass:
+      String("member class");
+      break;
+    case BinaryType::Class: {
+      const std::string_view className = String("member class");
+      CheckLibrary(Int32("member library"), className);
+      break;
+    }
+    default:
+      break;
+    }
   }
 
   [[noreturn]] void MemberTypeMismatch(const ClassSpec& shape, std::size_t member) const {
@@ -273,25 +397,150 @@ private:
     const Node* metadata = FindById(metadataId);
     if (!metadata || metadata->kind != NodeKind::Object)
       Fail("object " + std::to_string(id) + " borrows the members of unknown object " + std::to_string(metadataId));
-    const std::uint32_t node = AddNode(id, {NodeKind::Object, metadata->shape, metadata->present, 0, 0});
+    const std::uint32_t node = AddNode(id, {NodeKind::Object, metadata->shape, metadata->layout, 0, 0});
     ReadMembers(node, depth);
     return node;
   }
 
   void ReadMembers(std::uint32_t node, int depth) {
     const ClassSpec& shape = *m_nodes[node].shape;
-    const std::uint64_t present = m_nodes[node].present;
+    const std::uint32_t layout = m_nodes[node].layout;
     const auto begin = static_cast<std::uint32_t>(m_values.size());
     m_values.resize(begin + shape.members.size());
     m_nodes[node].begin = begin;
     m_nodes[node].count = static_cast<std::uint32_t>(shape.members.size());
-    for (std::size_t i = 0; i < shape.members.size(); ++i) {
-      if (!(present & (std::uint64_t{1} << i))) continue;
-      const MemberKind kind = shape.members[i].kind;
-      // Inline records below append to m_values: index, never hold a reference across the read.
+    // In the file's order. Inline records below append to m_values and m_layouts: index, never hold a
+    // reference across a read.
+    const std::size_t declared = m_layouts[layout].members.size();
+    for (std::size_t i = 0; i < declared; ++i) {
+      const MemberInfo info = m_layouts[layout].members[i];
+      if (info.slot == UnknownMember) {
+        SkipValue(info, depth);
+        continue;
+      }
+      const MemberKind kind = shape.members[info.slot].kind;
       const Value v = IsPrimitive(kind) ? Value{ValueTag::Primitive, ReadPrimitive(kind)} : ReadValueRecord(depth);
-      m_values[begin + i] = v;
+      m_values[begin + info.slot] = v;
     }
+  }
+
+  // --- members the game does not know: read past, nothing kept --------------------------------------------
+  void SkipPrimitive(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+      Need(1, "value");
+      m_pos += 1;
+      return;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+      Need(2, "value");
+      m_pos += 2;
+      return;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+      Need(4, "value");
+      m_pos += 4;
+      return;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+      Need(8, "value");
+      m_pos += 8;
+      return;
+    case PrimitiveType::Char: { // one UTF-8 sequence
+      const std::uint8_t lead = Byte("character");
+      const std::size_t more = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
+      Need(more, "character");
+      m_pos += more;
+      return;
+    }
+    case PrimitiveType::Decimal:
+    case PrimitiveType::String:
+      String("value");
+      return;
+    default:
+      Fail("a member of unknown primitive type " + std::to_string(static_cast<int>(type)));
+    }
+  }
+
+  static std::size_t PrimitiveSize(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+      return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+      return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+      return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+      return 8;
+    default:
+      return 0;
+    }
+  }
+
+  void SkipValue(const MemberInfo& info, int depth) {
+    if (info.binary == BinaryType::Primitive) {
+      SkipPrimitive(info.primitive);
+      return;
+    }
+    SkipValueRecord(depth);
+  }
+
+  // The value of an unknown member that is not a primitive: a null, a reference, a string or an array of
+  // primitives. An object of a class the game does not know cannot be read past safely and is refused.
+  void SkipValueRecord(int depth) {
+    if (depth > MaxDepth) Fail("records nested too deeply");
+    for (;;) {
+      const std::uint8_t type = Byte("member value");
+      switch (static_cast<RecordType>(type)) {
+      case RecordType::BinaryLibrary:
+        ReadLibrary();
+        continue;
+      case RecordType::MemberReference:
+        m_skippedReferences.push_back(Int32("referenced id"));
+        return;
+      case RecordType::ObjectNull:
+        return;
+      case RecordType::BinaryObjectString:
+        SkipString();
+        return;
+      case RecordType::ArraySinglePrimitive: {
+        Int32("array id");
+        const std::int32_t length = Int32("array length");
+        const auto element = static_cast<PrimitiveType>(Byte("array element type"));
+        const std::size_t size = PrimitiveSize(element);
+        if (length < 0) Fail("negative array length");
+        if (size == 0)
+          Fail("array of primitive type " + std::to_string(static_cast<int>(element)) +
+               " in a member the game does not know");
+        Need(static_cast<std::size_t>(length) * size, "array");
+        m_pos += static_cast<std::size_t>(length) * size;
+        return;
+      }
+      default:
+        Fail(std::string("a member the game does not know holds a ") + RecordName(type) +
+             " record, which it cannot read past");
+      }
+    }
+  }
+
+  void SkipString() {
+    Int32("string id");
+    String("string");
   }
 
   std::uint64_t ReadPrimitive(MemberKind kind) {
@@ -344,8 +593,8 @@ private:
       Fail("array elements are not pairs");
     const std::string_view element = String("array element class");
     const ClassSpec* shape = nullptr;
-    if (element == Names::IntIntPair) shape = &SpecOf(ClassKind::IntIntPair);
-    if (element == Names::IntWorldPair) shape = &SpecOf(ClassKind::IntWorldPair);
+    if (SameType(element, Names::IntIntPair)) shape = &SpecOf(ClassKind::IntIntPair);
+    if (SameType(element, Names::IntWorldPair)) shape = &SpecOf(ClassKind::IntWorldPair);
     if (!shape) Fail("array of unexpected class " + Printable(element));
     // Every pair takes at least a byte: a length beyond the bytes left is a lie.
     Need(static_cast<std::size_t>(length), "array of pairs");
@@ -395,6 +644,30 @@ private:
   }
   const Value& MemberValue(const Node& node, std::size_t member) const { return m_values[node.begin + member]; }
   void Reach(const Node& node) const { m_reached[static_cast<std::size_t>(&node - m_nodes.data())] = true; }
+  // Marks `from` and everything it leads to, without a deep stack (the file chooses the graph's shape).
+  void ReachAll(const Node& from) const {
+    std::vector<const Node*> pending{&from};
+    while (!pending.empty()) {
+      const Node* node = pending.back();
+      pending.pop_back();
+      const std::size_t index = static_cast<std::size_t>(node - m_nodes.data());
+      if (m_reached[index]) continue;
+      m_reached[index] = true;
+      if (node->kind == NodeKind::PairArray) {
+        for (std::uint32_t i = 0; i < node->count; ++i)
+          pending.push_back(&m_nodes[m_elements[node->begin + i]]);
+      } else if (node->kind == NodeKind::Object) {
+        for (std::uint32_t i = 0; i < node->count; ++i) {
+          const Value& v = m_values[node->begin + i];
+          if (v.tag == ValueTag::Node)
+            pending.push_back(&m_nodes[v.bits]);
+          else if (v.tag == ValueTag::Reference)
+            if (const Node* target = FindById(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits))))
+              pending.push_back(target);
+        }
+      }
+    }
+  }
 
   static void Assign(bool& out, const Value& v, std::string_view) { out = v.bits != 0; }
   static void Assign(int& out, const Value& v, std::string_view) {
@@ -465,6 +738,7 @@ private:
       if (!world) Error("'" + std::string(member) + "' holds no record for world " + std::to_string(key));
       WorldRecord record;
       for (std::size_t m = 0; m < WorldDataLayout.size(); ++m) {
+        if (MemberValue(*world, m).tag == ValueTag::Absent) continue; // keeps the new world's default
         const std::uint64_t bits = MemberValue(*world, m).bits;
         std::visit(
             [&](auto field) {
@@ -481,13 +755,15 @@ private:
   std::string_view m_bytes;
   std::size_t m_pos = 0;
   std::int32_t m_rootId = 0;
-  std::unordered_map<std::int32_t, bool> m_libraries; // id -> is the game's library
+  std::unordered_set<std::int32_t> m_libraries;
   std::unordered_map<std::int32_t, std::uint32_t> m_ids;
   std::vector<Node> m_nodes;
+  std::vector<ClassLayout> m_layouts;
   std::vector<Value> m_values;
   std::vector<std::int32_t> m_ints;
   std::vector<std::uint32_t> m_elements;
-  mutable std::vector<bool> m_reached; // filled while the record is built
+  std::vector<std::int32_t> m_skippedReferences; // ids that members the game does not know refer to
+  mutable std::vector<bool> m_reached;           // filled while the record is built
 };
 
 static_assert([] {

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/platform/Files.h"
+
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
@@ -26,7 +28,13 @@ void Configure(const std::string& filePath, bool quietConsole) {
   auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   console->set_level(quietConsole ? spdlog::level::warn : spdlog::level::info);
   sinks.push_back(console);
-  if (!filePath.empty()) {
+  std::string asideNote;
+  if (!filePath.empty() && !Files::IsRegularOrMissing(filePath, &asideNote)) {
+    // A pipe or a folder in the log's place would block the start or take no lines: keep it aside.
+    const std::string aside = Files::SetAside(filePath);
+    asideNote += aside.empty() ? "; it cannot be moved, so no log file is kept" : "; kept as '" + aside + "'";
+  }
+  if (!filePath.empty() && Files::IsRegularOrMissing(filePath)) {
     try {
       // 1 MiB a file, three files kept: enough to diagnose a session without filling a phone.
       auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(filePath, 1024 * 1024, 3);
@@ -41,6 +49,7 @@ void Configure(const std::string& filePath, bool quietConsole) {
   l->set_level(spdlog::level::debug);
   l->flush_on(spdlog::level::warn);
   Instance() = l;
+  if (!asideNote.empty()) l->warn("[log] {}", asideNote);
 }
 
 } // namespace Engine::Log

@@ -42,6 +42,15 @@ std::string Md5Hex(std::string_view data) {
   return ToHex(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
+std::string Sha256Hex(std::string_view data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  int ok = EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+  assert(ok == 1 && length == 32);
+  (void)ok;
+  return ToHex(std::string_view(reinterpret_cast<const char*>(digest), length));
+}
+
 std::string Base64Encode(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');
   int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),

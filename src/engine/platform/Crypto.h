@@ -15,6 +15,8 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 Sha256Digest HmacSha256(std::string_view key, std::string_view message);
 // Lowercase hexadecimal MD5 digest (32 characters).
 std::string Md5Hex(std::string_view data);
+// Lowercase hexadecimal SHA-256 digest (64 characters): the side checksum of files that have none of their own.
+std::string Sha256Hex(std::string_view data);
 // Standard Base64 with "=" padding.
 std::string Base64Encode(std::string_view bytes);
 std::string Base64Encode(const Sha256Digest& digest);

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace Engine::DataFolder {
 namespace {
 
@@ -32,16 +36,25 @@ std::string& Current() {
 
 } // namespace
 
-void Init(const std::string& overridePath) {
+bool Init(const std::string& overridePath, std::string* error) {
   if (overridePath.empty()) {
     Current() = PlatformPath();
-  } else if (Files::EnsureDirectory(overridePath)) {
-    Current() = WithSlash(overridePath);
   } else {
-    Log::Error("data", "cannot use '{}' as the data folder; using the platform's folder", overridePath);
-    Current() = PlatformPath();
+    std::string why;
+    if (!Files::EnsureDirectory(overridePath))
+      why = "it is not a folder and cannot be created";
+    else if (::access(overridePath.c_str(), W_OK | X_OK) != 0)
+      why = std::string("it cannot be written: ") + std::strerror(errno);
+    if (!why.empty()) {
+      const std::string message = "cannot use '" + overridePath + "' as the data folder: " + why;
+      Log::Error("data", "{}", message);
+      if (error) *error = message;
+      return false;
+    }
+    Current() = WithSlash(overridePath);
   }
   Log::Debug("data", "data folder: {}", Current());
+  return true;
 }
 
 const std::string& Path() {

@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include "engine/platform/Clock.h"
 #include "engine/core/Log.h"
 
 #include <cerrno>
@@ -92,30 +93,102 @@ bool WriteAtomically(const std::string& path, std::string_view bytes, std::strin
   return true;
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
+ReadResult ReadRegular(const std::string& path, std::size_t maxBytes) {
+  ReadResult result;
+  using Status = ReadResult::Status;
+  // Non-blocking open: a named pipe in the file's place must not stall the game until a writer comes.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    result.status = err == ENOENT ? Status::Missing : Status::Failed;
+    if (err != ENOENT) result.error = ErrnoText("cannot open", path, err);
+    return result;
   }
-  std::string out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    result.status = Status::Failed;
+    result.error = ErrnoText("cannot examine", path, errno);
+    ::close(fd);
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.status = Status::NotRegular;
+    result.error = "'" + path + "' is not a regular file";
+    ::close(fd);
+    return result;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    result.status = Status::TooLarge;
+    result.error = "'" + path + "' is " + std::to_string(st.st_size) + " bytes, more than the " +
+                   std::to_string(maxBytes) + " it may hold";
+    ::close(fd);
+    return result;
+  }
+  // A regular file never blocks; the flag only mattered for the open.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  result.bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Error("files", "{}", ErrnoText("cannot read", path, errno));
+      result.status = Status::Failed;
+      result.error = ErrnoText("cannot read", path, errno);
+      result.bytes.clear();
       ::close(fd);
-      return std::nullopt;
+      return result;
     }
     if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
+    result.bytes.append(buffer, static_cast<std::size_t>(n));
+    if (result.bytes.size() > maxBytes) { // grew while we read it
+      result.status = Status::TooLarge;
+      result.error = "'" + path + "' grew past the " + std::to_string(maxBytes) + " bytes it may hold";
+      result.bytes.clear();
+      ::close(fd);
+      return result;
+    }
   }
   ::close(fd);
-  return out;
+  result.status = Status::Ok;
+  return result;
+}
+
+std::optional<std::string> ReadAll(const std::string& path) {
+  ReadResult r = ReadRegular(path, static_cast<std::size_t>(-1));
+  if (!r.ok()) {
+    if (r.status == ReadResult::Status::Failed) Log::Error("files", "{}", r.error);
+    return std::nullopt;
+  }
+  return std::move(r.bytes);
+}
+
+bool IsRegularOrMissing(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    if (error) *error = ErrnoText("cannot examine", path, errno);
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  if (error)
+    *error = "'" + path + "' is " +
+             (S_ISDIR(st.st_mode)    ? "a folder"
+              : S_ISFIFO(st.st_mode) ? "a named pipe"
+                                     : "not a regular file");
+  return false;
+}
+
+std::string AsideName(const std::string& path) {
+  const std::string base = path + ".corrupt-" + std::to_string(Clock::UtcNow());
+  std::string name = base;
+  for (int n = 2; Exists(name) && n < 100000; ++n)
+    name = base + "-" + std::to_string(n);
+  return name;
+}
+
+std::string SetAside(const std::string& path) {
+  std::string aside = AsideName(path);
+  return Move(path, aside) ? aside : std::string();
 }
 
 bool Exists(const std::string& path) {

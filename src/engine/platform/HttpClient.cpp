@@ -1,6 +1,7 @@
 #include "engine/platform/HttpClient.h"
 
 #include "engine/runtime/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 
 #include <curl/curl.h>
@@ -23,6 +24,7 @@ struct HttpClient::Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   bool tooLarge = false;
   bool caFileFailed = false;
+  std::string caPem; // the extra certificate authority's file, read once when the request is sent
   bool finished = false;
 };
 
@@ -56,7 +58,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 CURLcode OnSslContext(CURL*, void* sslContext, void* user) {
   auto* t = static_cast<HttpClient::Transfer*>(user);
   X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-  BIO* bio = BIO_new_file(t->request.extraCaFile.c_str(), "r");
+  BIO* bio = BIO_new_mem_buf(t->caPem.data(), static_cast<int>(t->caPem.size()));
   if (!bio) {
     t->caFileFailed = true;
     return CURLE_SSL_CACERT_BADFILE;
@@ -185,6 +187,14 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
   if (!t.request.extraCaFile.empty()) {
+    // Read here, once, as a regular file only: a pipe named as the CA file must not stall the frame loop.
+    constexpr std::size_t MaxCaFileBytes = 4 * 1024 * 1024;
+    Files::ReadResult ca = Files::ReadRegular(t.request.extraCaFile, MaxCaFileBytes);
+    if (!ca.ok())
+      return fail(HttpResponse::Error::Tls,
+                  "cannot use the CA file: " +
+                      (ca.error.empty() ? "'" + t.request.extraCaFile + "' does not exist" : ca.error));
+    t.caPem = std::move(ca.bytes);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
     curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t);
   }

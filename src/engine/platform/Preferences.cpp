@@ -2,6 +2,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -17,14 +18,6 @@ Preferences*& SharedSlot() {
   return shared;
 }
 
-// A free name beside `path` for a file we cannot read, so the player's data is kept for a look later.
-std::string AsideName(const std::string& path) {
-  std::string base = path + ".corrupt-" + std::to_string(Clock::UtcNow());
-  std::string name = base;
-  for (int n = 2; Files::Exists(name); ++n) name = base + "-" + std::to_string(n);
-  return name;
-}
-
 } // namespace
 
 Preferences::Preferences(std::string filePath) : m_path(std::move(filePath)) {
@@ -32,18 +25,18 @@ Preferences::Preferences(std::string filePath) : m_path(std::move(filePath)) {
 }
 
 void Preferences::Load() {
-  std::optional<std::string> text = Files::ReadAll(m_path);
-  if (!text) {
-    if (Files::Exists(m_path)) Log::Error("prefs", "cannot read '{}'; starting with defaults", m_path);
-    return; // no file yet: a first start
-  }
-  nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) {
-    std::string aside = AsideName(m_path);
-    Log::Error("prefs", "'{}' is not a preferences file; kept as '{}', starting with defaults", m_path, aside);
-    Files::Move(m_path, aside);
+  nlohmann::json root;
+  const JsonFile::Read read = JsonFile::ReadFile(m_path, root);
+  if (read.status == JsonFile::Read::Status::Missing) return; // no file yet: a first start
+  if (!read.ok() || !root.is_object()) {
+    const std::string aside = Files::SetAside(m_path);
+    Log::Error("prefs", "{}; kept as '{}', starting with defaults",
+               read.ok() ? "'" + m_path + "' is not an object of preferences" : read.error,
+               aside.empty() ? std::string("(could not be moved)") : aside);
     return;
   }
+  if (read.dropped)
+    Log::Warn("prefs", "'{}' holds more keys than preferences ever have; {} left out", m_path, read.dropped);
   for (const auto& [key, value] : root.items()) {
     if (value.is_number_integer()) {
       // Both signed and unsigned integers land here; anything beyond int cannot be one of ours.

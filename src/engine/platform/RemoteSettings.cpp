@@ -2,6 +2,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -55,17 +56,20 @@ RemoteSettings& RemoteSettings::Shared() {
 void RemoteSettings::Refresh() {
   const std::string path = m_impl->FilePath();
   m_impl->values = nlohmann::json::object();
-  std::optional<std::string> text = Files::ReadAll(path);
-  if (!text) {
+  nlohmann::json root;
+  const JsonFile::Read read = JsonFile::ReadFile(path, root);
+  if (read.status == JsonFile::Read::Status::Missing) {
     Log::Info("remote", "no remote settings at '{}'; using defaults", path);
+  } else if (!read.ok()) {
+    Log::Error("remote", "{}; using defaults", read.error);
+  } else if (!root.is_object()) {
+    Log::Error("remote", "'{}' is not an object of settings; using defaults", path);
   } else {
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object()) {
-      Log::Error("remote", "'{}' is not an object of settings; using defaults", path);
-    } else {
-      m_impl->values = std::move(root);
-      Log::Info("remote", "{} remote settings read from '{}'", m_impl->values.size(), path);
-    }
+    m_impl->values = std::move(root);
+    Log::Info("remote", "{} remote settings read from '{}'", m_impl->values.size(), path);
+    if (read.dropped)
+      Log::Warn("remote", "'{}': {} entries past the first {} of a list or object left out", path, read.dropped,
+                JsonFile::Limits{}.maxEntries);
   }
   onUpdated.Raise();
 }
