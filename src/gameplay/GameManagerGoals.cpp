@@ -53,7 +53,8 @@ void GameManager::ApplyRemoteGoals() {
     goals = std::move(*parsed);
     return;
   }
-  Engine::Log::Warn("gameplay", "remote CharacterUnlockDistance '{}' is not a list of integers; keeping the configured goals",
+  Engine::Log::Warn("gameplay",
+                    "remote CharacterUnlockDistance '{}' is not a list of integers; keeping the configured goals",
                     *remote);
 }
 

@@ -7,7 +7,8 @@
 namespace Engine::Physics {
 
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>(*this)) {
-  for (auto& m : m_layerMasks) m = AllLayers;
+  for (auto& m : m_layerMasks)
+    m = AllLayers;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -181,8 +182,7 @@ std::uint64_t PhysicsWorld::BodyFrameEpoch(Rigidbody2D& rb) {
   b2Body* body = rb.m_body;
   const Vec2 p = V(body->GetPosition());
   const float angle = body->GetAngle();
-  if (rb.m_frameVersion == t.version() && rb.m_frameBody == body && rb.m_framePosition == p &&
-      rb.m_frameAngle == angle)
+  if (rb.m_frameVersion == t.version() && rb.m_frameBody == body && rb.m_framePosition == p && rb.m_frameAngle == angle)
     return rb.m_frameEpoch;
   rb.m_frameVersion = t.version();
   rb.m_frameBody = body;
@@ -226,7 +226,8 @@ void PhysicsWorld::SyncColliders() {
       // and the body's object changed and the body's own frame held, the collider's frame in the body held.
       const Transform& bodyTransform = rb->transform();
       std::uint64_t stamp = 0;
-      for (const Transform* n = &t; n && n != &bodyTransform; n = n->parent()) stamp += n->localVersion();
+      for (const Transform* n = &t; n && n != &bodyTransform; n = n->parent())
+        stamp += n->localVersion();
       const std::uint64_t epoch = BodyFrameEpoch(*rb);
       if (c->m_checkedFrameEpoch == epoch && c->m_checkedPathStamp == stamp) continue;
       Affine2D rel = RelativeToBody(*rb->m_body, Affine2D::FromMatrix(t.localToWorldMatrix()));
@@ -294,7 +295,8 @@ void PhysicsWorld::WriteBack() {
     }
     rb->m_seenVersion = t.version();
     // The colliders rode along; nothing about their shape changed.
-    for (Collider2D* c : rb->m_attached) c->m_seenVersion = c->transform().version();
+    for (Collider2D* c : rb->m_attached)
+      c->m_seenVersion = c->transform().version();
   }
 }
 
