@@ -3,6 +3,7 @@
 #include "app/DriveLoop.h"
 #include "app/PlayerDataLoader.h"
 #include "app/ShowcaseScene.h"
+#include "ui/UIDemoScene.h"
 #include "gameplay/GolferPreviewScene.h"
 #include "world/PlanetPreviewScene.h"
 
@@ -29,6 +30,7 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   });
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);
+  scenes.RegisterScene("UIDemo", UI::BuildUIDemoScene);
   scenes.RegisterScene("GolferPreview", BuildGolferPreviewScene);
   scenes.RegisterScene("PlanetPreview", BuildPlanetPreviewScene);
 }
