@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -151,6 +152,10 @@ json BuildUIDump(Application& app) {
   }
   dump["controls"] = list;
   return dump;
+}
+
+bool WriteUIDump(Application& app, const std::string& path, std::string* error) {
+  return Engine::Files::WriteAtomically(path, BuildUIDump(app).dump(2) + "\n", error);
 }
 
 std::optional<Vec2> FindVisibleControl(Application& app, const std::string& objectName) {

@@ -32,6 +32,8 @@ class GameObject;
 namespace Quillo::UI {
 
 nlohmann::json BuildUIDump(Engine::Application& app);
+// Writes BuildUIDump(app), indented, to `path` (atomically); false (and `error`) when it cannot.
+bool WriteUIDump(Engine::Application& app, const std::string& path, std::string* error = nullptr);
 std::optional<Engine::Vec2> FindVisibleControl(Engine::Application& app, const std::string& objectName);
 
 // The alpha the canvas groups above `object` (itself included) leave it.

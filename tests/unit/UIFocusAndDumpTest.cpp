@@ -4,6 +4,11 @@
 #include "ui/FocusNavigator.h"
 #include "ui/UIDump.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 namespace UIFrameworkTest {
 namespace {
 
@@ -155,6 +160,21 @@ TEST_F(FocusFixture, DumpDescribesTheScreenWithItsPopup) {
   Frame();
   EXPECT_FALSE(FindVisibleControl(driver.app(), "TopRightButton").has_value());
   EXPECT_EQ(BuildUIDump(driver.app())["activePopup"], nullptr);
+}
+
+TEST_F(FocusFixture, DumpFileHoldsTheSameDescription) {
+  ui->OpenPopup<ClosablePopup>();
+  Frame();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("quillo_ui_dump_" + std::to_string(::getpid()) + ".json")).string();
+  std::string error;
+  ASSERT_TRUE(WriteUIDump(driver.app(), path, &error)) << error;
+  std::ifstream in(path);
+  const nlohmann::json read = nlohmann::json::parse(in);
+  std::filesystem::remove(path);
+  EXPECT_EQ(read, BuildUIDump(driver.app()));
+  EXPECT_EQ(read["activePopup"], "ClosablePopup");
+  EXPECT_FALSE(WriteUIDump(driver.app(), "/nonexistent-folder/dump.json", &error));
 }
 
 } // namespace
