@@ -31,6 +31,7 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);
   scenes.RegisterScene("UIDemo", UI::BuildUIDemoScene);
+  scenes.RegisterScene("UIDemoLoading", UI::BuildUIDemoLoadingScene);
   scenes.RegisterScene("GolferPreview", BuildGolferPreviewScene);
   scenes.RegisterScene("PlanetPreview", BuildPlanetPreviewScene);
 }

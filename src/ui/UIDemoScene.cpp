@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "ui/FocusNavigator.h"
 #include "ui/PushButton.h"
+#include "ui/ScreenOverlays.h"
 #include "ui/UICurrencyUpdater.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -71,6 +72,19 @@ PushButton& MakeButton(Scene& scene, const std::string& name, Transform& parent,
   return button;
 }
 
+// Brings the loading screen back once the splash is gone (the splash's end hides it, as at start-up).
+class ShowLoadingAfterSplash final : public Component {
+public:
+  void Update() override {
+    if (m_done || LoadingScreen::IsSplashShowing()) return;
+    m_done = true;
+    LoadingScreen::Show("LOADING");
+  }
+
+private:
+  bool m_done = false;
+};
+
 } // namespace
 
 void BuildUIDemoScene(Scene& scene) {
@@ -127,6 +141,15 @@ void BuildUIDemoScene(Scene& scene) {
   ui.OpenPopup<DemoConfirmPopup>();
   ui.focus().SetFocus(&yes);
   counter.TriggerUpdate(1.5f);
+}
+
+void BuildUIDemoLoadingScene(Scene& scene) {
+  scene.CreateObject("Main Camera").AddComponent<Render::Camera>();
+  LoadingScreen::Create(scene, 1.0f);
+  LoadingScreen::ShowSplashScreen();
+  LoadingScreen::Show("LOADING");
+  LoadingScreen::HideSplashScreen();
+  scene.CreateObject("DemoDirector").AddComponent<ShowLoadingAfterSplash>();
 }
 
 } // namespace Quillo::UI

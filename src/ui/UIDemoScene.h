@@ -8,4 +8,7 @@ class Scene;
 
 namespace Quillo::UI {
 void BuildUIDemoScene(Engine::Scene& scene);
-}
+// "UIDemoLoading": the splash for a second, then (once it has faded) the loading screen with its turning
+// indicator.
+void BuildUIDemoLoadingScene(Engine::Scene& scene);
+} // namespace Quillo::UI
