@@ -1,8 +1,10 @@
 // The loading screen with its splash, the black screen, and the push button's analytics event.
 #include "UIFrameworkSupport.h"
 
+#include "data/GameConfig.h"
 #include "support/SdkTestEnvironment.h"
 #include "ui/ScreenOverlays.h"
+#include "ui/UIAbTest.h"
 #include "ui/UIDump.h"
 
 namespace UIFrameworkTest {
@@ -70,6 +72,33 @@ TEST(PushButtonAnalytics, AClickSendsTheObjectsClickedEvent) {
   button.SetInteractable(false);
   driver.Tap(Engine::UI::RectTransform::Of(go).PointerPosition());
   EXPECT_EQ(env.DesignEvents("PlayButton clicked").size(), 1u);
+}
+
+} // namespace
+} // namespace UIFrameworkTest
+
+namespace UIFrameworkTest {
+namespace {
+
+TEST_F(FrameworkFixture, AbTestSwapsTheVideoIconsOnlyWhenTheSettingAsks) {
+  for (bool useNewIcon : {false, true}) {
+    Quillo::GameSettings settings;
+    settings.useNewVideoIcon = useNewIcon;
+    const Quillo::GameConfig config(Quillo::ApplicationConfig{}, settings);
+    GameObject& go = Box("VideoIcons", 0, 0, 100, 100, &root->gameObject());
+    auto& first = Box("IconA", 0, 0, 50, 50, &go).AddComponent<Engine::UI::Image>();
+    auto& second = Box("IconB", 50, 0, 50, 50, &go).AddComponent<Engine::UI::Image>();
+    Engine::Render::Sprite newIcon;
+    newIcon.name = "new_video_icon";
+    auto& ab = go.AddComponent<UIAbTest>();
+    ab.config = &config;
+    ab.spritesToChange.push_back({newIcon, {&first, &second}});
+    Frame(); // Start
+    EXPECT_EQ(first.sprite().name == "new_video_icon", useNewIcon);
+    EXPECT_EQ(second.sprite().name == "new_video_icon", useNewIcon);
+    GameObject::Destroy(&go);
+    Frame();
+  }
 }
 
 } // namespace
