@@ -3,6 +3,7 @@
 #include "app/DriveLoop.h"
 #include "app/PlayerDataLoader.h"
 #include "previews/ShowcaseScene.h"
+#include "ui/UIDemoScene.h"
 #include "previews/GolferPreviewScene.h"
 #include "previews/PlanetPreviewScene.h"
 
@@ -29,6 +30,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
   });
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);
+  scenes.RegisterScene("UIDemo", UI::BuildUIDemoScene);
+  scenes.RegisterScene("UIDemoLoading", UI::BuildUIDemoLoadingScene);
   scenes.RegisterScene("GolferPreview", BuildGolferPreviewScene);
   scenes.RegisterScene("PlanetPreview", BuildPlanetPreviewScene);
 }

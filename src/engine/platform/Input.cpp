@@ -35,6 +35,8 @@ void Input::BeginFrame() {
       break;
     }
   }
+  m_nav.clear();
+  m_nav.swap(m_queuedNav);
   m_back = m_queuedBack;
   m_primary = m_queuedPrimary;
   m_quit = m_quit || m_queuedQuit;

@@ -16,6 +16,9 @@ struct PointerEvent {
   Vec2 position{0, 0}; // screen pixels, origin top-left, y down
 };
 
+// Keys that move the keyboard / gamepad focus between controls (Tab, Shift+Tab, arrows, D-pad).
+enum class NavKey { Next, Previous, Left, Right, Up, Down };
+
 struct Pointer {
   int fingerId = 0;
   Vec2 position{0, 0};
@@ -32,6 +35,7 @@ public:
   void QueuePrimary() { m_queuedPrimary = true; }
   void QueueFocus(bool focused) { m_queuedFocus.push_back(focused); }
   void QueueQuit() { m_queuedQuit = true; }
+  void QueueNav(NavKey key) { m_queuedNav.push_back(key); }
 
   // Frame loop: applies the queue to this frame's state and raises focus notifications.
   void BeginFrame();
@@ -44,6 +48,11 @@ public:
   bool primaryPressed() const { return m_primary; }
   bool quitRequested() const { return m_quit; }
   bool focused() const { return m_focused; }
+  // Focus keys pressed this frame, in order.
+  const std::vector<NavKey>& navKeys() const { return m_nav; }
+  // The UI took the key this frame: later readers (gameplay) see it as not pressed.
+  void ConsumeBack() { m_back = false; }
+  void ConsumePrimary() { m_primary = false; }
 
   // Raised with false when the application loses focus (pause) and true when it regains it.
   Event<bool> onFocusChanged;
@@ -53,6 +62,7 @@ private:
   std::vector<PointerEvent> m_events;
   std::vector<Pointer> m_pointers;
   std::vector<bool> m_queuedFocus;
+  std::vector<NavKey> m_queuedNav, m_nav;
   bool m_queuedBack = false, m_queuedPrimary = false, m_queuedQuit = false;
   bool m_back = false, m_primary = false, m_quit = false;
   bool m_focused = true;

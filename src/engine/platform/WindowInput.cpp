@@ -99,6 +99,11 @@ bool WindowInput::Handle(const SDL_Event& e) {
     case SDLK_SPACE:
     case SDLK_RETURN:
     case SDLK_KP_ENTER: m_input.QueuePrimary(); break;
+    case SDLK_TAB: m_input.QueueNav((e.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next); break;
+    case SDLK_LEFT: m_input.QueueNav(NavKey::Left); break;
+    case SDLK_RIGHT: m_input.QueueNav(NavKey::Right); break;
+    case SDLK_UP: m_input.QueueNav(NavKey::Up); break;
+    case SDLK_DOWN: m_input.QueueNav(NavKey::Down); break;
     default: break;
     }
     break;
@@ -113,7 +118,15 @@ bool WindowInput::Handle(const SDL_Event& e) {
     }
     break;
   case SDL_CONTROLLERBUTTONDOWN:
-    if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) m_input.QueuePrimary();
+    switch (e.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_A: m_input.QueuePrimary(); break;
+    case SDL_CONTROLLER_BUTTON_B: m_input.QueueBack(); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_input.QueueNav(NavKey::Left); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_input.QueueNav(NavKey::Right); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: m_input.QueueNav(NavKey::Up); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m_input.QueueNav(NavKey::Down); break;
+    default: break;
+    }
     break;
   case SDL_WINDOWEVENT:
     switch (e.window.event) {

@@ -50,5 +50,6 @@ void HeadlessDriver::Tap(Vec2 p, int finger) {
 
 void HeadlessDriver::Back() { m_app->input().QueueBack(); }
 void HeadlessDriver::Primary() { m_app->input().QueuePrimary(); }
+void HeadlessDriver::Nav(NavKey key) { m_app->input().QueueNav(key); }
 
 } // namespace Engine::Testing

@@ -35,6 +35,8 @@ public:
   void Tap(Vec2 position, int finger = 0);
   void Back();
   void Primary();
+  // A focus key (Tab, arrows, D-pad), taking effect at the next frame.
+  void Nav(NavKey key);
   void Pause() { m_app->input().QueueFocus(false); }
   void Resume() { m_app->input().QueueFocus(true); }
 

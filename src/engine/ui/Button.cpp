@@ -6,7 +6,7 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
-  onClick.Raise();
+  Click();
 }
 
 } // namespace Engine::UI

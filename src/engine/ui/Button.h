@@ -13,6 +13,11 @@ public:
   void OnPointerClick(PointerEventData& e) override;
   // Raises onClick as a click would (when interactable): keyboard shortcuts, tests.
   void Press();
+
+protected:
+  // What a click does once it is accepted (active and interactable): raise onClick. Buttons with their own
+  // click behaviour (animations, sounds) override it.
+  virtual void Click() { onClick.Raise(); }
 };
 
 } // namespace Engine::UI

@@ -147,6 +147,7 @@ void EventSystem::DeliverInput() {
   EnsureOverlay();
   // Layout may have changed since the last frame's drawing: rebuild before the first raycast.
   m_stale = true;
+  onKeyInput.Raise(m_app.input());
   const Input& input = m_app.input();
   for (const PointerEvent& e : input.pointerEvents()) {
     switch (e.kind) {

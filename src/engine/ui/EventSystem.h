@@ -15,6 +15,7 @@
 // adds a screen-space pass to the renderer (after the world cameras) that rebuilds and draws every root canvas,
 // lowest sortingOrder first.
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
@@ -25,6 +26,7 @@
 namespace Engine {
 class Application;
 class GameObject;
+class Input;
 } // namespace Engine
 namespace Engine::Render {
 class DrawList;
@@ -45,6 +47,9 @@ public:
 
   const char* name() const override { return "ui.events"; }
   void DeliverInput() override;
+  // Raised at input delivery before the pointers, before any Update: keyboard focus and the back key are
+  // handled here so a key the UI takes is consumed before gameplay reads it.
+  Event<Input&> onKeyInput;
 
   // How far (screen pixels) a finger travels before its press becomes a drag.
   float dragThreshold = 10;
