@@ -196,7 +196,7 @@ void GameManager::UpdateWorld() {
     return;
   }
   m_planet->PlaceDecorations();
-  // The day-time looks and the world's music come with their own work; the feedback recolours for the world.
+  // The feedback recolours for the world and starts its music.
   if (feedback) feedback->UpdateWorld(worldId);
 }
 

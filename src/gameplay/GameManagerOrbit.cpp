@@ -90,6 +90,7 @@ void GameManager::PreparePerfectShotBall() {
 }
 
 void GameManager::PrepareOrbitShotClub() {
+  if (feedback) feedback->PlayOrbitShotClubEffects();
   if (m_orbitShotFlameSource) m_orbitShotFlameSource->Play();
   if (m_orbitShotSource) {
     Engine::Audio::AudioSource* source = m_orbitShotSource;
@@ -123,17 +124,25 @@ void GameManager::PlayOrbitAnimation() {
     m_ball->isPlayingOrbitShot = true;
   }
   if (m_camera) m_camera->StopFollowingBall();
+  if (feedback) feedback->PlayOrbitShot();
   m_orbit.Rise(OrbitRig(), [this] { PlayInfiniteOrbit(); });
+  if (feedback) feedback->PlayOrbitShotBallParticles();
   if (m_musicSource) Engine::Tweening::Tween::To(m_musicSource, m_musicSource->volume, 0.0f, 6).SetEase(Engine::Tweening::Ease::Linear);
   if (!PerfectShotRules::IsLastPlanet(WorldProgress())) m_planetPictureRoutine = StartRoutine(HidePlanetBehindPicture());
 }
 
 Engine::Routine GameManager::HidePlanetBehindPicture() {
   co_await Engine::WaitForSeconds(2);
-  // The planet gives way to its picture once the picture has faded in. Until the effects have that picture the
-  // planet itself stays, so the ball never orbits an empty sky.
+  // The planet gives way to its picture under the white flash; with no effects to show the picture, the planet
+  // itself stays, so the ball never orbits an empty sky.
+  if (!feedback) {
+    m_planetPictureRoutine = {};
+    co_return;
+  }
+  const float flashIn = feedback->ShowPlanetSprite();
+  co_await Engine::WaitForSeconds(flashIn + 0.18f);
   m_planetPictureRoutine = {};
-  Engine::Log::Debug("gameplay", "orbit: no planet picture to show; the planet stays");
+  if (m_planet && feedback->m_planetImage) m_planet->gameObject().SetActive(false);
 }
 
 void GameManager::PlayInfiniteOrbit() {
@@ -150,6 +159,8 @@ Engine::Routine GameManager::OfferNextWorld() {
 void GameManager::StopOrbit() {
   if (!m_isPlayingOrbitalShot) return;
   m_orbit.Stop(OrbitRig());
+  if (feedback) feedback->StopOrbitShot();
+  if (m_planet) m_planet->gameObject().SetActive(true);
   for (Engine::RoutineHandle* r : {&m_planetPictureRoutine, &m_offerRoutine})
     if (*r) {
       StopRoutine(*r);

@@ -84,8 +84,14 @@ void AudioSystem::ApplyVolume(const Voice& v) const {
   Mix_Volume(v.channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 
+Event<const AudioSystem::PlayRecord&>& AudioSystem::OnPlay() {
+  static Event<const PlayRecord&> event;
+  return event;
+}
+
 int AudioSystem::Play(const AudioClipPtr& clip, OutputGroup group, float volume, float pitch, bool loop) {
   if (!clip || clip->empty()) return 0;
+  OnPlay().Raise(PlayRecord{clip->name(), group, volume, std::clamp(volume, 0.0f, 1.0f) * m_mixer.GroupGain(group), loop});
   pitch = std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.1f, 3.0f);
   Voice v{m_nextVoice++, -1, group, volume, loop, clip->length() / pitch};
   if (m_device) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 
 #include <map>
 #include <memory>
@@ -30,6 +31,17 @@ public:
 
   bool silent() const { return !m_device; }
   AudioMixer& mixer() { return m_mixer; }
+
+  // What was asked to play, raised for every clip that starts (device or silent backend): the sound tests and
+  // the recordings listen here instead of to a speaker. `audible` is the gain after the mixer.
+  struct PlayRecord {
+    std::string clip;
+    OutputGroup group;
+    float volume;
+    float audible;
+    bool loop;
+  };
+  static Event<const PlayRecord&>& OnPlay();
 
   // Returns a voice id (0 when nothing could play).
   int Play(const AudioClipPtr& clip, OutputGroup group, float volume, float pitch, bool loop);
