@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
   // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
   app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
   if (!options.tapAt.empty()) {
-    // A finger on the upper play area, clear of where the screens put their buttons.
-    app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, Engine::Vec2{0.4f, 0.3f}));
+    app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, options.tapPoint));
   }
 
   Quillo::RegisterGameScenes(app.scenes());

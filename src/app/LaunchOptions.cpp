@@ -38,6 +38,16 @@ int LaunchOptions::Parse(int argc, char** argv) {
                 }
                 return "";
               });
+  cl.AddValue("tap-point", "X,Y", "where --tap-at taps, in fractions of the screen from the top-left (default 0.4,0.3)",
+              [this](const std::string& text) -> std::string {
+                float x = -1, y = -1;
+                char comma = 0;
+                if (std::sscanf(text.c_str(), "%f%c%f", &x, &comma, &y) != 3 || comma != ',' || !(x >= 0 && x <= 1) ||
+                    !(y >= 0 && y <= 1))
+                  return "--tap-point wants two fractions of the screen, like 0.28,0.07";
+                tapPoint = {x, y};
+                return "";
+              });
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",
               [this](const std::string& text) -> std::string {
                 int w = 0, h = 0;
