@@ -2,6 +2,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
+#include "app/DriveLoop.h"
 #include "app/ScriptedTaps.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   if (const char* key = std::getenv("QUILLO_SIGNING_KEY"); key && *key) sdkOptions.signingKey = std::string(key);
   if (auto mode = Orvane::OrvaneSDK::ParseRewardedMode(options.rewarded)) sdkOptions.rewarded = *mode;
   Orvane::OrvaneSDK::SetRunOptions(std::move(sdkOptions));
+
+  Quillo::DriveLoop::SetRunOptions({options.debug, options.dayTime});
 
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;

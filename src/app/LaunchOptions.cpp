@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include "engine/platform/CommandLine.h"
+#include "world/DaytimeMaterial.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +47,13 @@ int LaunchOptions::Parse(int argc, char** argv) {
                     !(y >= 0 && y <= 1))
                   return "--tap-point wants two fractions of the screen, like 0.28,0.07";
                 tapPoint = {x, y};
+                return "";
+              });
+  cl.AddValue("day-time", "LOOK", "show the planet in LOOK from the start: day, night, sunset or grey",
+              [this](const std::string& text) -> std::string {
+                const auto look = DaytimeMaterial::Parse(text);
+                if (!look) return "--day-time wants day, night, sunset or grey";
+                dayTime = static_cast<int>(*look);
                 return "";
               });
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",

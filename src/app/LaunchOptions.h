@@ -29,6 +29,7 @@ struct LaunchOptions {
   // Where those taps land, in fractions of the screen from the top-left: the upper play area, clear of where
   // the screens put their buttons, unless a demo wants a button (--debug's shortcuts sit top-left).
   Engine::Vec2 tapPoint{0.4f, 0.3f};
+  int dayTime = 0; // --day-time: the look shown from the start (DaytimeMaterial::DayTime); 0 keeps the player's
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.
