@@ -249,8 +249,13 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     out.feedback->m_groundSmashParticles = &Burst(ballObject, scene, "GroundSmash", Engine::Color::FromHex("#a07a48"));
     out.feedback->m_groundSmashParticles->main.startSpeed = Engine::Render::FloatRange(2, 6);
     out.feedback->m_groundSmashParticles->main.startSize = Engine::Render::FloatRange(0.1f, 0.3f);
-    out.feedback->m_perfectShotParticlesBall2 =
-        &Stream(ballObject, scene, "Fire", Engine::Color::FromHex("#fff3b0"), Engine::Color::FromHex("#ff6b3d"), 90);
+    auto& fire = Stream(ballObject, scene, "Fire", Engine::Color::FromHex("#fff3b0"), Engine::Color::FromHex("#ff6b3d"), 240);
+    // Flames close behind the ball however fast it goes: a few per unit travelled fill the gaps.
+    fire.emission.rateOverDistance = 6;
+    fire.main.startLifetime = Engine::Render::FloatRange(0.15f, 0.35f);
+    fire.main.startSize = Engine::Render::FloatRange(0.25f, 0.6f);
+    fire.main.startSpeed = Engine::Render::FloatRange(0.1f, 0.5f);
+    out.feedback->m_perfectShotParticlesBall2 = &fire;
     out.feedback->m_goldenBallParticles = &Stream(ballObject, scene, "GoldenSparkle", Engine::Color::FromHex("#fff6c8"),
                                                   Engine::Color::FromHex("#ffd54a"), 20);
     out.feedback->m_onGoldenPopParticles = &Burst(ballObject, scene, "GoldenPop", Engine::Color::FromHex("#ffd54a"));
@@ -278,7 +283,7 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     GameObject& planetPicture = scene.CreateObject("PlanetPicture");
     planetPicture.transform().SetPosition({centre.x, centre.y, -0.6f});
     auto& planetImage = planetPicture.AddComponent<Engine::Render::SpriteRenderer>(
-        Engine::Render::Sprite::Load("art/fx/planet_picture", 512.0f / (2.1f * radius)));
+        Engine::Render::Sprite::Load("art/fx/planet_picture", 1024.0f / (2.1f * radius)));
     planetImage.sortingOrder = 200;
     planetImage.color.a = 0;
     out.feedback->m_planetImage = &planetImage;

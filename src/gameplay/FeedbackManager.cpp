@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -277,4 +278,11 @@ void FeedbackManager::UpdateWorld(int worldId) {
 void FeedbackManager::Update() {
   // The trail lengthens with speed and settles smoothly (a fixed share per frame).
   if (m_ballTrail) m_ballTrail->time += (ballSpeed * m_ballTrailsEmissionMultiplier - m_ballTrail->time) * 0.3f;
+  // The fire keeps its size on screen while the view widens to follow a high drive.
+  if (m_perfectShotParticlesBall2 && m_camera && m_fire) {
+    if (const auto* camera = m_camera->gameObject().GetComponent<Engine::Render::Camera>()) {
+      const float s = std::clamp(camera->orthographicSize / 5.0f, 1.0f, 60.0f);
+      m_perfectShotParticlesBall2->transform().SetLocalScale({s, s, s});
+    }
+  }
 }
