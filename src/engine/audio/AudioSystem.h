@@ -8,11 +8,13 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
 
 struct Mix_Chunk;
+union SDL_Event;
 
 namespace Engine {
 class Application;
@@ -50,6 +52,12 @@ public:
   void SetVolume(int voice, float volume);
   int playingCount() const;
 
+  // The sound device went away (headphones pulled, a USB card unplugged) or one came back. SDL's device
+  // events call these at the next frame's end; the game plays on: sounds go silent (their bookkeeping goes
+  // on), and when a device is back the looping sounds (the music) pick up again.
+  void OnDeviceLost();
+  void OnDeviceBack();
+
 private:
   struct Voice {
     int id;
@@ -58,7 +66,13 @@ private:
     float volume;
     bool loop;
     double remaining;  // silent backend: seconds left
+    AudioClipPtr clip; // kept so a loop can start again on a device that comes back
+    float pitch;
   };
+  bool OpenMixer();
+  void CloseMixer();
+  bool StartOnDevice(Voice& v);
+  static int WatchDeviceEvents(void* self, SDL_Event* event);
   Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch);
   void ApplyVolume(const Voice& v) const;
   void Reap();
@@ -66,6 +80,8 @@ private:
   Application& m_app;
   AudioMixer m_mixer;
   bool m_device = false;
+  bool m_wantDevice = false; // a device was asked for: one that comes back is opened again
+  std::atomic<bool> m_lostSignal{false}, m_backSignal{false};
   int m_deviceRate = 44100, m_deviceChannels = 2;
   std::vector<Voice> m_voices;
   int m_nextVoice = 1;
