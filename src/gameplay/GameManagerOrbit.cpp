@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "feedback/Comfort.h"
 #include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/FeedbackManager.h"
@@ -73,7 +74,8 @@ void GameManager::DisarmPerfectSwing() {
 
 void GameManager::PreparePerfectShotClub() {
   if (feedback) feedback->OnPreparePerfectShotClub();
-  if (m_camera) {
+  // With reduced motion the camera keeps its framing instead of lunging at the golfer.
+  if (m_camera && !Feedback::Comfort::ReducedMotion()) {
     // The camera pulls in on the golfer.
     m_camera->SetPerfectZoomDelta(-0.8f, 1);
     m_camera->SetPerfectYDelta(-0.55f, 1);
@@ -82,7 +84,7 @@ void GameManager::PreparePerfectShotClub() {
 
 void GameManager::PreparePerfectShotBall() {
   if (feedback) feedback->OnPreparePerfectShotBall();
-  if (m_camera) {
+  if (m_camera && !Feedback::Comfort::ReducedMotion()) {
     // ... and lifts ahead of the ball.
     m_camera->SetPerfectZoomDelta(0, 0.2f);
     m_camera->SetPerfectYDelta(10, 0.5f);

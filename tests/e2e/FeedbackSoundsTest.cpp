@@ -10,8 +10,10 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "feedback/Comfort.h"
 #include "feedback/SoundManager.h"
 #include "feedback/UISounds.h"
+#include "gameplay/CameraManager.h"
 #include "world/GreenMesh.h"
 #include "world/WorldLayers.h"
 
@@ -328,6 +330,27 @@ TEST_F(FeedbackSoundsTest, TheOrbitShotFlashesShowsThePlanetPictureHidesThePlane
   preferences.SetInt(Quillo::Feedback::Comfort::ReducedMotionKey, 1);
   Engine::Preferences::SetShared(&preferences);
   EXPECT_FALSE(f.Flash(0, 0.01f, 0, 0.01f));
+  Engine::Preferences::SetShared(nullptr);
+}
+
+TEST_F(FeedbackSoundsTest, ReducedMotionKeepsTheCameraFramedAndStillWithoutFlashes) {
+  BuildWith({PlanetFixture::Arc(Kind::Fair, -0.5f, 40)});
+  preferences.SetInt(Quillo::Feedback::Comfort::ReducedMotionKey, 1);
+  Engine::Preferences::SetShared(&preferences);
+  Drive(30); // a perfect drive: no lunge at the golfer, no lift ahead of the ball
+  EXPECT_EQ(game.camera->perfectZoomDelta(), 0.0f);
+  EXPECT_EQ(game.camera->perfectYDelta(), 0.0f);
+  gm().StopGame();
+  game.camera->canMove = false; // the follow would move it anyway: look at the shakes alone
+  Engine::Transform& cam = game.camera->transform();
+  const Engine::Vec3 before = cam.localPosition();
+  game.feedback->PlayOrbitShotClubEffects();
+  game.feedback->PlayOrbitShotBallParticles();
+  for (int i = 0; i < 30; ++i) {
+    driver.Frames(1);
+    EXPECT_EQ(cam.localPosition(), before);
+  }
+  EXPECT_FALSE(game.feedback->Flash(0, 0.1f, 0, 0.1f));
   Engine::Preferences::SetShared(nullptr);
 }
 
