@@ -1,5 +1,6 @@
 #include "gameplay/FeedbackManager.h"
 
+#include "data/GameAssets.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/Application.h"
@@ -273,6 +274,20 @@ void FeedbackManager::UpdateGolfer(Quillo::IGolfer*) {}
 
 void FeedbackManager::UpdateWorld(int worldId) {
   if (m_sounds) m_sounds->PlayWorldMusic(worldId);
+  const Quillo::GameAssets* assets = m_context ? m_context->assets : nullptr;
+  if (!assets || worldId < 0 || worldId >= static_cast<int>(assets->planets.size())) return;
+  const auto& world = assets->planets[static_cast<std::size_t>(worldId)];
+  // The world's own dust and feathers: its gradients from first to last colour.
+  auto colour = [](ParticleSystem* system, const Quillo::ColorGradient& g) {
+    if (!system || g.keys.empty()) return;
+    system->main.startColor =
+        Engine::Render::ColorRange::FromGradient(Engine::Render::Gradient(g.keys.front().color, g.keys.back().color));
+  };
+  ParticleSystem* const landing[] = {m_landGreenParticles, m_landSandParticles, m_landWaterParticles,
+                                     m_landFairwayParticles};
+  for (std::size_t i = 0; i < 4 && i < world.landParticlesColor.size(); ++i)
+    colour(landing[i], world.landParticlesColor[i]);
+  colour(m_birdSmashParticles, world.birdsColor);
 }
 
 void FeedbackManager::Update() {

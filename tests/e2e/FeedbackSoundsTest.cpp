@@ -291,6 +291,24 @@ TEST_F(FeedbackSoundsTest, LandingDustFollowsTheSpeedAndIgnoresALandingDuringIts
   EXPECT_FLOAT_EQ(f.m_landWaterParticles->main.startSpeedMultiplier, 0.15f);
 }
 
+TEST_F(FeedbackSoundsTest, AWorldColoursItsLandingDustAndFeathers) {
+  BuildWith({PlanetFixture::Arc(Kind::Fair, -0.5f, 20)});
+  ASSERT_FALSE(assets.planets.empty());
+  const auto& world = assets.planets[0];
+  ASSERT_EQ(world.landParticlesColor.size(), 4u);
+  FeedbackManager& f = *game.feedback;
+  f.UpdateWorld(0);
+  Engine::Render::ParticleSystem* const systems[] = {f.m_landGreenParticles, f.m_landSandParticles,
+                                                     f.m_landWaterParticles, f.m_landFairwayParticles};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const auto& range = systems[i]->main.startColor;
+    EXPECT_EQ(range.mode, Engine::Render::ColorRange::Mode::RandomInGradient);
+    EXPECT_EQ(range.gradient.Evaluate(0), world.landParticlesColor[static_cast<std::size_t>(i)].keys.front().color);
+  }
+  EXPECT_EQ(f.m_birdSmashParticles->main.startColor.gradient.Evaluate(1), world.birdsColor.keys.back().color);
+}
+
 TEST_F(FeedbackSoundsTest, FreezeFramesStopTheGameClockBrieflyAndLeaveItAtOne) {
   BuildWith({PlanetFixture::Arc(Kind::Fair, -0.5f, 20)});
   driver.app().time().timeScale = 0.3f; // slow motion before the hit
