@@ -2,6 +2,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScenes.h"
 #include "app/LaunchOptions.h"
+#include "app/DriveLoop.h"
 #include "app/ScriptedTaps.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Application.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   if (auto mode = Orvane::OrvaneSDK::ParseRewardedMode(options.rewarded)) sdkOptions.rewarded = *mode;
   Orvane::OrvaneSDK::SetRunOptions(std::move(sdkOptions));
 
+  Quillo::DriveLoop::SetRunOptions({options.debug, options.dayTime});
+
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;
   appOptions.seed = static_cast<std::uint64_t>(options.seed);
@@ -89,8 +92,7 @@ int main(int argc, char** argv) {
   // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
   app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
   if (!options.tapAt.empty()) {
-    // A finger on the upper play area, clear of where the screens put their buttons.
-    app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, Engine::Vec2{0.4f, 0.3f}));
+    app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, options.tapPoint));
   }
 
   // The picture asked for with --screenshot: a failure to write it fails the run.

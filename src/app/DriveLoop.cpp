@@ -12,6 +12,15 @@
 
 namespace Quillo {
 
+namespace {
+DriveLoop::RunOptions& TheRunOptions() {
+  static DriveLoop::RunOptions options;
+  return options;
+}
+} // namespace
+
+void DriveLoop::SetRunOptions(RunOptions options) { TheRunOptions() = options; }
+
 DriveLoop::DriveLoop() = default;
 DriveLoop::~DriveLoop() = default;
 
@@ -34,12 +43,22 @@ void DriveLoop::Build(Engine::Scene& scene) {
     if (!Orvane::OVRemoteConfig::GetValueByKey(key)) return std::nullopt;
     return Orvane::OVRemoteConfig::GetStringValue(key);
   };
-  m_game = BuildGameplayScene(scene, m_context);
+  GameplaySceneOptions sceneOptions;
+  sceneOptions.debugControls = TheRunOptions().debugControls;
+  m_game = BuildGameplayScene(scene, m_context, sceneOptions);
   GameManager& gm = *m_game.gameManager;
   m_gameManager = Engine::Ref<GameManager>(&gm);
   m_overHandle = gm.onGameOver.Subscribe([this] { StartRoutine(NextGame()); });
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_missedPutts = 0; });
   m_missHandle = gm.onOtherGreenLanding.Subscribe([this] { StartRoutine(AfterMissedPutt()); });
+  if (TheRunOptions().dayTime != 0) StartRoutine(ShowDayTime(TheRunOptions().dayTime));
+}
+
+Engine::Routine DriveLoop::ShowDayTime(int dayTime) {
+  // The planet is built on the game manager's first frame.
+  co_await Engine::NextFrame();
+  co_await Engine::NextFrame();
+  if (GameManager* gm = m_gameManager.Get()) gm->ChangeDayTime(static_cast<DaytimeMaterial::DayTime>(dayTime));
 }
 
 void DriveLoop::OnDestroy() {

@@ -34,6 +34,14 @@ public:
   float m_retryDelay = 1.0f;    // seconds from a putt coming to rest outside the hole to the next try
   int m_puttTries = 3;          // putts on one green before the hole is given up
 
+  // What the command line asks of the played game: the developer's shortcuts (--debug) and a day-time look to
+  // show from the start (--day-time; 0 keeps the player's).
+  struct RunOptions {
+    bool debugControls = false;
+    int dayTime = 0;
+  };
+  static void SetRunOptions(RunOptions options);
+
   // Builds the game into `scene` on the loaded player's data (or a fresh record when the game was started
   // without the boot scene).
   void Build(Engine::Scene& scene);
@@ -45,6 +53,7 @@ public:
 private:
   Engine::Routine NextGame();
   Engine::Routine AfterMissedPutt();
+  Engine::Routine ShowDayTime(int dayTime);
 
   GameConfig m_config;
   GameAssets m_assets;

@@ -14,9 +14,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "feedback/SoundManager.h"
+#include "feedback/UISounds.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
 #include "data/GameConfig.h"
-#include "gameplay/AimArrow.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/DebugControls.h"
 #include "gameplay/FeedbackManager.h"
@@ -66,6 +68,24 @@ Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, 
   ps.main.startSize = Engine::Render::FloatRange(0.04f, 0.1f);
   ps.main.simulationSpace = Engine::Render::ParticleSystem::SimulationSpace::World;
   ps.emission.rateOverTime = 0;
+  // A burst is over in a moment: the next landing may throw its own dust as soon as this one has settled.
+  ps.main.duration = 0.1f;
+  return ps;
+}
+
+// A stream that follows its parent and leaves its particles behind: the fire on a perfect drive.
+Engine::Render::ParticleSystem& Stream(GameObject& parent, Engine::Scene& scene, const char* name, Engine::Color a,
+                                       Engine::Color b, float rate) {
+  auto& ps = Burst(parent, scene, name, a);
+  ps.main.loop = true;
+  ps.main.duration = 1;
+  ps.main.startColor = Engine::Render::ColorRange(a, b);
+  ps.main.startLifetime = Engine::Render::FloatRange(0.25f, 0.5f);
+  ps.main.startSpeed = Engine::Render::FloatRange(0.2f, 0.8f);
+  ps.main.startSize = Engine::Render::FloatRange(0.12f, 0.3f);
+  ps.emission.rateOverTime = rate;
+  ps.sizeOverLifetime.enabled = true;
+  ps.sizeOverLifetime.size = Engine::Render::FloatCurve::Linear(1.0f, 0.1f);
   return ps;
 }
 
@@ -178,6 +198,14 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   // Feedback.
   GameObject& fbObject = scene.CreateObject("FeedbackManager");
   out.feedback = &fbObject.AddComponent<FeedbackManager>();
+  out.feedback->m_context = &context;
+  out.feedback->m_camera = &camObject.transform();
+  // Sounds cost nothing on the silent backend, so every game has them (the sound tests listen to them).
+  GameObject& uiSoundsObject = scene.CreateObject("UISounds");
+  Feedback::UISounds::Build(uiSoundsObject);
+  GameObject& soundsObject = scene.CreateObject("GameSounds", &fbObject.transform());
+  out.sounds = &Feedback::SoundManager::Build(soundsObject);
+  out.feedback->m_sounds = out.sounds;
 
   // The ball, carried by a pivot at the planet centre during the orbit shot.
   GameObject& ballPivot = scene.CreateObject("BallPivot");
@@ -215,14 +243,68 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     out.feedback->m_landWaterParticles = &Burst(fbObject, scene, "LandWater", Engine::Color::FromHex("#cfeeff"));
     out.feedback->m_landGreenParticles = &Burst(fbObject, scene, "LandGreen", Engine::Color::FromHex("#a4e070"));
     out.feedback->m_birdSmashParticles = &Burst(ballObject, scene, "Feathers", Engine::Color::White());
+    out.feedback->m_shotBallParticles = &Burst(ballObject, scene, "ShotDust", Engine::Color::FromHex("#c9a36b"));
+    out.feedback->m_hitGroundParticles = &Burst(fbObject, scene, "HitGround", Engine::Color::FromHex("#8a6a3a"));
+    out.feedback->m_groundSmashParticles = &Burst(ballObject, scene, "GroundSmash", Engine::Color::FromHex("#a07a48"));
+    out.feedback->m_groundSmashParticles->main.startSpeed = Engine::Render::FloatRange(2, 6);
+    out.feedback->m_groundSmashParticles->main.startSize = Engine::Render::FloatRange(0.1f, 0.3f);
+    auto& fire = Stream(ballObject, scene, "Fire", Engine::Color::FromHex("#fff3b0"), Engine::Color::FromHex("#ff6b3d"), 240);
+    // Flames close behind the ball however fast it goes: a few per unit travelled fill the gaps.
+    fire.emission.rateOverDistance = 6;
+    fire.main.startLifetime = Engine::Render::FloatRange(0.15f, 0.35f);
+    fire.main.startSize = Engine::Render::FloatRange(0.25f, 0.6f);
+    fire.main.startSpeed = Engine::Render::FloatRange(0.1f, 0.5f);
+    out.feedback->m_perfectShotParticlesBall2 = &fire;
+    out.feedback->m_goldenBallParticles = &Stream(ballObject, scene, "GoldenSparkle", Engine::Color::FromHex("#fff6c8"),
+                                                  Engine::Color::FromHex("#ffd54a"), 20);
+    out.feedback->m_onGoldenPopParticles = &Burst(ballObject, scene, "GoldenPop", Engine::Color::FromHex("#ffd54a"));
+    out.feedback->m_onGoldenPopParticles->emission.SetBurst(0, {0, 24});
+    // The perfect swing's glow and the orbit club's blast gather at the tee, where the club meets the ball.
+    auto& glow = Burst(ballObject, scene, "ClubGlow", Engine::Color::FromHex("#fff3b0"));
+    glow.emission.SetBurst(0, {0, 20});
+    glow.main.startSize = Engine::Render::FloatRange(0.08f, 0.2f);
+    out.feedback->m_preparePerfectShotParticlesClub = &glow;
+    out.feedback->m_orbitClubParticles = &Stream(ballObject, scene, "OrbitClub", Engine::Color::FromHex("#c8f0ff"),
+                                                 Engine::Color::FromHex("#7ec8e3"), 60);
+    out.feedback->m_orbitClubParticles->main.loop = false;
+    out.feedback->m_orbitClubExplosionParticles =
+        &Burst(ballObject, scene, "OrbitBlast", Engine::Color::FromHex("#ffb07c"));
+    out.feedback->m_orbitClubExplosionParticles->emission.SetBurst(0, {0, 60});
+    out.feedback->m_orbitClubExplosionParticles->main.startSpeed = Engine::Render::FloatRange(3, 8);
+    out.feedback->m_orbitClubExplosionParticles->main.startSize = Engine::Render::FloatRange(0.1f, 0.35f);
+    // Coins rain over the view when a game's coins are collected.
+    out.feedback->m_collectCoinsExplosionParticles =
+        &Burst(camObject, scene, "CoinBurst", Engine::Color::FromHex("#ffd54a"));
+    out.feedback->m_collectCoinsParticles = &Stream(camObject, scene, "CoinStream", Engine::Color::FromHex("#ffe27a"),
+                                                    Engine::Color::FromHex("#f2b233"), 0);
+    out.feedback->m_collectCoinsParticles->main.loop = false;
+    // The whole planet's picture, over the planet itself, and the white flash over the whole view.
+    GameObject& planetPicture = scene.CreateObject("PlanetPicture");
+    planetPicture.transform().SetPosition({centre.x, centre.y, -0.6f});
+    auto& planetImage = planetPicture.AddComponent<Engine::Render::SpriteRenderer>(
+        Engine::Render::Sprite::Load("art/fx/planet_picture", 1024.0f / (2.1f * radius)));
+    planetImage.sortingOrder = 200;
+    planetImage.color.a = 0;
+    out.feedback->m_planetImage = &planetImage;
+    GameObject& flash = scene.CreateObject("WhiteFlash", &camObject.transform());
+    flash.transform().SetLocalPosition({0, 0, 5});
+    flash.transform().SetLocalScale({8000, 8000, 1});
+    auto& flashImage =
+        flash.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/fx/white", 32.0f));
+    flashImage.sortingOrder = 1000;
+    flashImage.color.a = 0;
+    out.feedback->m_whiteFlashImage = &flashImage;
+  }
+  // Sounds cost nothing on the silent backend, so every game has them (the sound tests listen to them).
+  {
     // What the ball sounds like on what it meets.
     GameObject& sounds = scene.CreateObject("BallSounds", &ballObject.transform());
     out.ball->m_hitGrassSound = &Sound(sounds, scene, "HitGrass", "audio/bounce", 0.7f);
     out.ball->m_hitWaterSound = &Sound(sounds, scene, "HitWater", "audio/splash", 0.9f);
-    out.ball->m_hitBirdSound = &Sound(sounds, scene, "HitBird", "audio/click", 0.8f);
-    out.ball->m_hitObstacleSound = &Sound(sounds, scene, "HitObstacle", "audio/bounce", 1.0f);
-    out.ball->m_explodeObstacleSound = &Sound(sounds, scene, "ExplodeObstacle", "audio/hit", 1.0f);
-    out.ball->m_enterHoleSound = &Sound(sounds, scene, "EnterHole", "audio/coin", 1.0f);
+    out.ball->m_hitBirdSound = &Sound(sounds, scene, "HitBird", "audio/bird_hit", 0.8f);
+    out.ball->m_hitObstacleSound = &Sound(sounds, scene, "HitObstacle", "audio/obstacle_hit", 1.0f);
+    out.ball->m_explodeObstacleSound = &Sound(sounds, scene, "ExplodeObstacle", "audio/obstacle_break", 1.0f);
+    out.ball->m_enterHoleSound = &Sound(sounds, scene, "EnterHole", "audio/hole", 1.0f);
   }
 
   // Best-distance marker: a root at the planet centre, its sparkle on the surface.
@@ -293,11 +375,15 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   gm.m_shotArea = out.shotArea;
   gm.m_mainPanel = out.arrow;
   gm.m_highScoreFX = out.highScore;
-  if (options.withEffects) {
-    gm.m_perfectDriveSource = &Sound(gmObject, scene, "PerfectDriveSound", "audio/hit", 1.0f);
+  {
+    gm.m_perfectDriveSource = &Sound(gmObject, scene, "PerfectDriveSound", "audio/perfect_strike", 1.0f);
     gm.m_puttSource = &Sound(gmObject, scene, "PuttSound", "audio/click", 0.6f);
-    gmObject.AddComponent<StrikeSound>().source = &Sound(gmObject, scene, "StrikeSound", "audio/hit", 0.8f);
+    gm.m_orbitShotFlameSource = &Sound(gmObject, scene, "OrbitFlameSound", "audio/orbit_flame", 0.8f);
+    gm.m_orbitShotSource = &Sound(gmObject, scene, "OrbitShotSound", "audio/orbit_launch", 0.9f);
+    gmObject.AddComponent<StrikeSound>().source = &Sound(gmObject, scene, "StrikeSound", "audio/strike", 0.8f);
   }
+  gm.m_musicSource = out.sounds->m_musicSource;
+  out.sounds->m_gameManager = &gm;
   out.gameManager = &gm;
   if (options.debugControls) DebugControls::Build(scene, gm);
   return out;

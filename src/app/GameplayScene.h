@@ -24,6 +24,9 @@ namespace Quillo {
 class GameManager;
 class HighScoreFX;
 struct GameContext;
+namespace Feedback {
+class SoundManager;
+}
 
 struct GameplaySceneOptions {
   // Particle effects and pictures cost time when nothing is drawn; the headless autoplay leaves them out.
@@ -40,6 +43,7 @@ struct GameplayScene {
   AimArrow* arrow = nullptr;
   MobileJoyPad::ShotArea* shotArea = nullptr;
   CameraManager* camera = nullptr;
+  Feedback::SoundManager* sounds = nullptr;
 };
 
 // The planets of the catalogue and the world's prefabs are registered on first use.

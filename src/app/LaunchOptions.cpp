@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include "engine/platform/CommandLine.h"
+#include "world/DaytimeMaterial.h"
 #include "engine/platform/Files.h"
 
 #include <algorithm>
@@ -40,6 +41,23 @@ int LaunchOptions::Parse(int argc, char** argv) {
                   tapAt.push_back(seconds);
                   start = comma + 1;
                 }
+                return "";
+              });
+  cl.AddValue("tap-point", "X,Y", "where --tap-at taps, in fractions of the screen from the top-left (default 0.4,0.3)",
+              [this](const std::string& text) -> std::string {
+                float x = -1, y = -1;
+                char comma = 0;
+                if (std::sscanf(text.c_str(), "%f%c%f", &x, &comma, &y) != 3 || comma != ',' || !(x >= 0 && x <= 1) ||
+                    !(y >= 0 && y <= 1))
+                  return "--tap-point wants two fractions of the screen, like 0.28,0.07";
+                tapPoint = {x, y};
+                return "";
+              });
+  cl.AddValue("day-time", "LOOK", "show the planet in LOOK from the start: day, night, sunset or grey",
+              [this](const std::string& text) -> std::string {
+                const auto look = DaytimeMaterial::Parse(text);
+                if (!look) return "--day-time wants day, night, sunset or grey";
+                dayTime = static_cast<int>(*look);
                 return "";
               });
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",

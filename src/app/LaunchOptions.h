@@ -1,6 +1,8 @@
 #pragma once
 // Everything the command line can say about one run of the game. Subsystems add their flags in
 // LaunchOptions.cpp so that --help lists all of them in one place.
+#include "engine/core/Math.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ struct LaunchOptions {
   bool debug = false;      // the developer's shortcuts on the play screen; never in a normal run
   std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
   std::vector<double> tapAt; // game-clock seconds at which a finger taps the play area (screenshots, demos)
+  // Where those taps land, in fractions of the screen from the top-left: the upper play area, clear of where
+  // the screens put their buttons, unless a demo wants a button (--debug's shortcuts sit top-left).
+  Engine::Vec2 tapPoint{0.4f, 0.3f};
+  int dayTime = 0; // --day-time: the look shown from the start (DaytimeMaterial::DayTime); 0 keeps the player's
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.

@@ -1,51 +1,109 @@
 #include "gameplay/FeedbackManager.h"
 
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tween.h"
+#include "feedback/SoundManager.h"
+#include "feedback/UISounds.h"
+#include "gameplay/GameContext.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
+#include <cmath>
 
 using Engine::Render::ParticleSystem;
+using Engine::Tweening::Ease;
+using Engine::Tweening::Tween;
+using Quillo::Feedback::Comfort;
 
-void FeedbackManager::Waiting(const char* operation) {
-  // Said once per operation and run, so a log of many games stays readable.
-  static std::set<std::string> told;
-  if (told.insert(operation).second)
-    Engine::Log::Debug("feedback", "{}: this effect is not made yet; the game goes on without it", operation);
+namespace {
+
+// Plays `system` with its first burst set to `count`: a one-shot effect sized by the moment.
+void PlayBurst(ParticleSystem* system, float count) {
+  if (!system) return;
+  ParticleSystem::Burst burst = system->emission.GetBurst(0);
+  burst.time = 0;
+  burst.count = std::max(0, static_cast<int>(count));
+  system->emission.SetBurst(0, burst);
+  system->Play();
 }
 
-void FeedbackManager::Burst(ParticleSystem* system, Engine::Vec2 position, float speed) {
-  if (!system) return;
+void MoveTo(ParticleSystem* system, Engine::Vec2 p) {
   Engine::Transform& t = system->transform();
-  t.SetPosition({position.x, position.y, t.position().z});
-  // Harder landings throw more dust, within reason.
-  const int count = std::clamp(static_cast<int>(4 + speed * 0.5f), 4, 40);
-  system->Emit(count);
+  t.SetPosition({p.x, p.y, t.position().z});
+}
+
+void SetAlpha(Engine::Render::SpriteRenderer* sprite, float alpha) {
+  if (sprite) sprite->color.a = alpha;
+}
+
+} // namespace
+
+void FeedbackManager::Start() { m_flashLimit.Reset(); }
+
+int FeedbackManager::SelectedWorld() const {
+  return m_context && m_context->datas ? m_context->datas->selectedWorldId() : 0;
 }
 
 void FeedbackManager::ResetFeedbacks() {
+  if (m_gaugeShotTextContainer) {
+    Tween::KillByTarget(*m_gaugeShotTextContainer);
+    m_gaugeShotTextContainer->SetLocalScale({0, 0, 0});
+  }
+  m_verdict = Verdict::None;
   StopPerfectShotFire();
-  m_fire = false;
-  if (m_goldenBallParticles) m_goldenBallParticles->Stop();
-  Waiting("ResetFeedbacks (verdict, arrow pulse, club house)");
+  StopGoldenBallParticles();
+  m_perfectArmed = false;
 }
 
-void FeedbackManager::OnShotGaugeStop(float) { Waiting("OnShotGaugeStop"); }
-void FeedbackManager::OnPerfectShotUIFeedback() { Waiting("OnPerfectShotUIFeedback"); }
-void FeedbackManager::OnPreparePerfectShotClub() { Waiting("OnPreparePerfectShotClub"); }
+void FeedbackManager::OnShotGaugeStop(float shotAngle) {
+  const Quillo::GameConfig* config = m_context ? m_context->config : nullptr;
+  const float minPerfect = config ? config->game.minPerfectAngle : 28.0f;
+  const float maxPerfect = config ? config->game.maxPerfectAngle : 34.0f;
+  float scale = 1, duration = 0.2f;
+  Ease ease = Ease::OutCirc;
+  if (minPerfect < shotAngle && shotAngle < maxPerfect) {
+    m_verdict = Verdict::Perfect;
+    scale = 1.5f, duration = 0.8f, ease = Ease::OutElastic;
+    Quillo::Feedback::UISounds::PlayJaugePerfectSound();
+  } else {
+    m_verdict = 14 < shotAngle && shotAngle < 46 ? Verdict::Great : Verdict::Cool;
+    if (m_verdict == Verdict::Great) duration = 0.6f, ease = Ease::OutBack;
+    Quillo::Feedback::UISounds::PlayJaugeNonPerfectSound();
+  }
+  if (m_gaugeShotTextContainer) {
+    Tween::KillByTarget(*m_gaugeShotTextContainer);
+    Tween::Scale(*m_gaugeShotTextContainer, scale, duration).SetEase(ease);
+  }
+}
+
+void FeedbackManager::OnPerfectShotUIFeedback() {
+  if (m_perfectShotUIParticles) m_perfectShotUIParticles->Play();
+}
+
+void FeedbackManager::OnPreparePerfectShotClub() {
+  if (m_preparePerfectShotParticlesClub) m_preparePerfectShotParticlesClub->Play();
+  if (m_preparePerfectShotParticlesClub2) m_preparePerfectShotParticlesClub2->Play();
+  // The strike that follows lights the ball.
+  m_perfectArmed = true;
+}
 
 void FeedbackManager::OnShotParticles(float power) {
-  if (!m_shotBallParticles) return;
-  m_shotBallParticles->Emit(std::max(1, static_cast<int>(m_shotBallBurstCount * power)));
+  PlayBurst(m_shotBallParticles, static_cast<float>(m_shotBallBurstCount) * power);
+  if (m_perfectArmed) StartPerfectShotFire();
 }
 
 void FeedbackManager::StartPerfectShotFire() {
   m_fire = true;
-  if (m_perfectShotParticlesBall2) m_perfectShotParticlesBall2->Play();
+  if (m_perfectShotParticlesBall2 && !m_perfectShotParticlesBall2->isEmitting()) m_perfectShotParticlesBall2->Play();
 }
 
 void FeedbackManager::StopPerfectShotFire() {
@@ -53,31 +111,157 @@ void FeedbackManager::StopPerfectShotFire() {
   if (m_perfectShotParticlesBall2) m_perfectShotParticlesBall2->Stop();
 }
 
+bool FeedbackManager::LandDust(ParticleSystem* system, Engine::Vec2 p, float speed, bool clampSpeed) {
+  if (!system || !std::isfinite(speed)) return false;
+  // A landing while the last burst still plays is the same landing bouncing.
+  if (!system->isStopped()) return false;
+  MoveTo(system, p);
+  if (clampSpeed) speed = std::clamp(speed, 3.0f, 10.0f);
+  PlayBurst(system, speed * 3);
+  system->main.startSpeedMultiplier = speed * 0.3f;
+  return true;
+}
+
 void FeedbackManager::PlayLandGreenParticles(float, Engine::Vec2 p, float speed) {
   ++m_landings;
-  Burst(m_landGreenParticles, p, speed);
+  if (speed > 1) LandDust(m_landGreenParticles, p, speed, true);
 }
+
 void FeedbackManager::PlayLandSandParticles(float, Engine::Vec2 p, float speed) {
   ++m_landings;
-  Burst(m_landSandParticles, p, speed);
+  if (speed <= 1) return;
+  // The sand is heard even where its dust is not drawn; a bounce inside the same burst is the same landing.
+  const bool fresh = !m_landSandParticles || m_landSandParticles->isStopped();
+  LandDust(m_landSandParticles, p, speed, true);
+  if (fresh && m_sounds) m_sounds->PlaySand();
 }
+
 void FeedbackManager::PlayLandFairwayParticles(float, Engine::Vec2 p, float speed) {
   ++m_landings;
-  Burst(m_landFairwayParticles, p, speed);
+  if (speed > 1) LandDust(m_landFairwayParticles, p, speed, true);
 }
+
 void FeedbackManager::PlayLandWaterParticles(Engine::Vec2 p, float speed) {
   ++m_landings;
-  Burst(m_landWaterParticles, p, speed);
+  LandDust(m_landWaterParticles, p, speed, false);
 }
-void FeedbackManager::PlayLandParticles(Engine::Vec2 p, float speed) { Burst(m_hitGroundParticles, p, speed); }
+
+void FeedbackManager::PlayLandParticles(Engine::Vec2 p, float speed) {
+  const int world = SelectedWorld();
+  ParticleSystem* system = world == 1 && m_hitGroundParticlesLava    ? m_hitGroundParticlesLava
+                           : world == 2 && m_hitGroundParticlesOrbit ? m_hitGroundParticlesOrbit
+                                                                     : m_hitGroundParticles;
+  if (!system || !std::isfinite(speed)) return;
+  const float s = std::clamp(speed, 1.0f, 15.0f) / 10;
+  system->transform().SetLocalScale({s, s, s});
+  MoveTo(system, p);
+  system->Play();
+}
 
 void FeedbackManager::PlayBirdSmashParticles() {
   ++m_birdSmashes;
   if (m_birdSmashParticles) m_birdSmashParticles->Emit(16);
 }
 
+void FeedbackManager::OnCollectCoinFeedback(float coinGain) {
+  const float n = coinGain > 0 && std::isfinite(coinGain) ? std::pow(coinGain, 0.75f) : 0.0f;
+  PlayBurst(m_collectCoinsExplosionParticles, n);
+  if (m_collectCoinsParticles) {
+    m_collectCoinsParticles->emission.rateOverTime = n;
+    m_collectCoinsParticles->Play();
+  }
+}
+
+// --- the orbit shot ---------------------------------------------------------------------------------------
+
+void FeedbackManager::PlayOrbitShotClubEffects() {
+  if (m_orbitClubParticles) m_orbitClubParticles->Play();
+  if (m_preparePerfectShotParticlesClub) m_preparePerfectShotParticlesClub->Play();
+  if (m_camera && !Comfort::ReducedMotion()) {
+    const float delay = (m_orbitClubParticles ? m_orbitClubParticles->main.startDelay : 0.0f) + 0.01f;
+    // Real time: the swing's slow motion does not stretch the jolt.
+    Tween::ShakePosition(*m_camera, 0.7f, Engine::Vec3{1.5f, 1.5f, 0}, 10, 90, true)
+        .SetEase(Ease::OutCirc)
+        .SetDelay(delay)
+        .SetUpdate(true);
+  }
+  if (m_orbitClubExplosionParticles) m_orbitClubExplosionParticles->Play();
+}
+
+void FeedbackManager::PlayOrbitShot() {
+  StartPerfectShotFire();
+  ballSpeed = 60000;
+}
+
+void FeedbackManager::PlayOrbitShotBallParticles() {
+  if (m_camera && !Comfort::ReducedMotion()) {
+    Tween::ShakePosition(*m_camera, 5, Engine::Vec3{1, 1, 0}, 15, 90, false).SetEase(Ease::Linear);
+  }
+  if (m_groundSmashParticles) m_groundSmashParticles->Play();
+}
+
+bool FeedbackManager::Flash(float delay, float in, float hold, float out) {
+  if (!m_whiteFlashImage) return false;
+  Engine::Application* app = Engine::Application::Current();
+  const double now = app ? app->time().unscaledTime() : 0.0;
+  // The flash is counted from the moment it will light, so a delayed one still keeps to the rate.
+  if (Comfort::ReducedMotion() || !m_flashLimit.TryFlash(now + delay)) {
+    ++m_flashesHeld;
+    return false;
+  }
+  ++m_flashes;
+  Engine::Render::SpriteRenderer* flash = m_whiteFlashImage;
+  flash->gameObject().SetActive(true);
+  Tween::KillByTarget(flash);
+  SetAlpha(flash, 0);
+  Tween::To(flash, flash->color.a, 1.0f, in).SetDelay(delay).OnComplete([flash, hold, out] {
+    Tween::To(flash, flash->color.a, 0.0f, out).SetDelay(hold);
+  });
+  return true;
+}
+
+float FeedbackManager::ShowPlanetSprite() {
+  if (m_planetImage) {
+    Tween::KillByTarget(m_planetImage);
+    m_planetImage->gameObject().SetActive(true);
+    SetAlpha(m_planetImage, 0);
+    Tween::To(m_planetImage, m_planetImage->color.a, 1.0f, 1).SetEase(Ease::InSine);
+  }
+  // The planet switches under the flash; without it (reduced motion, too many flashes) the picture alone
+  // covers the switch.
+  Flash(1.5f, 0.2f, 0.1f, 0.3f);
+  return 1.5f;
+}
+
+void FeedbackManager::StopOrbitShot() {
+  StopPerfectShotFire();
+  ballSpeed = 0;
+  if (m_planetImage) {
+    Tween::KillByTarget(m_planetImage);
+    SetAlpha(m_planetImage, 0);
+  }
+}
+
+// --- time -------------------------------------------------------------------------------------------------
+
+float FeedbackManager::GetTimeScale() const { return app().time().timeScale; }
+void FeedbackManager::SetTimeScale(float value) {
+  app().time().timeScale = std::isfinite(value) ? std::max(0.0f, value) : 1.0f;
+}
+
+Engine::Routine FeedbackManager::FreezeFrames(int numberOfFrames) {
+  const float d = app().time().unscaledDeltaTime();
+  SetTimeScale(0);
+  co_await Engine::WaitForSecondsRealtime(static_cast<double>(d) * std::clamp(numberOfFrames, 0, 60));
+  SetTimeScale(1);
+  co_await Engine::NextFrame();
+}
+
+// --- looks ------------------------------------------------------------------------------------------------
+
 void FeedbackManager::OnSetGoldenBallFeedbacks() {
   m_golden = true;
+  if (m_onGoldenPopParticles) m_onGoldenPopParticles->Play();
   if (m_goldenBallParticles) m_goldenBallParticles->Play();
 }
 
@@ -86,10 +270,34 @@ void FeedbackManager::StopGoldenBallParticles() {
   if (m_goldenBallParticles) m_goldenBallParticles->Stop();
 }
 
-void FeedbackManager::UpdateGolfer(Quillo::IGolfer*) { Waiting("UpdateGolfer"); }
-void FeedbackManager::UpdateWorld(int) { Waiting("UpdateWorld"); }
+void FeedbackManager::UpdateGolfer(Quillo::IGolfer*) {}
+
+void FeedbackManager::UpdateWorld(int worldId) {
+  if (m_sounds) m_sounds->PlayWorldMusic(worldId);
+  const Quillo::GameAssets* assets = m_context ? m_context->assets : nullptr;
+  if (!assets || worldId < 0 || worldId >= static_cast<int>(assets->planets.size())) return;
+  const auto& world = assets->planets[static_cast<std::size_t>(worldId)];
+  // The world's own dust and feathers: its gradients from first to last colour.
+  auto colour = [](ParticleSystem* system, const Quillo::ColorGradient& g) {
+    if (!system || g.keys.empty()) return;
+    system->main.startColor =
+        Engine::Render::ColorRange::FromGradient(Engine::Render::Gradient(g.keys.front().color, g.keys.back().color));
+  };
+  ParticleSystem* const landing[] = {m_landGreenParticles, m_landSandParticles, m_landWaterParticles,
+                                     m_landFairwayParticles};
+  for (std::size_t i = 0; i < 4 && i < world.landParticlesColor.size(); ++i)
+    colour(landing[i], world.landParticlesColor[i]);
+  colour(m_birdSmashParticles, world.birdsColor);
+}
 
 void FeedbackManager::Update() {
   // The trail lengthens with speed and settles smoothly (a fixed share per frame).
   if (m_ballTrail) m_ballTrail->time += (ballSpeed * m_ballTrailsEmissionMultiplier - m_ballTrail->time) * 0.3f;
+  // The fire keeps its size on screen while the view widens to follow a high drive.
+  if (m_perfectShotParticlesBall2 && m_camera && m_fire) {
+    if (const auto* camera = m_camera->gameObject().GetComponent<Engine::Render::Camera>()) {
+      const float s = std::clamp(camera->orthographicSize / 5.0f, 1.0f, 60.0f);
+      m_perfectShotParticlesBall2->transform().SetLocalScale({s, s, s});
+    }
+  }
 }

@@ -1,39 +1,70 @@
 #pragma once
-// The scene's visual feedback for gameplay moments, as far as the drive needs it today: landing dust and
-// splashes, feathers for a smashed bird, the perfect-shot fire, the golden-ball sparkle and the ball trail
-// whose length follows the ball's speed. Every effect is optional: a missing particle system or trail is
-// skipped, so a headless game runs with none.
+// The scene's visual feedback for gameplay moments: the verdict when the aim arrow stops (with its sound), the
+// dust burst at the strike, the perfect-shot fire armed by the perfect swing, the ball trail whose length
+// follows the ball's speed, surface dust and splashes on landing (with the sand's sound), the golden-ball look,
+// the coin burst, the staged orbit shot (club glow and explosion, camera shakes, ground smash, the planet's
+// picture and the white flash under which the planet goes) and the hit-stop freeze.
 //
-// The verdict text, the arrow pulse, the club-house slide, the coin burst and the orbit-shot staging belong
-// to the screens and the feedback work that is still to come. Their operations exist so the game calls them at
-// the right moments, and they are marked "waiting" below: they do nothing yet, and say so in the log once.
+// Every effect is optional: a missing particle system, trail, sprite or camera is skipped, so a headless game
+// runs with none. A full-screen flash never shows more than three times a second, and with the player's
+// reduced motion on the shakes and flashes stay off.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "feedback/Comfort.h"
 
-#include <functional>
+#include <string>
 
+namespace Engine {
+class Transform;
+}
 namespace Engine::Render {
 class ParticleSystem;
 class TrailRenderer;
+class SpriteRenderer;
+class Gradient;
 } // namespace Engine::Render
 
 namespace Quillo {
 class IGolfer;
+struct GameContext;
+namespace Feedback {
+class SoundManager;
 }
+} // namespace Quillo
 
 class FeedbackManager final : public Engine::Component {
 public:
+  enum class Verdict { None, Cool, Great, Perfect };
+
   // Effects placed by the scene (any may stay null).
   Engine::Render::ParticleSystem* m_shotBallParticles = nullptr;
+  Engine::Render::ParticleSystem* m_perfectShotUIParticles = nullptr;
+  Engine::Render::ParticleSystem* m_preparePerfectShotParticlesClub = nullptr;
+  Engine::Render::ParticleSystem* m_preparePerfectShotParticlesClub2 = nullptr;
   Engine::Render::ParticleSystem* m_landGreenParticles = nullptr;
   Engine::Render::ParticleSystem* m_landSandParticles = nullptr;
   Engine::Render::ParticleSystem* m_landWaterParticles = nullptr;
   Engine::Render::ParticleSystem* m_landFairwayParticles = nullptr;
   Engine::Render::ParticleSystem* m_hitGroundParticles = nullptr;
+  Engine::Render::ParticleSystem* m_hitGroundParticlesLava = nullptr;
+  Engine::Render::ParticleSystem* m_hitGroundParticlesOrbit = nullptr;
   Engine::Render::ParticleSystem* m_birdSmashParticles = nullptr;
   Engine::Render::ParticleSystem* m_perfectShotParticlesBall2 = nullptr;
+  Engine::Render::ParticleSystem* m_onGoldenPopParticles = nullptr;
   Engine::Render::ParticleSystem* m_goldenBallParticles = nullptr;
+  Engine::Render::ParticleSystem* m_collectCoinsParticles = nullptr;
+  Engine::Render::ParticleSystem* m_collectCoinsExplosionParticles = nullptr;
+  Engine::Render::ParticleSystem* m_groundSmashParticles = nullptr;
+  Engine::Render::ParticleSystem* m_orbitClubParticles = nullptr;
+  Engine::Render::ParticleSystem* m_orbitClubExplosionParticles = nullptr;
+  Engine::Render::SpriteRenderer* m_planetImage = nullptr;
+  Engine::Render::SpriteRenderer* m_whiteFlashImage = nullptr;
+  Engine::Transform* m_gaugeShotTextContainer = nullptr;
+  Engine::Transform* m_camera = nullptr; // the main camera's object, for the orbit shot's shakes
   Engine::Render::TrailRenderer* m_ballTrail = nullptr;
+  Quillo::Feedback::SoundManager* m_sounds = nullptr;
+  const Quillo::GameContext* m_context = nullptr; // perfect window, effects set, selected world
   int m_shotBallBurstCount = 12;
   float m_ballTrailsEmissionMultiplier = 0.004f; // trail seconds per unit of ball speed
 
@@ -42,10 +73,10 @@ public:
 
   // --- The drive ---
   void ResetFeedbacks();
-  void OnShotGaugeStop(float shotAngle); // waiting: verdict text and arrow pulse
-  void OnPerfectShotUIFeedback();        // waiting: interface particles
-  void OnPreparePerfectShotClub();       // waiting: club glow
-  void OnPreparePerfectShotBall() {}     // has no effect by design
+  void OnShotGaugeStop(float shotAngle);
+  void OnPerfectShotUIFeedback();
+  void OnPreparePerfectShotClub();
+  void OnPreparePerfectShotBall() {} // has no effect by design
   void OnShotParticles(float power);
   void StartPerfectShotFire();
   void StopPerfectShotFire();
@@ -59,26 +90,54 @@ public:
   void PlayLandParticles(Engine::Vec2 landPosition, float speed);
   void PlayBirdSmashParticles();
 
+  // --- Rewards ---
+  void OnCollectCoinFeedback(float coinGain);
+
+  // --- The orbit shot ---
+  void PlayOrbitShotClubEffects();
+  void PlayOrbitShot();
+  void PlayOrbitShotBallParticles();
+  float ShowPlanetSprite();
+  void StopOrbitShot();
+
+  // --- Time ---
+  // Hit-stop: the game clock stands for `numberOfFrames` frames of real time, then runs at 1.
+  Engine::Routine FreezeFrames(int numberOfFrames);
+  float GetTimeScale() const;
+  void SetTimeScale(float value);
+
   // --- Looks ---
   void OnSetGoldenBallFeedbacks();
   void StopGoldenBallParticles();
-  void UpdateGolfer(Quillo::IGolfer* golfer); // waiting: orbit club effects on the golfer's club
-  void UpdateWorld(int worldId);              // waiting: landing colours of the world
+  void UpdateGolfer(Quillo::IGolfer* golfer);
+  void UpdateWorld(int worldId);
 
-  // --- Counters the tests and the autoplay read ---
+  // --- What the tests and the autoplay read ---
   int landingsPlayed() const { return m_landings; }
   int birdSmashesPlayed() const { return m_birdSmashes; }
   bool goldenLook() const { return m_golden; }
   bool fireShowing() const { return m_fire; }
+  bool perfectArmed() const { return m_perfectArmed; }
+  Verdict lastVerdict() const { return m_verdict; }
+  int flashesShown() const { return m_flashes; }
+  int flashesHeldBack() const { return m_flashesHeld; }
+  // Asks for one full-screen white flash (the orbit's, or any other moment's); false when held back by the
+  // flash-rate limit or by reduced motion.
+  bool Flash(float delay, float in, float hold, float out);
 
+  void Start() override;
   void Update() override;
 
 private:
-  void Burst(Engine::Render::ParticleSystem* system, Engine::Vec2 position, float speed);
-  void Waiting(const char* operation);
+  bool LandDust(Engine::Render::ParticleSystem* system, Engine::Vec2 position, float speed, bool clampSpeed);
+  int SelectedWorld() const;
 
   int m_landings = 0;
   int m_birdSmashes = 0;
+  int m_flashes = 0, m_flashesHeld = 0;
   bool m_golden = false;
   bool m_fire = false;
+  bool m_perfectArmed = false;
+  Verdict m_verdict = Verdict::None;
+  Quillo::Feedback::FlashLimiter m_flashLimit;
 };

@@ -18,6 +18,7 @@
 #include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/FeedbackManager.h"
+#include "world/DaytimeMaterial.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/GeometryHelper.h"
@@ -132,6 +133,7 @@ void GameManager::UpdateWorld() {
   if (m_planet) {
     Engine::GameObject::Destroy(&m_planet->gameObject());
     m_planet = nullptr;
+    m_daytime = nullptr; // it went with its planet
   }
   if (!m_context || !m_context->assets || m_context->assets->planets.empty()) {
     Engine::Log::Warn("gameplay", "no world in the catalogue: no planet to play on");
@@ -153,8 +155,21 @@ void GameManager::UpdateWorld() {
     return;
   }
   m_planet->PlaceDecorations();
-  // The day-time looks and the world's music come with their own work; the feedback recolours for the world.
+  // The feedback recolours for the world and starts its music.
   if (feedback) feedback->UpdateWorld(worldId);
+  // The world's day-time controller comes with it; the first world shows the player's saved look.
+  m_daytime = &m_planet->gameObject().AddComponent<DaytimeMaterial>();
+  m_daytime->datas = m_context->datas;
+  m_daytime->camera = m_camera ? m_camera->m_camera : nullptr;
+  if (worldId == 0 && m_context->datas) {
+    m_daytime->transitionSeconds = 0; // a world appears in its look, it does not fade into it
+    m_daytime->ChangeDaytime(DaytimeMaterial::FromSaved(m_context->datas->dayTime()), m_planet);
+    m_daytime->transitionSeconds = 0.8f;
+  }
+}
+
+void GameManager::ChangeDayTime(DaytimeMaterial::DayTime dayTime) {
+  if (m_daytime && m_planet) m_daytime->ChangeDaytime(dayTime, m_planet);
 }
 
 void GameManager::UpdateGolfer() {

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "gameplay/OrbitShot.h"
 #include "gameplay/PuttPredictor.h"
+#include "world/DaytimeMaterial.h"
 #include "gameplay/ShotLaunch.h"
 #include "world/WorldElement.h"
 
@@ -79,6 +80,7 @@ public:
   Engine::Transform* m_golferBallPivot = nullptr;
   Engine::Transform* m_golferParent = nullptr;
   PlanetManager* m_planet = nullptr;
+  DaytimeMaterial* m_daytime = nullptr; // the world's look, made with the world
   float m_shotPower = 75;
   float m_perfectShotBoost = 1.2f;
   float m_greenShotPower = 1;
@@ -122,6 +124,8 @@ public:
 
   // --- Operations ---
   void UpdateWorld();
+  // The settings' day-time choice, shown with a short glide.
+  void ChangeDayTime(DaytimeMaterial::DayTime dayTime);
   void UpdateGolfer();
   void UpdateBall();
   void PrepareShot();

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "feedback/Comfort.h"
 #include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/FeedbackManager.h"
@@ -73,7 +74,8 @@ void GameManager::DisarmPerfectSwing() {
 
 void GameManager::PreparePerfectShotClub() {
   if (feedback) feedback->OnPreparePerfectShotClub();
-  if (m_camera) {
+  // With reduced motion the camera keeps its framing instead of lunging at the golfer.
+  if (m_camera && !Feedback::Comfort::ReducedMotion()) {
     // The camera pulls in on the golfer.
     m_camera->SetPerfectZoomDelta(-0.8f, 1);
     m_camera->SetPerfectYDelta(-0.55f, 1);
@@ -82,7 +84,7 @@ void GameManager::PreparePerfectShotClub() {
 
 void GameManager::PreparePerfectShotBall() {
   if (feedback) feedback->OnPreparePerfectShotBall();
-  if (m_camera) {
+  if (m_camera && !Feedback::Comfort::ReducedMotion()) {
     // ... and lifts ahead of the ball.
     m_camera->SetPerfectZoomDelta(0, 0.2f);
     m_camera->SetPerfectYDelta(10, 0.5f);
@@ -90,6 +92,7 @@ void GameManager::PreparePerfectShotBall() {
 }
 
 void GameManager::PrepareOrbitShotClub() {
+  if (feedback) feedback->PlayOrbitShotClubEffects();
   if (m_orbitShotFlameSource) m_orbitShotFlameSource->Play();
   if (m_orbitShotSource) {
     Engine::Audio::AudioSource* source = m_orbitShotSource;
@@ -123,17 +126,25 @@ void GameManager::PlayOrbitAnimation() {
     m_ball->isPlayingOrbitShot = true;
   }
   if (m_camera) m_camera->StopFollowingBall();
+  if (feedback) feedback->PlayOrbitShot();
   m_orbit.Rise(OrbitRig(), [this] { PlayInfiniteOrbit(); });
+  if (feedback) feedback->PlayOrbitShotBallParticles();
   if (m_musicSource) Engine::Tweening::Tween::To(m_musicSource, m_musicSource->volume, 0.0f, 6).SetEase(Engine::Tweening::Ease::Linear);
   if (!PerfectShotRules::IsLastPlanet(WorldProgress())) m_planetPictureRoutine = StartRoutine(HidePlanetBehindPicture());
 }
 
 Engine::Routine GameManager::HidePlanetBehindPicture() {
   co_await Engine::WaitForSeconds(2);
-  // The planet gives way to its picture once the picture has faded in. Until the effects have that picture the
-  // planet itself stays, so the ball never orbits an empty sky.
+  // The planet gives way to its picture under the white flash; with no effects to show the picture, the planet
+  // itself stays, so the ball never orbits an empty sky.
+  if (!feedback) {
+    m_planetPictureRoutine = {};
+    co_return;
+  }
+  const float flashIn = feedback->ShowPlanetSprite();
+  co_await Engine::WaitForSeconds(flashIn + 0.18f);
   m_planetPictureRoutine = {};
-  Engine::Log::Debug("gameplay", "orbit: no planet picture to show; the planet stays");
+  if (m_planet && feedback->m_planetImage) m_planet->gameObject().SetActive(false);
 }
 
 void GameManager::PlayInfiniteOrbit() {
@@ -150,6 +161,8 @@ Engine::Routine GameManager::OfferNextWorld() {
 void GameManager::StopOrbit() {
   if (!m_isPlayingOrbitalShot) return;
   m_orbit.Stop(OrbitRig());
+  if (feedback) feedback->StopOrbitShot();
+  if (m_planet) m_planet->gameObject().SetActive(true);
   for (Engine::RoutineHandle* r : {&m_planetPictureRoutine, &m_offerRoutine})
     if (*r) {
       StopRoutine(*r);

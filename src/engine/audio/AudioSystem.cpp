@@ -25,25 +25,89 @@ AudioSystem::AudioSystem(Application& app, bool openDevice) : m_app(app) {
     Log::Warn("audio", "no audio device ({}): sounds are silent", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  m_wantDevice = true;
+  SDL_AddEventWatch(&AudioSystem::WatchDeviceEvents, this);
+  if (!OpenMixer()) {
     Log::Warn("audio", "no audio device ({}): sounds are silent", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Uint16 format = 0;
-  Mix_QuerySpec(&m_deviceRate, &format, &m_deviceChannels);
-  Mix_AllocateChannels(Channels);
-  m_device = true;
   Log::Info("audio", "audio on '{}' at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", m_deviceRate);
 }
 
 AudioSystem::~AudioSystem() {
+  if (!m_wantDevice) return;
+  SDL_DelEventWatch(&AudioSystem::WatchDeviceEvents, this);
+  CloseMixer();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioSystem::OpenMixer() {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
+  Uint16 format = 0;
+  Mix_QuerySpec(&m_deviceRate, &format, &m_deviceChannels);
+  Mix_AllocateChannels(Channels);
+  m_device = true;
+  return true;
+}
+
+void AudioSystem::CloseMixer() {
   if (!m_device) return;
   Mix_HaltChannel(-1);
   for (auto& [key, c] : m_chunks) Mix_FreeChunk(c.chunk);
   m_chunks.clear();
   Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  m_device = false;
+}
+
+int AudioSystem::WatchDeviceEvents(void* self, SDL_Event* event) {
+  // Called on whichever thread posts the event: only note it, the frame acts on it.
+  auto* audio = static_cast<AudioSystem*>(self);
+  if (event->type == SDL_AUDIODEVICEREMOVED && !event->adevice.iscapture) audio->m_lostSignal = true;
+  if (event->type == SDL_AUDIODEVICEADDED && !event->adevice.iscapture) audio->m_backSignal = true;
+  return 0;
+}
+
+void AudioSystem::OnDeviceLost() {
+  if (!m_device) return;
+  CloseMixer();
+  // What was playing carries on silently: a one-shot is over, a loop keeps its place to start again.
+  for (Voice& v : m_voices) {
+    v.channel = -1;
+    if (!v.loop) v.remaining = 0;
+  }
+  Log::Warn("audio", "the sound device went away: sounds are silent until one comes back");
+}
+
+void AudioSystem::OnDeviceBack() {
+  if (m_device || !m_wantDevice) return;
+  if (!OpenMixer()) {
+    Log::Debug("audio", "a sound device appeared but would not open: {}", Mix_GetError());
+    return;
+  }
+  int loops = 0;
+  for (Voice& v : m_voices)
+    if (v.loop && StartOnDevice(v)) ++loops;
+  Log::Info("audio", "sound is back on '{}' ({} looping sounds picked up)",
+            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", loops);
+}
+
+bool AudioSystem::StartOnDevice(Voice& v) {
+  Mix_Chunk* chunk = v.clip ? ChunkFor(v.clip, v.pitch) : nullptr;
+  if (!chunk) return false;
+  int channel = -1;
+  for (int c = 0; c < Channels; ++c)
+    if (!Mix_Playing(c) && std::none_of(m_voices.begin(), m_voices.end(), [c](const Voice& o) { return o.channel == c; })) {
+      channel = c;
+      break;
+    }
+  if (channel < 0) return false;
+  v.channel = channel;
+  ApplyVolume(v);
+  if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0) {
+    v.channel = -1;
+    return false;
+  }
+  return true;
 }
 
 Mix_Chunk* AudioSystem::ChunkFor(const AudioClipPtr& clip, float pitch) {
@@ -84,10 +148,16 @@ void AudioSystem::ApplyVolume(const Voice& v) const {
   Mix_Volume(v.channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 
+Event<const AudioSystem::PlayRecord&>& AudioSystem::OnPlay() {
+  static Event<const PlayRecord&> event;
+  return event;
+}
+
 int AudioSystem::Play(const AudioClipPtr& clip, OutputGroup group, float volume, float pitch, bool loop) {
   if (!clip || clip->empty()) return 0;
+  OnPlay().Raise(PlayRecord{clip->name(), group, volume, std::clamp(volume, 0.0f, 1.0f) * m_mixer.GroupGain(group), loop});
   pitch = std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.1f, 3.0f);
-  Voice v{m_nextVoice++, -1, group, volume, loop, clip->length() / pitch};
+  Voice v{m_nextVoice++, -1, group, volume, loop, clip->length() / pitch, loop ? clip : nullptr, pitch};
   if (m_device) {
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return 0;
@@ -155,6 +225,8 @@ void AudioSystem::Reap() {
 }
 
 void AudioSystem::EndOfFrame() {
+  if (m_lostSignal.exchange(false)) OnDeviceLost();
+  if (m_backSignal.exchange(false)) OnDeviceBack();
   // Sounds play in real time, whatever the game's time scale.
   const double dt = m_app.time().unscaledDeltaTime();
   for (Voice& v : m_voices)

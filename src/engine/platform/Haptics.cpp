@@ -27,6 +27,18 @@ Rumble RumbleFor(Impact impact) {
   return {0.5f, 30};
 }
 
+// A game pad the window has opened, with rumble motors; null when none is plugged in. Looked up at each impact,
+// so a pad plugged in or pulled out mid-game is followed without any bookkeeping here.
+SDL_GameController* RumblePad() {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) return nullptr;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    if (pad && SDL_GameControllerHasRumble(pad) == SDL_TRUE) return pad;
+  }
+  return nullptr;
+}
+
 } // namespace
 
 const char* Name(Impact impact) {
@@ -66,10 +78,17 @@ void Shutdown() {
   SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-bool Available() { return Device() != nullptr; }
+bool Available() { return Device() != nullptr || RumblePad() != nullptr; }
 
 void Play(Impact impact) {
   OnPlayed().Raise(impact);
+  if (SDL_GameController* pad = RumblePad()) {
+    // Both motors: the low one carries the weight of a heavy hit, the high one the snap of a light one.
+    const Rumble r = RumbleFor(impact);
+    const auto level = static_cast<Uint16>(r.strength * 0xFFFF);
+    if (SDL_GameControllerRumble(pad, level, level, r.ms) == 0) return;
+    Log::Debug("haptics", "{} impact not played on the pad: {}", Name(impact), SDL_GetError());
+  }
   if (!Device()) {
     Log::Debug("haptics", "{} impact (no device)", Name(impact));
     return;

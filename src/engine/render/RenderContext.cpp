@@ -78,6 +78,11 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
       const Color& vc = mesh.colors[i];
       c = {c.r * vc.r, c.g * vc.g, c.b * vc.b, c.a * vc.a};
     }
+    if (grey) {
+      // The grey look covers what vertex colours paint (sky, hills) as well as textures.
+      const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+      c = {l, l, l, c.a};
+    }
     v.color = ToSdl(c);
     Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
     uv = uv * uvScale + uvOffset;

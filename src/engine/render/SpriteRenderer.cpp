@@ -17,8 +17,14 @@ void SpriteRenderer::Draw(RenderContext& context) {
   if (flipX) std::swap(uv.x, uv.z);
   if (flipY) std::swap(uv.y, uv.w);
   const Color mc = MaterialColor();
-  const Color tint{color.r * mc.r, color.g * mc.g, color.b * mc.b, color.a * mc.a};
-  context.list().AddQuad(sprite.texture.get(), corners, uv, tint, MaterialGrey());
+  Color tint{color.r * mc.r, color.g * mc.g, color.b * mc.b, color.a * mc.a};
+  const bool grey = MaterialGrey();
+  if (grey) {
+    // A tinted sprite (grass in the world's colours) turns grey with its picture.
+    const float l = 0.299f * tint.r + 0.587f * tint.g + 0.114f * tint.b;
+    tint = {l, l, l, tint.a};
+  }
+  context.list().AddQuad(sprite.texture.get(), corners, uv, tint, grey);
 }
 
 } // namespace Engine::Render
