@@ -23,6 +23,8 @@ struct LaunchOptions {
   long long autoplay = 0; // play this many drives by themselves, one JSON line each on stdout, then exit
   bool debug = false;      // the developer's shortcuts on the play screen; never in a normal run
   std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
+  std::string replay;     // play this recorded game (a file of the replays folder) and print its line
+  std::string recordDir;  // autoplay: write a replay of every game into this folder
   std::vector<double> tapAt; // game-clock seconds at which a finger taps the play area (screenshots, demos)
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
