@@ -64,8 +64,11 @@ void DriveLoop::Build(Engine::Scene& scene) {
   m_recorder = &scene.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>(setup);
   m_recorder->BeginGame(1, false);
   if (m_context.preferences->GetInt(GhostBall::EnabledKey, 1) != 0)
-    if (auto best = m_replays->Best(world); best && !best->ghost.empty())
+    if (auto best = m_replays->Best(world); best && !best->ghost.empty()) {
+      Engine::Log::Info("replay", "the ghost of the best drive of {} ({} units) flies beside the ball", world,
+                        best->result.distance);
       AddGhostBall(scene, gm, std::move(best->ghost), /*withPicture=*/true);
+    }
   m_overHandle = gm.onGameOver.Subscribe([this] {
     GameManager& over = *m_game.gameManager;
     const std::string landing = over.holeScore() != GameManager::HoleScores::None   ? "Hole"
