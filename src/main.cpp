@@ -107,6 +107,14 @@ int main(int argc, char** argv) {
   };
 
   Quillo::RegisterGameScenes(app.scenes());
+  if (!options.replay.empty()) {
+    // One recorded game played again; its line as the autoplay printed it.
+    const int code = Quillo::RunAutoplayReplay(app, options);
+    Engine::Localization::Shared().KeepLanguageIn(nullptr);
+    Engine::Haptics::Shutdown();
+    Engine::Preferences::SetShared(nullptr);
+    return code;
+  }
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
     const int code = Quillo::RunAutoplay(app, options, preferences);

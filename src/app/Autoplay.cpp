@@ -1,22 +1,28 @@
 #include "app/Autoplay.h"
 
+#include "app/AutoplayReplay.h"
 #include "app/LaunchOptions.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayStore.h"
 #include "data/GameAssets.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
+#include "engine/anim/Animator.h"
 #include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
-#include "sdk/OVRemoteConfig.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Replay.h"
 #include "gameplay/ShotArea.h"
-#include "gameplay/AimArrow.h"
+#include "sdk/OVRemoteConfig.h"
 #include "world/PlanetManager.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +112,81 @@ void Autoplay::Start() {
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_green.Begin(); });
   m_otherGreenHandle = gm.onOtherGreenLanding.Subscribe([this] { m_green.OnPuttRested(); });
   m_overHandle = gm.onGameOver.Subscribe([this] { m_gameOver = true; });
+  m_settings.green.onDecision = [this](char kind) { Decide(kind); };
+  if (m_settings.script) {
+    m_played = m_settings.script->game - 1;
+    m_settings.games = m_settings.script->game;
+    // A game after the first began with a reset in the middle of a frame: that comes with the first update.
+    if (m_settings.script->fromReset) return;
+  }
   NextGame();
+}
+
+void Autoplay::Decide(char kind) {
+  if (m_settings.recorder) m_settings.recorder->Decide(static_cast<ReplayInput::Kind>(kind));
+}
+
+void Autoplay::UpdateScripted() {
+  GameManager& gm = *m_scene.gameManager;
+  const Replay& script = *m_settings.script;
+  if (!m_scriptBegun) {
+    m_scriptBegun = true;
+    if (script.fromReset) {
+      // The surfaces as the last drive left them, then the reset the recorded game began with.
+      if (script.surfaceBounce >= 0 && gm.m_bounceMaterial && gm.m_greenMaterial && gm.m_planet) {
+        gm.m_bounceMaterial->SetBounciness(script.surfaceBounce);
+        gm.m_greenMaterial->SetBounciness(script.greenBounce);
+        gm.m_planet->EnableColliders(gm.m_bounceMaterial, gm.m_greenMaterial);
+      }
+      gm.ResetGame();
+      if (m_scene.arrow) m_scene.arrow->ResetGame();
+      NextGame();
+      return;
+    }
+  }
+  ++m_frames;
+  if (m_gameOver) {
+    Report();
+    app().RequestQuit();
+    return;
+  }
+  const std::int64_t frame = app().time().frameCount() - m_startFrame;
+  while (m_nextInput < script.inputs.size() && script.inputs[m_nextInput].frame <= frame + 1) {
+    const ReplayInput& in = script.inputs[m_nextInput];
+    if (in.frame > frame) { // reaches the game with the next frame, as the finger's did
+      if (in.kind == ReplayInput::Kind::Tap) {
+        app().input().QueuePrimary();
+      } else if (in.kind == ReplayInput::Kind::Down || in.kind == ReplayInput::Kind::Move ||
+                 in.kind == ReplayInput::Kind::Up) {
+        Engine::PointerEvent e;
+        e.kind = in.kind == ReplayInput::Kind::Down   ? Engine::PointerEvent::Kind::Down
+                 : in.kind == ReplayInput::Kind::Move ? Engine::PointerEvent::Kind::Move
+                                                      : Engine::PointerEvent::Kind::Up;
+        e.fingerId = 0;
+        e.position = in.at;
+        app().input().QueuePointer(e);
+        if (in.kind == ReplayInput::Kind::Up && gm.gameState() == GameManager::GameState::Green) ++m_scriptPutts;
+      } else {
+        break; // a decision: taken in its own frame
+      }
+    } else { // decisions are taken in the frame they were taken in
+      switch (in.kind) {
+      case ReplayInput::Kind::Chance:
+        gm.OneMoreChance();
+        break;
+      case ReplayInput::Kind::GiveUp:
+        gm.StopGame();
+        break;
+      case ReplayInput::Kind::Stop:
+        m_timedOut = true;
+        gm.StopGame();
+        break;
+      default:
+        break; // an input for a frame already gone (a file that starts at frame 0): dropped
+      }
+    }
+    ++m_nextInput;
+  }
 }
 
 void Autoplay::OnDestroy() {
@@ -118,6 +198,24 @@ void Autoplay::OnDestroy() {
 }
 
 void Autoplay::NextGame() {
+  m_startFrame = app().time().frameCount();
+  m_nextInput = 0;
+  m_scriptPutts = 0;
+  if (const Replay* script = m_settings.script) {
+    // The game goes on from the very state it was recorded in.
+    GameManager& gm = *m_scene.gameManager;
+    gm.driveRandom().SetState(script->drive);
+    app().time().fixedDeltaTime = script->fixedStep;
+    app().time().timeScale = script->timeScale;
+    app().time().SetFixedAccumulatorNs(script->accumulatorNs);
+    if (gm.m_planet && gm.m_planet->m_birdsParent) gm.m_planet->m_birdsParent->SetLocalRotationZ(script->birdsAngle);
+    if (m_scene.arrow && m_scene.arrow->m_arrowAnimator)
+      m_scene.arrow->m_arrowAnimator->SetPlayback({script->arrowState, script->arrowTime});
+    if (Engine::Anim::Animator* golfer = GolferAnimator(gameObject().scene()))
+      golfer->SetPlayback({script->golferState, script->golferTime});
+  } else if (m_settings.recorder) {
+    m_settings.recorder->BeginGame(m_played + 1, m_played > 0);
+  }
   m_phase = Phase::WaitArmed;
   m_frames = 0;
   m_flightStart = -1;
@@ -128,6 +226,10 @@ void Autoplay::NextGame() {
 
 void Autoplay::Update() {
   if (done()) return;
+  if (m_settings.script) {
+    UpdateScripted();
+    return;
+  }
   GameManager& gm = *m_scene.gameManager;
   ++m_frames;
   switch (m_phase) {
@@ -161,6 +263,7 @@ void Autoplay::Update() {
     if (!gm.playing()) break;
     if (m_frames - m_flightStart > static_cast<long long>(m_settings.maxGameSeconds * 60.0)) {
       m_timedOut = true;
+      Decide('s');
       gm.StopGame();
     }
     break;
@@ -193,7 +296,7 @@ void Autoplay::Report() {
   line["state"] = StateName(gm.gameState());
   line["frames"] = m_frames;
   line["obstaclesBroken"] = CountDestroyed(WorldElement::WorldElementType::Obstacle);
-  line["putts"] = m_green.putts();
+  line["putts"] = putts();
   line["timedOut"] = m_timedOut;
   if (GameDatas* datas = m_settings.datas; datas && m_settings.prices) {
     // The levels this drive was played with, then the end-of-game shopping.
@@ -206,7 +309,10 @@ void Autoplay::Report() {
     line["bought"] = bought;
     line["coins"] = datas->coins();
   }
-  if (m_settings.output) m_settings.output(line.dump());
+  m_lastLine = line.dump();
+  if (m_settings.recorder)
+    m_settings.recorder->EndGame(gm.distance(), landing, HoleName(gm.holeScore()), gm.lastEarnedCoins(), m_lastLine);
+  if (m_settings.output) m_settings.output(m_lastLine);
 }
 
 int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& /*player's*/) {
@@ -265,12 +371,30 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   // The birds are decorations, scattered afresh each time a world is applied, and a flight's contacts are
   // worked out among every body in the world, birds included: with the birds where the machine's randomness
   // put them, the same drive could end a step apart. The run places them from its own seed instead.
-  PlanetManager::DecorationRandom().Seed(app.random().NextU32());
+  const std::uint32_t decorationSeed = app.random().NextU32();
+  PlanetManager::DecorationRandom().Seed(decorationSeed);
+  std::unique_ptr<ReplayStore> store;
+  if (!options.recordDir.empty()) store = std::make_unique<ReplayStore>(options.recordDir, /*keepAll=*/true);
   app.scenes().RegisterScene("Autoplay", [&](Engine::Scene& scene) {
     GameplaySceneOptions sceneOptions;
     sceneOptions.withEffects = !options.headless;
     GameplayScene built = BuildGameplayScene(scene, context, sceneOptions);
-    scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, settings);
+    Autoplay::Settings own = settings;
+    if (store) {
+      ReplayRecorder::Setup setup;
+      setup.gameManager = built.gameManager;
+      setup.arrow = built.arrow ? built.arrow->m_arrowAnimator : nullptr;
+      setup.datas = &datas;
+      setup.store = store.get();
+      setup.worldId = worldId;
+      setup.world = WorldName(assets, worldId);
+      setup.planet = assets.planets[static_cast<std::size_t>(worldId)].Prefab(config.game.planetDifficulty);
+      setup.planetHash = PlanetHashOf(setup.planet);
+      setup.runSeed = static_cast<std::uint64_t>(options.seed);
+      setup.decorationSeed = decorationSeed;
+      own.recorder = &scene.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>(setup);
+    }
+    scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, own);
   });
   if (!app.scenes().LoadSceneNow("Autoplay")) return 1;
   app.Run(-1);

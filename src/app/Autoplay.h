@@ -38,6 +38,8 @@ namespace Quillo {
 struct LaunchOptions;
 struct GameSettings;
 class GameDatas;
+class ReplayRecorder;
+struct Replay;
 
 class Autoplay final : public Engine::Component {
 public:
@@ -52,6 +54,12 @@ public:
     // drives: nothing is paid or bought.
     GameDatas* datas = nullptr;
     const GameSettings* prices = nullptr;
+    // Recording (--record-dir): told when each game begins, of each decision taken for the player, and of
+    // each game's line.
+    ReplayRecorder* recorder = nullptr;
+    // Replaying (--replay): plays this recorded game's inputs instead of drawing its own, one game, numbered
+    // as it was.
+    const Replay* script = nullptr;
   };
 
   // Upgrade types as the player's data numbers them: 0 strength, 1 speed, 2 bounce.
@@ -67,6 +75,7 @@ public:
 
   long long gamesPlayed() const { return m_played; }
   bool done() const { return m_played >= m_settings.games; }
+  const std::string& lastLine() const { return m_lastLine; }
 
   void Start() override;
   void Update() override;
@@ -76,6 +85,10 @@ private:
   enum class Phase { WaitArmed, WaitTap, InPlay };
   void Report();
   void NextGame();
+  void Decide(char kind);
+  // Replaying: this frame's recorded decisions, and the inputs that reach the game next frame.
+  void UpdateScripted();
+  int putts() const { return m_settings.script ? m_scriptPutts : m_green.putts(); }
 
   GameplayScene m_scene;
   Settings m_settings;
@@ -91,6 +104,11 @@ private:
   bool m_timedOut = false;
   bool m_landed = false;
   WorldElement::WorldElementType m_lastLanding = WorldElement::WorldElementType::Fair;
+  std::int64_t m_startFrame = 0; // the frame the game began (replays count their inputs from it)
+  std::size_t m_nextInput = 0;
+  int m_scriptPutts = 0;
+  std::string m_lastLine;
+  bool m_scriptBegun = false;
   Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0;
 };
 
@@ -98,5 +116,10 @@ private:
 // (the player's own save and preferences are neither read nor written) and plays `options.autoplay` drives,
 // printing each line on stdout. Returns the process exit code.
 int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& preferences);
+
+// --replay FILE: plays the one recorded game headless or in the window and prints its line, as the autoplay
+// did when it was recorded. A file that is damaged, hostile, or recorded on another build or planet is refused
+// with the reason on stderr and exit code 2. `replay` set: plays that one instead of reading options.replay.
+int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, const Replay* replay = nullptr);
 
 } // namespace Quillo

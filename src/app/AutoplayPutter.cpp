@@ -96,6 +96,7 @@ void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball
     const GreenMesh* green = ball.green();
     if (!green || !green->m_hole || !ball.rigidbody) {
       Engine::Log::Info("autoplay", "a green without a hole: giving up");
+      if (m_settings.onDecision) m_settings.onDecision('g');
       gm.StopGame();
       m_phase = Phase::Idle;
       break;
@@ -130,10 +131,12 @@ void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball
     if (!m_rested) break; // a holed putt ends the game; the autoplay sees it there
     m_rested = false;
     if (m_putts >= m_settings.tries) {
+      if (m_settings.onDecision) m_settings.onDecision('g');
       gm.StopGame(); // the player gives up and takes the distance
       m_phase = Phase::Idle;
       break;
     }
+    if (m_settings.onDecision) m_settings.onDecision('c');
     gm.OneMoreChance();
     m_frames = 0;
     m_phase = Phase::WaitArmed;

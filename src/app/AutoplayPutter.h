@@ -7,6 +7,8 @@
 #include "engine/core/Math.h"
 #include "gameplay/PuttPredictor.h"
 
+#include <functional>
+
 class Ball;
 
 namespace Engine {
@@ -49,6 +51,8 @@ public:
     int settleFrames = 20; // the camera starts framing the green before the first touch
     int dragFrames = 10;
     int holdFrames = 3;
+    // Told of each decision taken for the player, just before it is taken: 'c' another try, 'g' give up.
+    std::function<void(char)> onDecision;
   };
 
   AutoplayGreen() = default;

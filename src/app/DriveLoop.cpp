@@ -1,13 +1,21 @@
 #include "app/DriveLoop.h"
 
+#include "app/AutoplayReplay.h"
 #include "app/PlayerDataLoader.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayStore.h"
 #include "data/GameDatas.h"
+#include "engine/anim/Animator.h"
+#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "gameplay/AimArrow.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GhostBall.h"
+#include "gameplay/Replay.h"
 #include "sdk/OVRemoteConfig.h"
 
 namespace Quillo {
@@ -48,7 +56,40 @@ void DriveLoop::Build(Engine::Scene& scene) {
   m_game = BuildGameplayScene(scene, m_context, sceneOptions);
   GameManager& gm = *m_game.gameManager;
   m_gameManager = Engine::Ref<GameManager>(&gm);
-  m_overHandle = gm.onGameOver.Subscribe([this] { StartRoutine(NextGame()); });
+  // Every game is recorded into the replays folder; the world's best drive flies again as a ghost.
+  const int worldId = datas->selectedWorldId();
+  const std::string world = WorldName(m_assets, worldId);
+  m_replays = std::make_unique<ReplayStore>(Engine::DataFolder::File("replays"), /*keepAll=*/false);
+  ReplayRecorder::Setup setup;
+  setup.gameManager = &gm;
+  setup.arrow = m_game.arrow ? m_game.arrow->m_arrowAnimator : nullptr;
+  setup.datas = datas;
+  setup.store = m_replays.get();
+  setup.worldId = worldId;
+  setup.world = world;
+  if (worldId >= 0 && worldId < static_cast<int>(m_assets.planets.size())) {
+    setup.planet = m_assets.planets[static_cast<std::size_t>(worldId)].Prefab(m_config.game.planetDifficulty);
+    setup.planetHash = PlanetHashOf(setup.planet);
+  }
+  setup.runSeed = app().options().seed;
+  m_recorder = &scene.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>(setup);
+  m_recorder->BeginGame(1, false);
+  if (m_context.preferences->GetInt(GhostBall::EnabledKey, 1) != 0)
+    if (auto best = m_replays->Best(world); best && !best->ghost.empty()) {
+      Engine::Log::Info("replay", "the ghost of the best drive of {} ({} units) flies beside the ball", world,
+                        best->result.distance);
+      AddGhostBall(scene, gm, std::move(best->ghost), /*withPicture=*/true);
+    }
+  m_overHandle = gm.onGameOver.Subscribe([this] {
+    GameManager& over = *m_game.gameManager;
+    const std::string landing = over.holeScore() != GameManager::HoleScores::None   ? "Hole"
+                                : over.gameState() == GameManager::GameState::Green ? "Green"
+                                                                                    : "Fair";
+    static const char* const holes[] = {"None", "Birdie", "Eagle", "Albatros"};
+    m_recorder->EndGame(over.distance(), landing, holes[static_cast<int>(over.holeScore()) & 3],
+                        over.lastEarnedCoins());
+    StartRoutine(NextGame());
+  });
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_missedPutts = 0; });
   m_missHandle = gm.onOtherGreenLanding.Subscribe([this] { StartRoutine(AfterMissedPutt()); });
   if (TheRunOptions().dayTime != 0) StartRoutine(ShowDayTime(TheRunOptions().dayTime));
@@ -74,6 +115,7 @@ Engine::Routine DriveLoop::NextGame() {
   co_await Engine::WaitForSeconds(m_nextGameDelay);
   m_game.gameManager->ResetGame();
   if (m_game.arrow) m_game.arrow->ResetGame();
+  m_recorder->BeginGame(m_gamesOver + 1, true);
 }
 
 Engine::Routine DriveLoop::AfterMissedPutt() {
@@ -81,10 +123,13 @@ Engine::Routine DriveLoop::AfterMissedPutt() {
   co_await Engine::WaitForSeconds(m_retryDelay);
   GameManager& gm = *m_game.gameManager;
   if (!gm.playing() || gm.gameState() != GameManager::GameState::Green) co_return;
-  if (m_missedPutts < m_puttTries)
+  if (m_missedPutts < m_puttTries) {
+    m_recorder->Decide(ReplayInput::Kind::Chance);
     gm.OneMoreChance();
-  else
+  } else {
+    m_recorder->Decide(ReplayInput::Kind::GiveUp);
     gm.StopGame(); // given up: the plain distance payment
+  }
 }
 
 } // namespace Quillo

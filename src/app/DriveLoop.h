@@ -24,6 +24,8 @@ namespace Quillo {
 
 class GameDatas;
 class GameManager;
+class ReplayRecorder;
+class ReplayStore;
 
 class DriveLoop final : public Engine::Component {
 public:
@@ -64,6 +66,8 @@ private:
   Engine::Ref<GameManager> m_gameManager; // may go first when the scene is torn down
   long long m_gamesOver = 0;
   int m_missedPutts = 0;
+  std::unique_ptr<ReplayStore> m_replays;
+  ReplayRecorder* m_recorder = nullptr;
   Engine::EventHandle m_overHandle = 0, m_greenHandle = 0, m_missHandle = 0;
 };
 

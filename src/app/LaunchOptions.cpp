@@ -27,6 +27,9 @@ int LaunchOptions::Parse(int argc, char** argv) {
             100'000'000);
   cl.AddSwitch("debug", "show the developer's shortcuts (forced perfect game, orbit shot, unlock golfers)", debug);
   cl.AddString("world", "W", "play world W (its id or name, like 0 or meadow) instead of the saved one (autoplay: the first)", world);
+  cl.AddString("replay", "FILE", "play the recorded game FILE again (headless or in the window), print its line",
+               replay);
+  cl.AddString("record-dir", "DIR", "autoplay: write a replay of every game into DIR", recordDir);
   cl.AddValue("tap-at", "S[,S...]", "tap the play area at these seconds of the game clock (screenshots, demos)",
               [this](const std::string& text) -> std::string {
                 tapAt.clear();

@@ -25,6 +25,8 @@ struct LaunchOptions {
   long long autoplay = 0; // play this many drives by themselves, one JSON line each on stdout, then exit
   bool debug = false;      // the developer's shortcuts on the play screen; never in a normal run
   std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
+  std::string replay;     // play this recorded game (a file of the replays folder) and print its line
+  std::string recordDir;  // autoplay: write a replay of every game into this folder
   std::vector<double> tapAt; // game-clock seconds at which a finger taps the play area (screenshots, demos)
   // Where those taps land, in fractions of the screen from the top-left: the upper play area, clear of where
   // the screens put their buttons, unless a demo wants a button (--debug's shortcuts sit top-left).

@@ -298,6 +298,8 @@ void Ball::StopInHole() {
 void Ball::ResetBall() {
   isPlayingOrbitShot = false;
   m_playing = m_isInWater = m_isOnGreen = m_wasOnGreen = m_isPerfect = false;
+  // The rest timer of the last game drains at the tee to a small, varying remainder; a new game starts from 0.
+  m_stopedTimer = 0;
   m_useGravity = true;
   gameObject().SetLayer(WorldLayers::Ball);
   if (!rigidbody) return;

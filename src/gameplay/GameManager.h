@@ -200,6 +200,8 @@ public:
   // The launch velocity of the last drive (before any boost was applied it is the plain formula).
   Engine::Vec2 lastLaunchVelocity() const { return m_lastLaunchVelocity; }
   float lastLaunchRandom() const { return m_lastLaunchRandom; }
+  // The drive's own generator (a recorded game stores its state and a replay restores it).
+  Engine::Random& driveRandom() { return m_random; }
 
   // "400,900,1600" -> {400, 900, 1600}; nullopt when any piece is not a 32-bit decimal integer.
   static std::optional<std::vector<float>> ParseUnlockDistances(const std::string& text);

@@ -118,6 +118,14 @@ const std::string& Animator::nextStateName() const {
   return m_controller && m_inTransition ? StateAt(m_next.state).name : NoState;
 }
 
+void Animator::SetPlayback(const PlaybackPosition& position) {
+  if (!m_controller || position.state < 0 || position.state >= static_cast<int>(m_controller->states.size())) return;
+  if (!(position.time >= 0) || !std::isfinite(position.time)) return;
+  m_inTransition = false;
+  m_current.state = position.state;
+  m_current.time = position.time;
+}
+
 float Animator::normalizedTime() const {
   if (!m_controller || m_current.state < 0) return 0;
   return static_cast<float>(m_current.time / LengthOf(m_current.state));

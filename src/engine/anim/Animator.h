@@ -79,6 +79,15 @@ public:
   bool IsInTransition() const { return m_inTransition; }
   const std::string& nextStateName() const;
 
+  // Where the playback stands, exactly (state index, seconds into it), so a recorded game can go on from the
+  // very same moment of a looping animation. SetPlayback ignores a state the controller does not have.
+  struct PlaybackPosition {
+    int state = -1;
+    double time = 0;
+  };
+  PlaybackPosition playback() const { return {m_current.state, m_current.time}; }
+  void SetPlayback(const PlaybackPosition& position);
+
   // Subscribers for one event name.
   Event<const AnimationEvent&>& onEvent(const std::string& functionName) { return m_named[functionName]; }
   // Every event, whatever its name.

@@ -22,6 +22,13 @@ void Random::Seed(std::uint64_t seed) {
   if ((m_s[0] | m_s[1] | m_s[2] | m_s[3]) == 0) m_s[0] = 1;
 }
 
+bool Random::SetState(const State& s) {
+  if ((s[0] | s[1] | s[2] | s[3]) == 0) return false;
+  for (int i = 0; i < 4; ++i)
+    m_s[i] = s[static_cast<std::size_t>(i)];
+  return true;
+}
+
 std::uint32_t Random::NextU32() {
   std::uint32_t result = Rotl(m_s[1] * 5, 7) * 9;
   std::uint32_t t = m_s[1] << 9;

@@ -36,6 +36,10 @@ public:
   void BeginFixedStep();
   void EndFixedStep();
   std::int64_t droppedFixedSteps() const { return m_droppedSteps; }
+  // Game time not yet taken by a fixed step: with a step that does not divide the frame it carries from frame
+  // to frame, so a recorded game keeps it to go on exactly.
+  std::int64_t fixedAccumulatorNs() const { return m_accumulatorNs; }
+  void SetFixedAccumulatorNs(std::int64_t ns) { m_accumulatorNs = ns < 0 ? 0 : ns; }
 
 private:
   float m_deltaTime = 0;

@@ -1,0 +1,166 @@
+#include "app/AutoplayReplay.h"
+
+#include "app/Autoplay.h"
+#include "app/LaunchOptions.h"
+#include "data/GameAssets.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
+#include "engine/assets/ResourceStore.h"
+#include "engine/runtime/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
+#include "gameplay/GameContext.h"
+#include "gameplay/Replay.h"
+#include "sdk/OVRemoteConfig.h"
+#include "world/PlanetManager.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace Quillo {
+
+std::string WorldName(const GameAssets& assets, int worldId) {
+  if (worldId < 0 || worldId >= static_cast<int>(assets.planets.size())) return {};
+  const auto& prefabs = assets.planets[static_cast<std::size_t>(worldId)].prefabs;
+  if (prefabs.empty()) return std::to_string(worldId);
+  std::string name = prefabs.front();
+  if (name.rfind("planets/", 0) == 0) name = name.substr(8);
+  if (const auto cut = name.rfind('_'); cut != std::string::npos) name = name.substr(0, cut);
+  return name;
+}
+
+std::string PlanetHashOf(const std::string& planetPrefab) {
+  const auto text = Engine::ResourceStore::Shared().ReadText(planetPrefab + ".json");
+  return text ? PlanetFileHash(*text) : std::string();
+}
+
+namespace {
+
+int Refuse(const std::string& file, const std::string& why) {
+  std::fprintf(stderr, "quillo-golf: the replay %s cannot be played: %s\n", file.c_str(), why.c_str());
+  Engine::Log::Warn("replay", "the replay {} cannot be played: {}", file, why);
+  return 2;
+}
+
+} // namespace
+
+int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, const Replay* given) {
+  const std::string file = given ? std::string("(given)") : options.replay;
+  Replay replay;
+  if (given) {
+    replay = *given;
+  } else {
+    Replay::Parsed parsed = Replay::ReadFile(options.replay);
+    if (!parsed.replay) return Refuse(file, parsed.error);
+    replay = std::move(*parsed.replay);
+  }
+  if (replay.version != QUILLO_VERSION)
+    return Refuse(file, "it was recorded by version " + replay.version + ", this is version " + QUILLO_VERSION);
+
+  GameConfig config = GameConfig::Load();
+  GameAssets assets = GameAssets::Load();
+  const int worlds = static_cast<int>(assets.planets.size());
+  if (replay.worldId >= worlds || WorldName(assets, replay.worldId) != replay.world)
+    return Refuse(file, "its world \"" + replay.world + "\" is not in this game's catalogue");
+  const std::string planet =
+      assets.planets[static_cast<std::size_t>(replay.worldId)].Prefab(config.game.planetDifficulty);
+  if (planet != replay.planet)
+    return Refuse(file, "it was played on the planet " + replay.planet + ", this world's planet is " + planet);
+  const std::string hash = PlanetHashOf(planet);
+  if (hash.empty()) return Refuse(file, "the planet file of " + planet + " cannot be read");
+  if (hash != replay.planetHash)
+    return Refuse(file, "the planet " + planet + " has changed since the game was recorded");
+  for (int w : replay.unlocked)
+    if (w >= worlds) return Refuse(file, "it unlocks world " + std::to_string(w) + ", which is not in the catalogue");
+  if (replay.ball >= static_cast<int>(assets.balls.size()))
+    return Refuse(file, "its ball " + std::to_string(replay.ball) + " is not in the catalogue");
+
+  // The world is built from the run's seed exactly as the recorded run built it.
+  app.SetScreenSize(replay.screenWidth, replay.screenHeight);
+  app.random().Seed(replay.runSeed);
+  const std::uint32_t decorations = app.random().NextU32();
+  if (decorations != replay.decorationSeed) return Refuse(file, "its seeds do not agree with each other (edited?)");
+  PlanetManager::DecorationRandom().Seed(decorations);
+
+  Engine::Preferences ownPreferences;
+  Engine::Preferences* previousShared = &Engine::Preferences::Shared();
+  Engine::Preferences::SetShared(&ownPreferences);
+  struct RestoreShared {
+    Engine::Preferences* previous;
+    ~RestoreShared() { Engine::Preferences::SetShared(previous); }
+  } restoreShared{previousShared};
+  GameDatas datas(std::string(), ownPreferences);
+  for (int w : replay.unlocked)
+    datas.UnlockWorld(w);
+  datas.UnlockWorld(replay.worldId);
+  datas.SetSelectedWorldId(replay.worldId);
+  for (int type = 0; type < Autoplay::UpgradeCount; ++type)
+    datas.SetUpgradeLevel(type, replay.levels[static_cast<std::size_t>(type)]);
+  datas.SetSelectedBallId(replay.ball);
+  datas.SetSelectedCharacterType(replay.golferType);
+  datas.SetSelectedCharacterId(replay.golfer);
+  datas.SetCoins(replay.coins);
+  datas.SetWorldBestScore(replay.worldId, replay.best);
+
+  GameContext context;
+  context.config = &config;
+  context.assets = &assets;
+  context.datas = &datas;
+  context.preferences = &ownPreferences;
+  context.remoteString = [](const std::string& key) -> std::optional<std::string> {
+    if (!Orvane::OVRemoteConfig::GetValueByKey(key)) return std::nullopt;
+    return Orvane::OVRemoteConfig::GetStringValue(key);
+  };
+  Autoplay::Settings settings;
+  settings.games = 1;
+  std::string planetName = planet;
+  if (planetName.rfind("planets/", 0) == 0) planetName = planetName.substr(8);
+  settings.planet = planetName;
+  settings.datas = &datas;
+  settings.prices = &config.game;
+  settings.script = &replay;
+  std::string line;
+  settings.output = [&line](const std::string& l) {
+    line = l;
+    std::fwrite(l.data(), 1, l.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  app.scenes().RegisterScene("Replay", [&](Engine::Scene& scene) {
+    GameplaySceneOptions sceneOptions;
+    sceneOptions.withEffects = !options.headless;
+    GameplayScene built = BuildGameplayScene(scene, context, sceneOptions);
+    scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, settings);
+  });
+  if (!app.scenes().LoadSceneNow("Replay")) return 1;
+  // A game never outlasts its last input by more than the autoplay's give-up time and the end-of-game wait.
+  const std::int64_t lastInput = replay.inputs.empty() ? 0 : replay.inputs.back().frame;
+  const long long limit = lastInput + 60LL * 130;
+  // On the fixed clock in the window too, paced to the screen: the same steps as the recorded game.
+  const auto frame =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  auto next = std::chrono::steady_clock::now();
+  for (long long i = 0; i < limit && !app.quitRequested(); ++i) {
+    app.RunFrame(1.0 / 60.0);
+    if (!options.headless) {
+      next += frame;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  app.scenes().activeScene().DestroyAllNow();
+  if (line.empty()) {
+    std::fprintf(stderr, "quillo-golf: the replay %s did not come to an end\n", file.c_str());
+    return 1;
+  }
+  if (!replay.result.line.empty() && line != replay.result.line) {
+    std::fprintf(stderr, "quillo-golf: the replay %s ended differently from the recorded game:\n  recorded %s\n",
+                 file.c_str(), replay.result.line.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace Quillo
