@@ -24,6 +24,11 @@ struct LaunchOptions {
   bool debug = false;      // the developer's shortcuts on the play screen; never in a normal run
   std::string world;      // the world to play: its id or its name ("meadow"); empty = the saved one
   std::vector<double> tapAt; // game-clock seconds at which a finger taps the play area (screenshots, demos)
+  std::string input;         // a script of timed actions (taps, drags, keys, pause, clock steps, dumps)
+  std::string uiDump;        // write the UI description here when the run ends
+  bool offline = false;      // the network counts as unreachable for the whole run
+  bool exitWhenReady = false; // print "ready <ms>" at the first main-scene frame that takes input, then exit
+  bool eco = true;           // a window stops redrawing while nothing on screen changes
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.
