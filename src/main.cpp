@@ -1,5 +1,6 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
 #include "app/Autoplay.h"
+#include "app/EcoFrames.h"
 #include "app/GameScenes.h"
 #include "app/InputScript.h"
 #include "app/LaunchOptions.h"
@@ -12,9 +13,9 @@
 #include "engine/platform/Browser.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   appOptions.seed = static_cast<std::uint64_t>(options.seed);
   appOptions.screenWidth = options.width;
   appOptions.screenHeight = options.height;
+  appOptions.realTimeClock = options.realTime;
+  appOptions.ecoFrames = options.eco;
   Engine::Application app(appOptions);
 
   // A window draws every frame; headless draws only when a screenshot is wanted, and then only that frame.
@@ -95,13 +98,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     device = window.device();
-  } else if (!options.screenshot.empty() || options.exitWhenReady) {
+  } else if (!options.screenshot.empty() || options.exitWhenReady || options.realTime) {
     device = Engine::Render::RenderDevice::CreateOffscreen(options.width, options.height);
   }
   auto& render = static_cast<Engine::Render::RenderSystem&>(
       app.AddSystem(std::make_unique<Engine::Render::RenderSystem>(app, device)));
-  // A start-up measurement draws every frame, as a window would.
-  render.drawEveryFrame = !options.headless || options.exitWhenReady;
+  // A start-up measurement and a real-time run draw every frame, as a window would.
+  render.drawEveryFrame = !options.headless || options.exitWhenReady || options.realTime;
   // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
   app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
   if (!options.tapAt.empty()) {
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
     });
   }
 
+  Quillo::InstallActivityProbes(app);
   Quillo::RegisterGameScenes(app.scenes());
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
@@ -147,7 +151,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   long long frames = options.frames;
-  if (frames < 0 && options.headless) frames = 1;
+  // Headless runs one frame unless told; one that waits for the main scene, or runs on the wall clock, runs on.
+  if (frames < 0 && options.headless && !options.exitWhenReady && !options.realTime) frames = 1;
   int code = 0;
   if (!options.screenshot.empty() && frames > 0) {
     code = app.Run(static_cast<int>(frames - 1));

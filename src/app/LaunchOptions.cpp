@@ -43,6 +43,7 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddSwitch("offline", "the network counts as unreachable for this run", offline);
   cl.AddSwitch("exit-when-ready", "print 'ready <ms>' when the main scene first takes input, then exit",
                exitWhenReady);
+  cl.AddSwitch("real-time", "headless on the wall clock, 60 frames a second as a window would", realTime);
   cl.AddValue("eco", "on|off", "a window stops redrawing while nothing on screen changes (default on)",
               [this](const std::string& text) -> std::string {
                 if (text != "on" && text != "off") return "--eco wants on or off";

@@ -28,6 +28,7 @@ struct LaunchOptions {
   std::string uiDump;        // write the UI description here when the run ends
   bool offline = false;      // the network counts as unreachable for the whole run
   bool exitWhenReady = false; // print "ready <ms>" at the first main-scene frame that takes input, then exit
+  bool realTime = false;     // headless on the wall clock at 60 frames a second (idle measurements)
   bool eco = true;           // a window stops redrawing while nothing on screen changes
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
