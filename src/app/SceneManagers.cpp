@@ -124,7 +124,7 @@ Engine::GameObject& InitSceneManager::BuildConsentPanel(Engine::Scene& scene, In
   auto& text = message.AddComponent<UI::Text>(
       "Quillo Golf keeps your progress on this device and, when analytics are on, sends anonymous play "
       "statistics to improve the game. Tap Accept to agree and play.");
-  text.SetFontSize(30);
+  text.SetFontSize(52);
   text.SetColor(Engine::Color::FromHex("#FFF6E5"));
   text.SetAlignment(UI::Alignment::MiddleCenter);
   text.raycastTarget = false;
@@ -132,7 +132,7 @@ Engine::GameObject& InitSceneManager::BuildConsentPanel(Engine::Scene& scene, In
   Engine::GameObject& accept = scene.CreateObject("GDPRPopupAccepted", &panel.transform());
   auto& art = UI::RectTransform::Of(accept);
   art.SetAnchors({0.5f, 0.3f}, {0.5f, 0.3f});
-  art.SetSizeDelta({300, 100});
+  art.SetSizeDelta({440, 150});
   auto& image = accept.AddComponent<UI::Image>(Engine::Render::Sprite::Load("art/ui/button"));
   image.SetType(UI::Image::Type::Sliced);
   image.SetBorder({48, 48, 48, 48});
@@ -147,7 +147,7 @@ Engine::GameObject& InitSceneManager::BuildConsentPanel(Engine::Scene& scene, In
   lrt.SetAnchors({0, 0}, {1, 1});
   lrt.SetSizeDelta({0, 0});
   auto& lt = label.AddComponent<UI::Text>("Accept");
-  lt.SetFontSize(40);
+  lt.SetFontSize(64);
   lt.SetColor(Engine::Color::FromHex("#FFF6E5"));
   lt.SetAlignment(UI::Alignment::MiddleCenter);
   lt.raycastTarget = false;

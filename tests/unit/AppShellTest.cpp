@@ -7,6 +7,7 @@
 #include "app/SceneManagers.h"
 #include "app/ShellHooks.h"
 #include "engine/core/GameObject.h"
+#include "engine/localization/Localization.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
@@ -231,6 +232,21 @@ TEST_F(AppShell, AResumeAfterMidnightIsANewDayAndCountsTheAbsence) {
   m_driver->Resume();
   m_driver->Frames(2);
   EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit, 0);
+}
+
+TEST_F(AppShell, TextParametersNameTheWorldsAndTheDistanceUnit) {
+  Start();
+  ASSERT_TRUE(ReachMain());
+  auto& loc = Engine::Localization::Shared();
+  const auto& planets = ApplicationManager::assets().planets;
+  ASSERT_GE(planets.size(), 2u);
+  ApplicationManager::datas()->SetSelectedWorldId(0);
+  EXPECT_EQ(loc.ApplyParameters("{[leaving_planet]}>{[new_planet]} {[distance_unit_abreviation]}"),
+            loc.GetTerm(planets[0].name) + ">" + loc.GetTerm(planets[1].name) + " " +
+                loc.GetTerm("distance_unit_abreviation"));
+  ApplicationManager::datas()->SetSelectedWorldId(static_cast<int>(planets.size()) - 1);
+  EXPECT_EQ(loc.ApplyParameters("{[new_planet]}"), loc.GetTerm(planets.back().name)) << "the last world: its own";
+  EXPECT_EQ(loc.ApplyParameters("{[no_such_parameter]}"), "{[no_such_parameter]}");
 }
 
 TEST(LocalNotifications, ACorruptScheduleIsKeptAsideAndRebuilt) {
