@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -273,6 +274,17 @@ TEST(LocalNotifications, ACorruptScheduleIsKeptAsideAndRebuilt) {
   EXPECT_EQ(Engine::LocalNotifications(path).scheduled().size(), 1u) << "a shown notification leaves the file";
   n.CancelAll();
   EXPECT_TRUE(Engine::LocalNotifications(path).scheduled().empty());
+}
+
+TEST(LocalNotifications, WithoutASessionBusTheDesktopNotificationIsSkipped) {
+  const char* previous = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string kept = previous ? previous : "";
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillo-test-bus", 1);
+  EXPECT_FALSE(Engine::DesktopNotifications::Show("Coins", "are waiting"));
+  if (previous)
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", kept.c_str(), 1);
+  else
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST(ApplicationManagerStatics, CultureIsTheFirstSpecificCultureNamedLikeTheLanguage) {
