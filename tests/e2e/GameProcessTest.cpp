@@ -2,11 +2,13 @@
 // seconds after a drive that must not lose the drive.
 #include "unit/PlatformTempFolder.h"
 
+#include "data/save/SaveFileFormat.h"
 #include "engine/platform/Files.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -104,27 +106,42 @@ TEST(GameProcess, AScriptAcceptsTheConsentPlaysAndDumpsTheScreen) {
 TEST(GameProcess, AKillAFewSecondsAfterADriveKeepsTheDrive) {
   PlatformTest::TempFolder folder;
   const std::string data = folder.File("data");
-  // Headless, the game's fixed clock runs faster than the wall clock: the tee shot at game second 1 is long
-  // over, and its shot counted, well before the kill that comes at a random moment 1.5 to 3 s after the
-  // start-up. Nothing but the game's own saving between start and kill can put the count in the file.
-  const Child child = Spawn({"--headless", "--data-dir", data, "--tap-at", "1.0", "--frames", "100000000"});
+  const std::string marker = folder.File("after-drive.json");
+  // Consent, a tee shot at game second 1.5, and a screen description at game second 12 that tells the test
+  // the drive is a few seconds over. The game then plays on until the kill, which comes at a random moment
+  // up to 1.5 s later: nothing but the game's own saving during play can have put the drive in the files.
+  const std::string script = folder.File("drive.txt");
+  ASSERT_TRUE(
+      Engine::Files::WriteAtomically(script, "0.3 tap GDPRPopupAccepted\n1.5 tap 216 288\n12 dump " + marker + "\n"));
+  const Child child = Spawn({"--headless", "--data-dir", data, "--input", script, "--frames", "100000000"});
   ASSERT_GT(child.pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  bool ready = false;
-  while (!ready && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    // The save file is written as soon as the player's data is loaded, a frame before the main scene.
-    ready = Engine::Files::Exists(data + "/product.sav");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  bool over = false;
+  while (!over && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    over = Engine::Files::Exists(marker);
   }
   std::srand(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(std::time(nullptr)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500 + std::rand() % 1500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::rand() % 1500));
   ::kill(child.pid, SIGKILL);
   EXPECT_EQ(Wait(child), -SIGKILL);
-  ASSERT_TRUE(ready);
+  ASSERT_TRUE(over) << "the game never reached game second 12";
   const auto text = Engine::Files::ReadAll(data + "/prefs.json");
   ASSERT_TRUE(text.has_value());
   const auto prefs = nlohmann::json::parse(*text);
-  EXPECT_NE(prefs.dump().find("\"ShootCountFunnel\""), std::string::npos) << prefs.dump();
+  ASSERT_TRUE(prefs.contains("ShootCountFunnel")) << prefs.dump();
+  EXPECT_GE(prefs.at("ShootCountFunnel").get<int>(), 1);
+  // The drive's distance and coins are in the save as well.
+  Quillo::GameDatas::SavedDatas saved;
+  std::string error;
+  const auto bytes = Engine::Files::ReadAll(data + "/product.sav");
+  ASSERT_TRUE(bytes.has_value());
+  ASSERT_TRUE(Quillo::Save::Deserialize(*bytes, saved, error)) << error;
+  ASSERT_TRUE(saved.worldDatas.has_value());
+  int best = 0;
+  for (const auto& [id, world] : *saved.worldDatas)
+    best = std::max(best, world.highScore);
+  EXPECT_GT(best, 0) << "the drive's distance is the world's best";
 }
 
 } // namespace
