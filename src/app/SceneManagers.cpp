@@ -71,6 +71,11 @@ void InitSceneManager::Start() {
   if (GameDatas* datas = ApplicationManager::datas()) datas->LoadDatas();
 }
 
+void InitSceneManager::Update() {
+  // The panel's one button answers Enter, Space and a gamepad's A too: a keyboard alone can start the game.
+  if (consentShown() && app().input().primaryPressed()) GDPRPopupAccepted();
+}
+
 bool InitSceneManager::consentShown() const {
   const Engine::GameObject* panel = m_gdprPanel.Get();
   return panel && panel->activeInHierarchy();

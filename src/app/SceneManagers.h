@@ -51,6 +51,7 @@ public:
   Engine::Ref<Engine::GameObject> m_gdprPanel; // shown on a first start until accepted
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void GDPRPopupAccepted();
 

@@ -137,6 +137,16 @@ TEST_F(AppShell, TheConsentPanelHoldsAFirstStartUntilAccepted) {
   ASSERT_TRUE(ReachMain());
 }
 
+TEST_F(AppShell, TheConsentPanelAnswersTheKeyboard) {
+  Quillo::Scene::InitSceneManager::askConsent = true;
+  Start();
+  m_driver->Frames(10);
+  ASSERT_EQ(m_driver->scene().name(), "InitScene");
+  m_driver->Primary();
+  ASSERT_TRUE(ReachMain());
+  EXPECT_TRUE(ApplicationManager::datas()->haveGDPRConsent());
+}
+
 TEST_F(AppShell, SaveRequestsReachTheFileASecondAfterTheLast) {
   Start();
   ASSERT_TRUE(ReachMain());
