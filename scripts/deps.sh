@@ -4,7 +4,7 @@ QUILLO_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
-  libcurl4-openssl-dev libssl-dev libicu-dev libstb-dev
+  libcurl4-openssl-dev libssl-dev libicu-dev libstb-dev libdbus-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libegl-mesa0 libgl1-mesa-dri fonts-noto-cjk fonts-dejavu-core
   librsvg2-bin mono-mcs mono-runtime

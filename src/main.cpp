@@ -1,18 +1,24 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
 #include "app/Autoplay.h"
+#include "app/EcoFrames.h"
 #include "app/GameScenes.h"
+#include "app/InputScript.h"
 #include "app/LaunchOptions.h"
+#include "app/SceneManagers.h"
 #include "app/DriveLoop.h"
 #include "app/ScriptedTaps.h"
+#include "app/ShellHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/localization/Localization.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
@@ -20,12 +26,29 @@
 #include "engine/render/RenderSystem.h"
 #include "sdk/OrvaneSDK.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   Quillo::LaunchOptions options;
   if (int code = options.Parse(argc, argv); code >= 0) return code;
+  // A script is read whole before anything starts: a bad line stops the run before it changes the save.
+  std::vector<Quillo::ScriptAction> script;
+  if (!options.input.empty()) {
+    const std::optional<std::string> text = Engine::Files::ReadAll(options.input);
+    if (!text) {
+      std::fprintf(stderr, "%s: cannot read the script %s\n", argv[0], options.input.c_str());
+      return 2;
+    }
+    Quillo::ScriptParseResult parsed = Quillo::ParseInputScript(*text);
+    if (parsed.errorLine > 0) {
+      std::fprintf(stderr, "%s:%d: %s\n", options.input.c_str(), parsed.errorLine, parsed.error.c_str());
+      return 2;
+    }
+    script = std::move(parsed.actions);
+  }
 
   // The clock first, so every later step (log names, corrupt-file names) already reads the faked date.
   if (options.fakeUtc) Engine::Clock::Fake(*options.fakeUtc);
@@ -41,6 +64,7 @@ int main(int argc, char** argv) {
   Engine::Log::Info("app", "Quillo Golf {}, data in {}", QUILLO_VERSION, Engine::DataFolder::Path());
   Engine::Preferences preferences(Engine::DataFolder::File("prefs.json"));
   Engine::Preferences::SetShared(&preferences);
+  if (options.offline) Engine::Reachability::SetOverride(false);
   Engine::RemoteSettings::Shared().Refresh();
   // The language the player chose last time, else the system's.
   Engine::Localization::Shared().KeepLanguageIn(&preferences, Engine::SystemInfo::SystemLanguage());
@@ -69,6 +93,8 @@ int main(int argc, char** argv) {
   appOptions.seed = static_cast<std::uint64_t>(options.seed);
   appOptions.screenWidth = options.width;
   appOptions.screenHeight = options.height;
+  appOptions.realTimeClock = options.realTime;
+  appOptions.ecoFrames = options.eco;
   Engine::Application app(appOptions);
 
   // A window draws every frame; headless draws only when a screenshot is wanted, and then only that frame.
@@ -83,12 +109,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     device = window.device();
-  } else if (!options.screenshot.empty()) {
+  } else if (!options.screenshot.empty() || options.exitWhenReady || options.realTime) {
     device = Engine::Render::RenderDevice::CreateOffscreen(options.width, options.height);
   }
   auto& render = static_cast<Engine::Render::RenderSystem&>(
       app.AddSystem(std::make_unique<Engine::Render::RenderSystem>(app, device)));
-  render.drawEveryFrame = !options.headless;
+  // A start-up measurement and a real-time run draw every frame, as a window would.
+  render.drawEveryFrame = !options.headless || options.exitWhenReady || options.realTime;
   // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
   app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
   if (!options.tapAt.empty()) {
@@ -106,6 +133,29 @@ int main(int argc, char** argv) {
     return code;
   };
 
+  if (!script.empty()) app.AddSystem(std::make_unique<Quillo::InputScriptPlayer>(app, std::move(script)));
+  // Somebody can answer the consent panel: a player at the window, or a script.
+  Quillo::Scene::InitSceneManager::askConsent = !options.headless || !options.input.empty();
+  if (options.exitWhenReady) {
+    // The frame after the main scene reports ready is the first one that takes the player's input.
+    auto ready = std::make_shared<bool>(false);
+    Quillo::Scene::ASceneManager::onSceneReady.Subscribe([ready, &app] {
+      if (app.scenes().activeScene().name() == "MainScene") *ready = true;
+    });
+    app.onFrameEnd.Subscribe([ready, &app, started, armed = std::make_shared<bool>(false)] {
+      if (!*ready) return;
+      if (!*armed) {
+        *armed = true;
+        return;
+      }
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::printf("ready %.1f\n", ms);
+      std::fflush(stdout);
+      app.RequestQuit();
+    });
+  }
+
+  Quillo::InstallActivityProbes(app);
   Quillo::RegisterGameScenes(app.scenes());
   if (!options.replay.empty()) {
     // One recorded game played again; its line as the autoplay printed it.
@@ -130,7 +180,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   long long frames = options.frames;
-  if (frames < 0 && options.headless) frames = 1;
+  // Headless runs one frame unless told; one that waits for the main scene, or runs on the wall clock, runs on.
+  if (frames < 0 && options.headless && !options.exitWhenReady && !options.realTime) frames = 1;
   int code = 0;
   if (!options.screenshot.empty() && frames > 0) {
     code = app.Run(static_cast<int>(frames - 1));
@@ -140,6 +191,7 @@ int main(int argc, char** argv) {
     code = app.Run(static_cast<int>(frames));
   }
   if (!options.screenshot.empty()) code = writeScreenshot(render.TakeCapture(), code);
+  if (!options.uiDump.empty() && !Quillo::ShellHooks::WriteUIDump(app, options.uiDump) && code == 0) code = 1;
   Engine::Log::Info("app", "ran {} frames", app.time().frameCount());
   Engine::Localization::Shared().KeepLanguageIn(nullptr);
   preferences.Save();

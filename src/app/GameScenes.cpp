@@ -1,11 +1,13 @@
 #include "app/GameScenes.h"
 
-#include "app/DriveLoop.h"
-#include "app/PlayerDataLoader.h"
+#include "app/ApplicationManager.h"
+#include "app/SceneManagers.h"
 #include "previews/ShowcaseScene.h"
-#include "ui/UIDemoScene.h"
 #include "previews/GolferPreviewScene.h"
 #include "previews/PlanetPreviewScene.h"
+#include "app/DriveLoop.h"
+#include "app/PlayerDataLoader.h"
+#include "ui/UIDemoScene.h"
 
 #include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
@@ -16,17 +18,19 @@
 namespace Quillo {
 
 void RegisterGameScenes(Engine::SceneManager& scenes) {
-  // The boot scene loads the player's data and then the main scene; both fill in as the game grows.
+  // The init scene: the application manager first (it outlives every scene), then the start-up's manager,
+  // which loads the player's data and then the main scene.
   scenes.RegisterScene("InitScene", [](Engine::Scene& scene) {
-    scene.CreateObject("InitSceneManager").AddComponent<PlayerDataLoader>();
+    scene.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+    auto& manager = scene.CreateObject("InitSceneManager").AddComponent<Scene::InitSceneManager>();
+    Scene::InitSceneManager::BuildConsentPanel(scene, manager);
     // The publisher SDK's modules live across scene loads and start themselves before their first frame.
     Orvane::OrvaneSDK::CreateModuleTree();
-    // The data is loaded as the manager wakes; the main scene follows at the end of the first frame.
-    scene.app().scenes().LoadScene("MainScene");
   });
-  // Drive after drive until the main scene's manager and screens take over.
+  // Drive after drive until the main scene's screens take over. Opened on its own, it starts the game from
+  // the init scene.
   scenes.RegisterScene("MainScene", [](Engine::Scene& scene) {
-    scene.CreateObject("MainSceneManager").AddComponent<DriveLoop>().Build(scene);
+    scene.CreateObject("MainSceneManager").AddComponent<Scene::MainSceneManager>();
   });
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);

@@ -205,7 +205,9 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   Feedback::UISounds::Build(uiSoundsObject);
   GameObject& soundsObject = scene.CreateObject("GameSounds", &fbObject.transform());
   out.sounds = &Feedback::SoundManager::Build(soundsObject);
-  out.feedback->m_sounds = out.sounds;
+  Feedback::SoundManager* sounds = out.sounds;
+  out.feedback->m_playSand = [sounds] { sounds->PlaySand(); };
+  out.feedback->m_playWorldMusic = [sounds](int worldId) { sounds->PlayWorldMusic(worldId); };
 
   // The ball, carried by a pivot at the planet centre during the orbit shot.
   GameObject& ballPivot = scene.CreateObject("BallPivot");

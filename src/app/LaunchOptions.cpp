@@ -63,6 +63,18 @@ int LaunchOptions::Parse(int argc, char** argv) {
                 dayTime = static_cast<int>(*look);
                 return "";
               });
+  cl.AddString("input", "FILE", "play the timed actions of the script FILE (see the README for its lines)", input);
+  cl.AddString("ui-dump", "FILE", "write a JSON description of what is on screen to FILE when the run ends", uiDump);
+  cl.AddSwitch("offline", "the network counts as unreachable for this run", offline);
+  cl.AddSwitch("exit-when-ready", "print 'ready <ms>' when the main scene first takes input, then exit",
+               exitWhenReady);
+  cl.AddSwitch("real-time", "headless on the wall clock, 60 frames a second as a window would", realTime);
+  cl.AddValue("eco", "on|off", "a window stops redrawing while nothing on screen changes (default on)",
+              [this](const std::string& text) -> std::string {
+                if (text != "on" && text != "off") return "--eco wants on or off";
+                eco = text == "on";
+                return "";
+              });
   cl.AddValue("size", "WxH", "screen size in pixels headless, window size otherwise (default 540x960)",
               [this](const std::string& text) -> std::string {
                 int w = 0, h = 0;

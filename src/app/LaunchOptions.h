@@ -32,6 +32,12 @@ struct LaunchOptions {
   // the screens put their buttons, unless a demo wants a button (--debug's shortcuts sit top-left).
   Engine::Vec2 tapPoint{0.4f, 0.3f};
   int dayTime = 0; // --day-time: the look shown from the start (DaytimeMaterial::DayTime); 0 keeps the player's
+  std::string input;         // a script of timed actions (taps, drags, keys, pause, clock steps, dumps)
+  std::string uiDump;        // write the UI description here when the run ends
+  bool offline = false;      // the network counts as unreachable for the whole run
+  bool exitWhenReady = false; // print "ready <ms>" at the first main-scene frame that takes input, then exit
+  bool realTime = false;     // headless on the wall clock at 60 frames a second (idle measurements)
+  bool eco = true;           // a window stops redrawing while nothing on screen changes
 
   // Parses argv. On error prints the message and returns 2; on --help prints usage and returns 0;
   // otherwise returns -1 and the caller runs the game.

@@ -12,7 +12,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tween.h"
-#include "feedback/SoundManager.h"
 #include "feedback/UISounds.h"
 #include "gameplay/GameContext.h"
 
@@ -133,7 +132,7 @@ void FeedbackManager::PlayLandSandParticles(float, Engine::Vec2 p, float speed) 
   // The sand is heard even where its dust is not drawn; a bounce inside the same burst is the same landing.
   const bool fresh = !m_landSandParticles || m_landSandParticles->isStopped();
   LandDust(m_landSandParticles, p, speed, true);
-  if (fresh && m_sounds) m_sounds->PlaySand();
+  if (fresh && m_playSand) m_playSand();
 }
 
 void FeedbackManager::PlayLandFairwayParticles(float, Engine::Vec2 p, float speed) {
@@ -273,7 +272,7 @@ void FeedbackManager::StopGoldenBallParticles() {
 void FeedbackManager::UpdateGolfer(Quillo::IGolfer*) {}
 
 void FeedbackManager::UpdateWorld(int worldId) {
-  if (m_sounds) m_sounds->PlayWorldMusic(worldId);
+  if (m_playWorldMusic) m_playWorldMusic(worldId);
   const Quillo::GameAssets* assets = m_context ? m_context->assets : nullptr;
   if (!assets || worldId < 0 || worldId >= static_cast<int>(assets->planets.size())) return;
   const auto& world = assets->planets[static_cast<std::size_t>(worldId)];

@@ -8,6 +8,7 @@
 // Every effect is optional: a missing particle system, trail, sprite or camera is skipped, so a headless game
 // runs with none. A full-screen flash never shows more than three times a second, and with the player's
 // reduced motion on the shakes and flashes stay off.
+#include <functional>
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
@@ -28,9 +29,6 @@ class Gradient;
 namespace Quillo {
 class IGolfer;
 struct GameContext;
-namespace Feedback {
-class SoundManager;
-}
 } // namespace Quillo
 
 class FeedbackManager final : public Engine::Component {
@@ -63,7 +61,10 @@ public:
   Engine::Transform* m_gaugeShotTextContainer = nullptr;
   Engine::Transform* m_camera = nullptr; // the main camera's object, for the orbit shot's shakes
   Engine::Render::TrailRenderer* m_ballTrail = nullptr;
-  Quillo::Feedback::SoundManager* m_sounds = nullptr;
+  // The scene's game sounds, wired by whoever builds the scene (the sound manager listens to the game manager,
+  // so it sits above gameplay and is reached only through these).
+  std::function<void()> m_playSand;
+  std::function<void(int worldId)> m_playWorldMusic;
   const Quillo::GameContext* m_context = nullptr; // perfect window, effects set, selected world
   int m_shotBallBurstCount = 12;
   float m_ballTrailsEmissionMultiplier = 0.004f; // trail seconds per unit of ball speed

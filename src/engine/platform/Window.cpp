@@ -9,6 +9,8 @@
 namespace Engine {
 
 Window::Window(Application& app, const Options& options) : m_app(app), m_options(options), m_input(app.input()) {
+  // Eco frames: an idle game sleeps in the event queue and wakes at once on the player's first event.
+  app.SetIdleWait([](double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); });
   // Touches arrive as finger events; SDL must not also turn them into mouse clicks.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

@@ -132,6 +132,9 @@ bool WindowInput::Handle(const SDL_Event& e) {
     switch (e.window.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: m_input.QueueFocus(false); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: m_input.QueueFocus(true); break;
+    // A minimised window is a game in the background, as on a phone.
+    case SDL_WINDOWEVENT_MINIMIZED: m_input.QueueFocus(false); break;
+    case SDL_WINDOWEVENT_RESTORED: m_input.QueueFocus(true); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: return true;
     default: break;

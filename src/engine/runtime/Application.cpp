@@ -5,6 +5,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <chrono>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -86,18 +87,44 @@ void Application::RunFrame(double realSeconds) {
   onFrameEnd.Raise();
 }
 
+bool Application::SomethingChanging() const {
+  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() ||
+      m_input.primaryPressed())
+    return true;
+  if (m_tweens && m_tweens->activeCount() > 0) return true;
+  for (const auto& probe : m_activityProbes)
+    if (probe()) return true;
+  return false;
+}
+
 int Application::Run(int frames) {
-  if (m_options.headless) {
+  if (m_options.headless && !m_options.realTimeClock) {
     for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) RunFrame(1.0 / 60.0);
     return 0;
   }
   using Clock = std::chrono::steady_clock;
+  const auto framePeriod = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  const auto ecoPeriod =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_options.ecoFrameSeconds));
   auto last = Clock::now();
+  double quiet = 0;
   for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     RunFrame(dt);
+    quiet = (!m_options.ecoFrames || SomethingChanging()) ? 0 : quiet + dt;
+    if (m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds) {
+      // Nothing moves: the next frame comes with the next event, or after a short while at the latest.
+      ++m_ecoFrames;
+      if (m_idleWait)
+        m_idleWait(m_options.ecoFrameSeconds);
+      else
+        std::this_thread::sleep_until(now + ecoPeriod);
+    } else if (m_options.headless) {
+      // A window is paced by its display; a headless real-time run by the clock.
+      std::this_thread::sleep_until(now + framePeriod);
+    }
   }
   return 0;
 }

@@ -29,6 +29,13 @@ struct ApplicationOptions {
   std::uint64_t seed = 1;
   int screenWidth = 540; // pixels of the drawable surface
   int screenHeight = 960;
+  // Headless but on the wall clock, one frame every 1/60 s as a window paces it (idle measurements).
+  bool realTimeClock = false;
+  // Eco frames: while nothing on screen changes, a real-time run stops drawing 60 frames a second and waits
+  // for the platform's events (at most `ecoFrameSeconds` between frames, so timed waits still come due).
+  bool ecoFrames = false;
+  double ecoFrameSeconds = 0.1;
+  double ecoAfterSeconds = 0.25; // quiet time before the frames slow down
 };
 
 class Application final {
@@ -75,6 +82,15 @@ public:
   // Raised once per frame at the named points, for tools and tests that observe the loop.
   Event<> onFrameEnd;
 
+  // Eco frames. A probe answers true while something it knows of moves on screen (particles, animators,
+  // awake bodies, a swinging arrow); tweens and the player's input are always looked at.
+  void AddActivityProbe(std::function<bool()> probe) { m_activityProbes.push_back(std::move(probe)); }
+  bool SomethingChanging() const;
+  // How a real-time run waits when idle: the window waits for its events (wakes at once on one); without it
+  // the loop sleeps.
+  void SetIdleWait(std::function<void(double seconds)> wait) { m_idleWait = std::move(wait); }
+  long long ecoFrameCount() const { return m_ecoFrames; }
+
 private:
   ApplicationOptions m_options;
   Time m_time;
@@ -89,6 +105,9 @@ private:
   int m_screenWidth;
   int m_screenHeight;
   bool m_quit = false;
+  std::vector<std::function<bool()>> m_activityProbes;
+  std::function<void(double)> m_idleWait;
+  long long m_ecoFrames = 0;
 };
 
 } // namespace Engine
