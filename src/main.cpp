@@ -5,6 +5,7 @@
 #include "app/InputScript.h"
 #include "app/LaunchOptions.h"
 #include "app/SceneManagers.h"
+#include "app/ScreenHooks.h"
 #include "app/DriveLoop.h"
 #include "app/ScriptedTaps.h"
 #include "app/ShellHooks.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
   }
 
   Quillo::InstallActivityProbes(app);
+  Quillo::InstallScreenHooks(app);
   Quillo::RegisterGameScenes(app.scenes());
   if (!options.replay.empty()) {
     // One recorded game played again; its line as the autoplay printed it.

@@ -1,5 +1,7 @@
 #include "app/ApplicationManager.h"
 
+#include "sdk/OVCulture.h"
+
 #include "app/AppClock.h"
 #include "app/SceneManagers.h"
 #include "app/ShellHooks.h"
@@ -226,6 +228,7 @@ void ApplicationManager::Awake() {
 void ApplicationManager::ChooseCurrentCulture() {
   const std::string language = Engine::SystemInfo::SystemLanguage();
   s_currentCulture = ChooseCulture(language, SpecificCultures());
+  Orvane::OVCulture::SetCurrent(Orvane::OVCulture::FromLocale(s_currentCulture)); // every number shown follows it
   Engine::Log::Info("app", "system language {}: number culture {}", language, s_currentCulture);
 }
 
