@@ -1,8 +1,10 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
 #include "app/Autoplay.h"
 #include "app/GameScenes.h"
+#include "app/GameplayScene.h"
 #include "app/LaunchOptions.h"
 #include "app/ScriptedTaps.h"
+#include "data/GameAssets.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/localization/Localization.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "gameplay/GameContext.h"
 #include "sdk/OrvaneSDK.h"
 
 #include <cstdlib>
@@ -85,7 +88,17 @@ int main(int argc, char** argv) {
     app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, Engine::Vec2{0.4f, 0.3f}));
   }
 
-  Quillo::RegisterGameScenes(app.scenes());
+  if (!options.world.empty() && options.autoplay <= 0) {
+    // An unknown world is a mistake on the command line, told before anything opens.
+    Quillo::GameAssets assets = Quillo::GameAssets::Load();
+    Quillo::GameContext context;
+    context.assets = &assets;
+    if (Quillo::FindWorld(context, options.world) < 0) {
+      std::fprintf(stderr, "%s: no world '%s' in the catalogue\n", argv[0], options.world.c_str());
+      return 2;
+    }
+  }
+  Quillo::RegisterGameScenes(app.scenes(), options.autoplay > 0 ? std::string() : options.world);
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
     const int code = Quillo::RunAutoplay(app, options, preferences);

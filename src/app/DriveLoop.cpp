@@ -15,7 +15,7 @@ namespace Quillo {
 DriveLoop::DriveLoop() = default;
 DriveLoop::~DriveLoop() = default;
 
-void DriveLoop::Build(Engine::Scene& scene) {
+void DriveLoop::Build(Engine::Scene& scene, const std::string& world) {
   m_config = GameConfig::Load();
   m_assets = GameAssets::Load();
   GameDatas* datas = PlayerDataLoader::datas();
@@ -34,6 +34,17 @@ void DriveLoop::Build(Engine::Scene& scene) {
     if (!Orvane::OVRemoteConfig::GetValueByKey(key)) return std::nullopt;
     return Orvane::OVRemoteConfig::GetStringValue(key);
   };
+  if (!world.empty()) {
+    // Asked for on the command line: played from now on, as if chosen in the game (a locked world is opened).
+    const int id = FindWorld(m_context, world);
+    if (id < 0) {
+      Engine::Log::Warn("game", "no world '{}' in the catalogue: playing the saved world", world);
+    } else {
+      if (!datas->IsWorldUnlocked(id)) datas->UnlockWorld(id);
+      datas->SetSelectedWorldId(id);
+      Engine::Log::Info("game", "playing world {} ('{}') as asked", id, world);
+    }
+  }
   m_game = BuildGameplayScene(scene, m_context);
   GameManager& gm = *m_game.gameManager;
   m_gameManager = Engine::Ref<GameManager>(&gm);

@@ -36,7 +36,8 @@ public:
 
   // Builds the game into `scene` on the loaded player's data (or a fresh record when the game was started
   // without the boot scene).
-  void Build(Engine::Scene& scene);
+  // `world` (an id or a name, as --world takes it) chooses the world played instead of the saved choice.
+  void Build(Engine::Scene& scene, const std::string& world = {});
   const GameplayScene& game() const { return m_game; }
   long long gamesOver() const { return m_gamesOver; }
 

@@ -14,7 +14,7 @@
 
 namespace Quillo {
 
-void RegisterGameScenes(Engine::SceneManager& scenes) {
+void RegisterGameScenes(Engine::SceneManager& scenes, const std::string& world) {
   // The boot scene loads the player's data and then the main scene; both fill in as the game grows.
   scenes.RegisterScene("InitScene", [](Engine::Scene& scene) {
     scene.CreateObject("InitSceneManager").AddComponent<PlayerDataLoader>();
@@ -24,8 +24,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
     scene.app().scenes().LoadScene("MainScene");
   });
   // Drive after drive until the main scene's manager and screens take over.
-  scenes.RegisterScene("MainScene", [](Engine::Scene& scene) {
-    scene.CreateObject("MainSceneManager").AddComponent<DriveLoop>().Build(scene);
+  scenes.RegisterScene("MainScene", [world](Engine::Scene& scene) {
+    scene.CreateObject("MainSceneManager").AddComponent<DriveLoop>().Build(scene, world);
   });
   // Tools' scenes.
   scenes.RegisterScene("Showcase", BuildShowcaseScene);

@@ -21,7 +21,10 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddInt("autoplay", "play N drives by themselves, print one JSON line per game, then exit", autoplay, 0,
             100'000'000);
   cl.AddSwitch("debug", "show the developer's shortcuts (forced perfect game, orbit shot, unlock golfers)", debug);
-  cl.AddString("world", "W", "play world W (its id or name, like 0 or meadow) instead of the saved one (autoplay: the first)", world);
+  cl.AddString("world", "W",
+               "play world W (its id or name, like 0 or meadow) instead of the saved one, opening it if locked "
+               "(autoplay: instead of the first)",
+               world);
   cl.AddValue("tap-at", "S[,S...]", "tap the play area at these seconds of the game clock (screenshots, demos)",
               [this](const std::string& text) -> std::string {
                 tapAt.clear();
