@@ -101,7 +101,17 @@ int main(int argc, char** argv) {
   Quillo::RegisterGameScenes(app.scenes(), options.autoplay > 0 ? std::string() : options.world);
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
-    const int code = Quillo::RunAutoplay(app, options, preferences);
+    // With --frames and --screenshot: a picture of that moment of play.
+    int code = Quillo::RunAutoplay(app, options, preferences, [&render, &options] {
+      if (!options.screenshot.empty()) render.RequestCapture();
+    });
+    if (!options.screenshot.empty() && options.frames > 0) {
+      auto shot = render.TakeCapture();
+      if (!shot || shot->empty() || !shot->SavePng(options.screenshot)) {
+        std::fprintf(stderr, "%s: no screenshot written to %s\n", argv[0], options.screenshot.c_str());
+        if (code == 0) code = 1;
+      }
+    }
     Engine::Localization::Shared().KeepLanguageIn(nullptr);
     preferences.Save();
     Engine::Haptics::Shutdown();

@@ -10,13 +10,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
-#include "sdk/OVRemoteConfig.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/ShotArea.h"
-#include "gameplay/AimArrow.h"
+#include "sdk/OVRemoteConfig.h"
 #include "world/PlanetManager.h"
 
 #include <nlohmann/json.hpp>
@@ -209,7 +209,8 @@ void Autoplay::Report() {
   if (m_settings.output) m_settings.output(line.dump());
 }
 
-int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& /*player's*/) {
+int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& /*player's*/,
+                const std::function<void()>& lastFrame) {
   GameConfig config = GameConfig::Load();
   GameAssets assets = GameAssets::Load();
   // A run plays like a new player on a record of its own that is never written, with preferences of its own:
@@ -268,12 +269,18 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   PlanetManager::DecorationRandom().Seed(app.random().NextU32());
   app.scenes().RegisterScene("Autoplay", [&](Engine::Scene& scene) {
     GameplaySceneOptions sceneOptions;
-    sceneOptions.withEffects = !options.headless;
+    sceneOptions.withEffects = !options.headless || !options.screenshot.empty(); // drawn when a picture is asked for
     GameplayScene built = BuildGameplayScene(scene, context, sceneOptions);
     scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, settings);
   });
   if (!app.scenes().LoadSceneNow("Autoplay")) return 1;
-  app.Run(-1);
+  if (options.frames > 0) {
+    app.Run(static_cast<int>(options.frames - 1));
+    if (lastFrame) lastFrame();
+    app.Run(1);
+  } else {
+    app.Run(-1);
+  }
   Engine::Log::Info("autoplay", "played {} games in {} frames", options.autoplay, app.time().frameCount());
   // The scene goes before the data it points at.
   app.scenes().activeScene().DestroyAllNow();
