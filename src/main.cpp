@@ -2,12 +2,14 @@
 #include "app/Autoplay.h"
 #include "app/EcoFrames.h"
 #include "app/GameScenes.h"
+#include "app/GameplayScene.h"
 #include "app/InputScript.h"
 #include "app/LaunchOptions.h"
 #include "app/SceneManagers.h"
 #include "app/ScreenHooks.h"
 #include "app/DriveLoop.h"
 #include "app/ScriptedTaps.h"
+#include "data/GameAssets.h"
 #include "app/ShellHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Application.h"
@@ -25,6 +27,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "gameplay/GameContext.h"
 #include "sdk/OrvaneSDK.h"
 
 #include <chrono>
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
   if (auto mode = Orvane::OrvaneSDK::ParseRewardedMode(options.rewarded)) sdkOptions.rewarded = *mode;
   Orvane::OrvaneSDK::SetRunOptions(std::move(sdkOptions));
 
-  Quillo::DriveLoop::SetRunOptions({options.debug, options.dayTime});
+  Quillo::DriveLoop::SetRunOptions({options.debug, options.dayTime, options.autoplay > 0 ? std::string() : options.world});
 
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;
@@ -158,6 +161,16 @@ int main(int argc, char** argv) {
 
   Quillo::InstallActivityProbes(app);
   Quillo::InstallScreenHooks(app);
+  if (!options.world.empty() && options.autoplay <= 0) {
+    // An unknown world is a mistake on the command line, told before anything opens.
+    Quillo::GameAssets assets = Quillo::GameAssets::Load();
+    Quillo::GameContext context;
+    context.assets = &assets;
+    if (Quillo::FindWorld(context, options.world) < 0) {
+      std::fprintf(stderr, "%s: no world '%s' in the catalogue\n", argv[0], options.world.c_str());
+      return 2;
+    }
+  }
   Quillo::RegisterGameScenes(app.scenes());
   if (!options.replay.empty()) {
     // One recorded game played again; its line as the autoplay printed it.
@@ -169,7 +182,17 @@ int main(int argc, char** argv) {
   }
   if (options.autoplay > 0) {
     // Plays the drives by itself and prints one line per game; the save file is left as it was.
-    const int code = Quillo::RunAutoplay(app, options, preferences);
+    // With --frames and --screenshot: a picture of that moment of play.
+    int code = Quillo::RunAutoplay(app, options, preferences, [&render, &options] {
+      if (!options.screenshot.empty()) render.RequestCapture();
+    });
+    if (!options.screenshot.empty() && options.frames > 0) {
+      auto shot = render.TakeCapture();
+      if (!shot || shot->empty() || !shot->SavePng(options.screenshot)) {
+        std::fprintf(stderr, "%s: no screenshot written to %s\n", argv[0], options.screenshot.c_str());
+        if (code == 0) code = 1;
+      }
+    }
     Engine::Localization::Shared().KeepLanguageIn(nullptr);
     preferences.Save();
     Engine::Haptics::Shutdown();

@@ -315,7 +315,8 @@ void Autoplay::Report() {
   if (m_settings.output) m_settings.output(m_lastLine);
 }
 
-int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& /*player's*/) {
+int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& /*player's*/,
+                const std::function<void()>& lastFrame) {
   GameConfig config = GameConfig::Load();
   GameAssets assets = GameAssets::Load();
   // A run plays like a new player on a record of its own that is never written, with preferences of its own:
@@ -377,7 +378,7 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   if (!options.recordDir.empty()) store = std::make_unique<ReplayStore>(options.recordDir, /*keepAll=*/true);
   app.scenes().RegisterScene("Autoplay", [&](Engine::Scene& scene) {
     GameplaySceneOptions sceneOptions;
-    sceneOptions.withEffects = !options.headless;
+    sceneOptions.withEffects = !options.headless || !options.screenshot.empty(); // drawn when a picture is asked for
     GameplayScene built = BuildGameplayScene(scene, context, sceneOptions);
     Autoplay::Settings own = settings;
     if (store) {
@@ -397,7 +398,13 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
     scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, own);
   });
   if (!app.scenes().LoadSceneNow("Autoplay")) return 1;
-  app.Run(-1);
+  if (options.frames > 0) {
+    app.Run(static_cast<int>(options.frames - 1));
+    if (lastFrame) lastFrame();
+    app.Run(1);
+  } else {
+    app.Run(-1);
+  }
   Engine::Log::Info("autoplay", "played {} games in {} frames", options.autoplay, app.time().frameCount());
   // The scene goes before the data it points at.
   app.scenes().activeScene().DestroyAllNow();

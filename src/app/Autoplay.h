@@ -9,8 +9,8 @@
 // wallet, and then it buys upgrade levels, always the cheapest next level first (strength before speed before
 // bounce when prices tie), for as long as the wallet pays for one. So a run starts with short level-0 drives and
 // reaches further round the planet game by game, until a drive reaches the world's last distance goal: there a
-// player would move on to the next world, and the autoplay keeps its levels from then on. The line tells the levels a game was played with, what was
-// bought after it and the wallet that was left.
+// player would move on to the next world, and the autoplay keeps its levels from then on. The line tells the levels a
+// game was played with, what was bought after it and the wallet that was left.
 //
 // Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed gives the same
 // lines, byte for byte. (That is why a line does not count smashed birds: the birds are decorations, placed
@@ -23,8 +23,8 @@
 #include "engine/core/Random.h"
 #include "world/WorldElement.h"
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,8 +114,11 @@ private:
 
 // The headless game of --autoplay: loads the tuning and catalogue, builds the game on a fresh player record
 // (the player's own save and preferences are neither read nor written) and plays `options.autoplay` drives,
-// printing each line on stdout. Returns the process exit code.
-int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& preferences);
+// printing each line on stdout. With `options.frames` it stops after that many frames, and `lastFrame` (if
+// given) runs before the last of them, while the game is still there (a screenshot of a moment of play).
+// Returns the process exit code.
+int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::Preferences& preferences,
+                const std::function<void()>& lastFrame = {});
 
 // --replay FILE: plays the one recorded game headless or in the window and prints its line, as the autoplay
 // did when it was recorded. A file that is damaged, hostile, or recorded on another build or planet is refused

@@ -32,7 +32,8 @@ void DriveLoop::SetRunOptions(RunOptions options) { TheRunOptions() = options; }
 DriveLoop::DriveLoop() = default;
 DriveLoop::~DriveLoop() = default;
 
-void DriveLoop::Build(Engine::Scene& scene) {
+void DriveLoop::Build(Engine::Scene& scene, const std::string& askedWorld) {
+  const std::string& world = askedWorld.empty() ? TheRunOptions().world : askedWorld;
   m_config = GameConfig::Load();
   m_assets = GameAssets::Load();
   GameDatas* datas = PlayerDataLoader::datas();
@@ -51,6 +52,17 @@ void DriveLoop::Build(Engine::Scene& scene) {
     if (!Orvane::OVRemoteConfig::GetValueByKey(key)) return std::nullopt;
     return Orvane::OVRemoteConfig::GetStringValue(key);
   };
+  if (!world.empty()) {
+    // Asked for on the command line: played from now on, as if chosen in the game (a locked world is opened).
+    const int id = FindWorld(m_context, world);
+    if (id < 0) {
+      Engine::Log::Warn("game", "no world '{}' in the catalogue: playing the saved world", world);
+    } else {
+      if (!datas->IsWorldUnlocked(id)) datas->UnlockWorld(id);
+      datas->SetSelectedWorldId(id);
+      Engine::Log::Info("game", "playing world {} ('{}') as asked", id, world);
+    }
+  }
   GameplaySceneOptions sceneOptions;
   sceneOptions.debugControls = TheRunOptions().debugControls;
   m_game = BuildGameplayScene(scene, m_context, sceneOptions);
@@ -58,7 +70,7 @@ void DriveLoop::Build(Engine::Scene& scene) {
   m_gameManager = Engine::Ref<GameManager>(&gm);
   // Every game is recorded into the replays folder; the world's best drive flies again as a ghost.
   const int worldId = datas->selectedWorldId();
-  const std::string world = WorldName(m_assets, worldId);
+  const std::string worldName = WorldName(m_assets, worldId);
   m_replays = std::make_unique<ReplayStore>(Engine::DataFolder::File("replays"), /*keepAll=*/false);
   ReplayRecorder::Setup setup;
   setup.gameManager = &gm;
@@ -66,7 +78,7 @@ void DriveLoop::Build(Engine::Scene& scene) {
   setup.datas = datas;
   setup.store = m_replays.get();
   setup.worldId = worldId;
-  setup.world = world;
+  setup.world = worldName;
   if (worldId >= 0 && worldId < static_cast<int>(m_assets.planets.size())) {
     setup.planet = m_assets.planets[static_cast<std::size_t>(worldId)].Prefab(m_config.game.planetDifficulty);
     setup.planetHash = PlanetHashOf(setup.planet);
@@ -75,8 +87,8 @@ void DriveLoop::Build(Engine::Scene& scene) {
   m_recorder = &scene.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>(setup);
   m_recorder->BeginGame(1, false);
   if (m_context.preferences->GetInt(GhostBall::EnabledKey, 1) != 0)
-    if (auto best = m_replays->Best(world); best && !best->ghost.empty()) {
-      Engine::Log::Info("replay", "the ghost of the best drive of {} ({} units) flies beside the ball", world,
+    if (auto best = m_replays->Best(worldName); best && !best->ghost.empty()) {
+      Engine::Log::Info("replay", "the ghost of the best drive of {} ({} units) flies beside the ball", worldName,
                         best->result.distance);
       AddGhostBall(scene, gm, std::move(best->ghost), /*withPicture=*/true);
     }

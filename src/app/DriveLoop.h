@@ -41,12 +41,15 @@ public:
   struct RunOptions {
     bool debugControls = false;
     int dayTime = 0;
+    std::string world; // --world: the world a normal run plays (an id or a name); empty keeps the saved one
   };
   static void SetRunOptions(RunOptions options);
 
   // Builds the game into `scene` on the loaded player's data (or a fresh record when the game was started
   // without the boot scene).
-  void Build(Engine::Scene& scene);
+  // `askedWorld` (an id or a name, as --world takes it; the run's --world when empty) chooses the world
+  // played instead of the saved choice.
+  void Build(Engine::Scene& scene, const std::string& askedWorld = {});
   const GameplayScene& game() const { return m_game; }
   long long gamesOver() const { return m_gamesOver; }
 

@@ -26,7 +26,10 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddInt("autoplay", "play N drives by themselves, print one JSON line per game, then exit", autoplay, 0,
             100'000'000);
   cl.AddSwitch("debug", "show the developer's shortcuts (forced perfect game, orbit shot, unlock golfers)", debug);
-  cl.AddString("world", "W", "play world W (its id or name, like 0 or meadow) instead of the saved one (autoplay: the first)", world);
+  cl.AddString("world", "W",
+               "play world W (its id or name, like 0 or meadow) instead of the saved one, opening it if locked "
+               "(autoplay: instead of the first)",
+               world);
   cl.AddString("replay", "FILE", "play the recorded game FILE again (headless or in the window), print its line",
                replay);
   cl.AddString("record-dir", "DIR", "autoplay: write a replay of every game into DIR", recordDir);
@@ -118,11 +121,6 @@ bool CheckOutputPaths(const LaunchOptions& options, std::string& error) {
       error = "--ca-file: " + (ca.error.empty() ? "'" + options.caFile + "' does not exist" : ca.error);
       return false;
     }
-  }
-  if (!options.screenshot.empty() && options.autoplay > 0) {
-    // Autoplay draws no frame: a picture taken at its end would be blank.
-    error = "--screenshot is not taken during --autoplay; leave one of them out";
-    return false;
   }
   if (!options.screenshot.empty()) {
     const std::string& path = options.screenshot;

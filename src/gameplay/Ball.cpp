@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -132,8 +133,42 @@ void Ball::UpdatePictureSize() {
     scale += Engine::Vec3(s, s, s);
     width = 0.15f + 0.15f * s;
   }
-  if (m_renderer) m_renderer->transform().SetLocalScale(scale);
+  if (m_renderer) m_renderer->transform().SetLocalScale(m_holeEntered ? scale : scale * m_pictureScale);
   if (m_trailRenderer) m_trailRenderer->widthMultiplier = width;
+}
+
+void Ball::LateUpdate() {
+  if (!m_renderer) return;
+  Engine::Transform& picture = m_renderer->transform();
+  const float z = picture.position().z;
+  if (m_holeEntered) {
+    // Holed: the picture glides over the cup's middle and drops into it, wherever the ball's body came to be.
+    const float t = std::clamp((static_cast<float>(app().time().time()) - m_dropStart) / DropSeconds, 0.0f, 1.0f);
+    const Engine::Vec3 cup = m_holeEntered->TransformPoint({InCup.x, InCup.y, 0});
+    const float across = 1 - (1 - t) * (1 - t); // quickly over the middle
+    const float down = t * t;                   // then falling
+    const Engine::Vec3 from = m_dropFrom;
+    const Vec2 up = Length(Vec2(cup.x, cup.y) - m_gravityCenter) > 1e-5f
+                        ? glm::normalize(Vec2(cup.x, cup.y) - m_gravityCenter)
+                        : Vec2(0, 1);
+    const Vec2 tangent{up.y, -up.x};
+    const Vec2 offset{from.x - cup.x, from.y - cup.y};
+    const float along = glm::dot(offset, tangent) * (1 - across), above = glm::dot(offset, up) * (1 - down);
+    const Vec2 at = Vec2(cup.x, cup.y) + tangent * along + up * above;
+    picture.SetPosition({at.x, at.y, z});
+    // A ball drawn larger on the green shrinks to its own size as it falls, to fit the cup.
+    picture.SetLocalScale(m_baseScale * (m_dropScale + (1 - m_dropScale) * t));
+    return;
+  }
+  if (m_pictureScale == 1) {
+    const Engine::Vec3 local = picture.localPosition();
+    if (local.x != 0 || local.y != 0) picture.SetLocalPosition({0, 0, local.z});
+    return;
+  }
+  // A picture drawn larger still rests where the ball touches the ground.
+  const Engine::Vec3 p = transform().position();
+  const Vec2 at = Vec2(p.x, p.y) + m_up * (Radius * (m_pictureScale - 1));
+  picture.SetPosition({at.x, at.y, z});
 }
 
 // --- contacts ---------------------------------------------------------------------------------------------
@@ -246,6 +281,12 @@ void Ball::OnTriggerEnter2D(Engine::Physics::Collider2D& other) {
     if (!isPlayingOrbitShot) PlaySound(m_hitBirdSound);
     break; // the ball flies on
   case Type::Hole:
+    if (!m_holeEntered) {
+      m_holeEntered = &other.transform();
+      m_dropStart = static_cast<float>(app().time().time());
+      m_dropFrom = m_renderer ? m_renderer->transform().position() : transform().position();
+      m_dropScale = m_pictureScale;
+    }
     PlaySound(m_enterHoleSound);
     if (Hole* hole = other.gameObject().GetComponent<Hole>()) hole->PlayAnimation();
     StopInHole();
@@ -301,6 +342,12 @@ void Ball::ResetBall() {
   // The rest timer of the last game drains at the tee to a small, varying remainder; a new game starts from 0.
   m_stopedTimer = 0;
   m_useGravity = true;
+  m_holeEntered = nullptr;
+  m_pictureScale = 1;
+  if (m_renderer) {
+    const Engine::Vec3 local = m_renderer->transform().localPosition();
+    m_renderer->transform().SetLocalPosition({0, 0, local.z});
+  }
   gameObject().SetLayer(WorldLayers::Ball);
   if (!rigidbody) return;
   rigidbody->SetDrag(0);

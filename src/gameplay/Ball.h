@@ -46,6 +46,8 @@ public:
   using ElementType = WorldElement::WorldElementType;
   // How far under the surface a ball in play counts as lost through the ground (ponds are shallower).
   static constexpr float LostDepth = 4.0f;
+  // The ball's collider as the scene builds it.
+  static constexpr float Radius = 0.1f;
 
   // Designer values and scene references.
   Engine::Render::TrailRenderer* m_trailRenderer = nullptr;
@@ -81,6 +83,15 @@ public:
   void ChangeColor();
   void Setup(float planetRadius) { m_planetRadius = planetRadius; }
   void SetGravityCenter(Engine::Vec2 gravityCenter) { m_gravityCenter = gravityCenter; }
+  // Draws the ball `scale` times its size, resting on the ground as it did (a green framed whole would shrink
+  // it to a few pixels); 1 draws it as it is. Only the picture changes, never the ball's collider.
+  void SetPictureScale(float scale) { m_pictureScale = scale; }
+  float pictureScale() const { return m_pictureScale; }
+  // The hole the ball fell into this game (null before): its picture is seen dropping into that cup.
+  const Engine::Transform* holeEntered() const { return m_holeEntered; }
+  // Where the ball's picture ends up in the cup, in the hole's own frame.
+  static constexpr Engine::Vec2 InCup{0.0f, 0.0f};
+  static constexpr float DropSeconds = 0.35f;
 
   // --- Properties ---
   bool useGravity() const { return m_useGravity; }
@@ -101,6 +112,7 @@ public:
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
   void OnCollisionEnter2D(const Engine::Physics::Collision2D& collision) override;
   void OnTriggerEnter2D(Engine::Physics::Collider2D& other) override;
 
@@ -131,4 +143,9 @@ private:
   Engine::Tweening::Tween m_timeScaleTween, m_fixedTimeScaleTween;
   Engine::Tweening::Tween m_timeScaleDip, m_fixedTimeScaleDip;
   float m_stopedTimer = 0;
+  float m_pictureScale = 1;
+  Engine::Transform* m_holeEntered = nullptr;
+  float m_dropStart = 0;
+  float m_dropScale = 1;
+  Engine::Vec3 m_dropFrom{0, 0, 0};
 };

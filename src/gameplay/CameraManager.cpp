@@ -129,6 +129,13 @@ void CameraManager::SetGreenView(Engine::Vec2 /*position*/, float angle, float w
   m_targetOrthographicSize = 1.1f * (width * 0.5f * (pixelH / pixelW));
 }
 
+void CameraManager::SetHoleView(float angle) {
+  m_followBall = false;
+  m_targetAngle = angle;
+  m_targetPosition.x = 0;
+  m_targetPosition.z = transform().localPosition().z;
+}
+
 void CameraManager::StopFollowingBall() {
   canMove = false;
   canZoom = false;

@@ -52,6 +52,9 @@ public:
   void SetZoomDelta(float value) { m_targetPerfectZoomDelta = value; }
   void SetYDelta(float value) { m_targetPerfectYDelta = value; }
   void SetGreenView(Engine::Vec2 position, float angle, float width);
+  // The ball has dropped into a hole at `angle`: the view stops following, turns to the hole and centres it
+  // across the screen at the zoom it has, so the cup and the whole flag beside it are in view.
+  void SetHoleView(float angle);
   void StopFollowingBall();
   void StartFollowingBall();
   void ComputeCameraZoom();

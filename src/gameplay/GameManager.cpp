@@ -23,6 +23,7 @@
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/GeometryHelper.h"
 #include "gameplay/Golfer.h"
+#include "gameplay/GreenPlay.h"
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/ProgressionLog.h"
 #include "gameplay/ShotLaunch.h"
@@ -30,6 +31,8 @@
 #include "gameplay/StandIns.h"
 #include "world/PlanetManager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -392,7 +395,9 @@ void GameManager::UpdatePerfectFire() {
 }
 
 void GameManager::UpdateDistance() {
-  m_distance = static_cast<int>(m_totalRotation / 360.0f * m_planetPerimeter);
+  // A drive that rolls back behind the tee has travelled a negative way round the planet; it has gone nowhere
+  // as far as the score goes, so it shows, counts and pays as 0 (the camera still follows the true rotation).
+  m_distance = std::max(0, static_cast<int>(m_totalRotation / 360.0f * m_planetPerimeter));
   onDistanceChange.Raise(m_distance);
 }
 
@@ -445,11 +450,22 @@ void GameManager::StepBestScoreMarker(float delta) {
 // --- the end of a game ------------------------------------------------------------------------------------
 
 void GameManager::StopInHole(float time) {
+  if (m_stopped) {
+    // The ball can fall through the cup's trigger again a moment after it went in (it settles in the notch):
+    // the game was scored, announced and priced at the first hole landing, and that stays.
+    Engine::Log::Debug("gameplay", "second hole landing of the same game ignored");
+    return;
+  }
   if (m_gameState == GameState::Fairway)
     m_holeScore = time > 0.2f && m_ball && m_ball->isOnGreen() ? HoleScores::Eagle : HoleScores::Albatros;
   else if (m_gameState == GameState::Green)
     m_holeScore = HoleScores::Birdie;
   if (VibrationOn()) Engine::Haptics::Play(Engine::Haptics::Impact::Medium);
+  if (m_camera && m_ball && m_ball->holeEntered()) {
+    const Vec3 hole = m_ball->holeEntered()->position();
+    const float angle = Helpers::SignedAngleFromUp(Vec2(hole.x, hole.y) - PlanetCenter());
+    m_camera->SetHoleView(GreenPlay::CameraAngleForGreen(angle, m_totalRotation));
+  }
   onHoleLanding.Raise(m_holeScore);
   StopGame();
 }
@@ -543,6 +559,7 @@ bool GameManager::ResetGame() {
     m_golferBallPivot->SetLocalPosition({0, r, 0});
     m_golferBallPivot->SetLocalScale({1, 1, 1});
   }
+  m_greenDrawScale = 1;
   if (m_camera) m_camera->SetStartView();
   if (m_planet && !m_planet->gameObject().activeSelf()) m_planet->gameObject().SetActive(true);
   ArmDriveInput();

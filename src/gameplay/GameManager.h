@@ -172,6 +172,7 @@ public:
   bool isPerfectShot() const { return m_isPerfectShot; }
   bool firstGoldenBall() const { return m_firstGoldenBall; }
   int distance() const { return m_distance; }
+  float greenDrawScale() const { return m_greenDrawScale; }
   float totalRotation() const { return m_totalRotation; }
   float lastAngle() const { return m_lastAngle; }
   float shotAngle() const { return m_shotAngle; }
@@ -254,6 +255,9 @@ private:
   Engine::GameObject* m_golferObject = nullptr;
   float m_planetPerimeter = 3000;
   bool m_playing = false;
+  float m_greenDrawScale = 1; // how much larger the ball, the golfer and the dots are drawn on this green
+  // The dot picture at scale 1 is 0.45 of the ball's; this makes it two thirds.
+  static constexpr float DotToBall = 1.5f;
   bool m_stopped = false; // StopGame ran for this game: a second stop must not pay or end it twice
   int m_lastEarnedCoins = 0;
   int m_lastEarnedDiamonds = 0;

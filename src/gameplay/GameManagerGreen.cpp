@@ -32,6 +32,7 @@
 #include "gameplay/ShotArea.h"
 #include "world/GreenMesh.h"
 #include "world/PlanetManager.h"
+#include "world/WorldLayers.h"
 
 #include <cmath>
 
@@ -90,6 +91,9 @@ void GameManager::GreenLanding(GreenMesh* green) {
     const Vec2 midpoint = green->GetLimits(middle, width);
     m_camera->SetGreenView(midpoint, GreenPlay::CameraAngleForGreen(middle, m_totalRotation), width);
   }
+  // Framed whole, the green is far wider than the ball and the golfer: they are drawn larger to be seen.
+  m_greenDrawScale = GreenPlay::GreenDrawScale(m_camera ? m_camera->targetOrthographicSize() : 5.0f);
+  if (m_ball) m_ball->SetPictureScale(m_greenDrawScale);
   WalkGolferToBall(green);
   onFirstGreenLanding.Raise();
 }
@@ -98,10 +102,13 @@ void GameManager::WalkGolferToBall(GreenMesh* green) {
   if (m_golferPlanetPivot) m_golferPlanetPivot->SetLocalRotationZ(m_lastAngle);
   if (m_golferBallPivot) {
     const float r = m_ball && m_ball->rigidbody ? glm::length(m_ball->rigidbody->position() - PlanetCenter()) : 0.0f;
-    m_golferBallPivot->SetLocalPosition({0, r, 0});
+    // Drawn larger about the ball's picture, which rests on the ground: the club still meets the ball drawn
+    // and the feet stay on the turf.
+    const float k = m_greenDrawScale;
+    m_golferBallPivot->SetLocalPosition({0, r + Ball::Radius * (k - 1), 0});
     const Vec2 centre = PlanetCenter();
     const bool back = green && GreenPlay::GolferFacesBack(green->GetHoleAngle({centre.x, centre.y, 0}), m_lastAngle);
-    m_golferBallPivot->SetLocalScale({back ? -1.0f : 1.0f, 1, 1});
+    m_golferBallPivot->SetLocalScale({back ? -k : k, k, 1});
   }
   if (m_golferParent) m_golferParent->SetLocalPosition(m_golferBasePosition + m_golferGreenOffset);
   if (m_golfer) m_golfer->FadeIn();
@@ -148,14 +155,30 @@ PuttPredictor::Setup GameManager::PuttSetup() const {
   setup.gravity = app().physics().gravity();
   setup.fixedDeltaTime = app().time().fixedDeltaTime;
   setup.framesPerDot = m_framesPerDot;
+  // The dots' frame: at the ball where it first rested, turned like the view. In it the path bends toward the
+  // planet's centre and ends where a ball would land on the ground (the green, a border, an obstacle, a pond).
+  const Vec3 origin = m_predictionWorldPivot ? m_predictionWorldPivot->position() : m_greenLandingPosition;
+  const Vec2 pivot{origin.x, origin.y};
+  const float frame = m_puttFrameAngle;
+  if (m_planet) {
+    setup.planetCentre = GreenPlay::ToFrame(PlanetCenter() - pivot, frame);
+    setup.planetRadius = m_planet->endRadius();
+  }
+  Engine::Physics::PhysicsWorld* physics = &app().physics();
+  const std::uint32_t ground =
+      (1u << WorldLayers::Terrain) | (1u << WorldLayers::Obstacles) | (1u << WorldLayers::WaterSurface);
+  setup.touchesGround = [physics, pivot, frame, ground](Vec2 local) {
+    // A little inside the ball's own radius, so the ball resting where the path starts is not already down.
+    return physics->OverlapCircle(pivot + Helpers::Rotate(local, frame), Ball::Radius * 0.9f, ground) != nullptr;
+  };
   return setup;
 }
 
 void GameManager::PrepareGreenShot(Vec2 axis, bool isThumbDown) {
   const PuttPredictor::Setup setup = PuttSetup();
   m_greenShotAxis = PuttPredictor::Aim(setup, axis, isThumbDown, m_predictionLocalPivot, m_predictionDots);
-  // The dots keep their size on screen whatever the green's framing.
-  const float dotScale = setup.targetOrthographicSize / 5.0f;
+  // The dots are two thirds of the ball, drawn as large as the ball is on this green.
+  const float dotScale = DotToBall * m_greenDrawScale;
   for (Engine::Render::SpriteRenderer* dot : m_predictionDots)
     if (dot) dot->transform().SetLocalScale({dotScale, dotScale, 1});
 }

@@ -4,6 +4,7 @@
 // faces, and where a world point lies in the camera's frame while it frames a green.
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillo::GreenPlay {
@@ -28,7 +29,18 @@ inline float CounterClockwiseOffset(float from, float to) {
 
 // The golfer stands on the ball's near side facing the way of play; it turns round to face a hole that lies
 // counter-clockwise of the ball (the ball overshot it).
-inline bool GolferFacesBack(float holeAngle, float ballAngle) { return CounterClockwiseOffset(ballAngle, holeAngle) > 0.0f; }
+inline bool GolferFacesBack(float holeAngle, float ballAngle) {
+  return CounterClockwiseOffset(ballAngle, holeAngle) > 0.0f;
+}
+
+// How much larger the ball, the golfer and the putt's dots are drawn on a green the camera frames at
+// `orthographicSize`. The whole green is framed, often 25 units across, where the ball is 0.2 and the golfer
+// under 2: drawn as they are they shrink to a few pixels. Up to a framing of 7 they stay as they are; beyond,
+// they grow with the framing (so they keep their size on screen) up to three times.
+inline float GreenDrawScale(float orthographicSize) {
+  constexpr float ReadableFraming = 7.0f, Largest = 3.0f;
+  return std::clamp(orthographicSize / ReadableFraming, 1.0f, Largest);
+}
 
 // A world offset seen in a frame turned counter-clockwise by `frameAngle` degrees (the camera's frame on a
 // green: x along the ground in the way of play, y away from the planet).

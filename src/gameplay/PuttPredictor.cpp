@@ -20,21 +20,48 @@ Vec2 PuttPredictor::ClampDrag(Vec2 drag) {
 
 void PuttPredictor::TrajectoryDots(Vec2 velocity, Vec2 gravity, float dt, int framesPerDot, bool thumbDown,
                                    std::span<Dot> dots) {
+  Setup setup;
+  setup.gravity = gravity;
+  setup.fixedDeltaTime = dt;
+  setup.framesPerDot = framesPerDot;
+  PathDots(setup, velocity, thumbDown, dots);
+}
+
+Vec2 PuttPredictor::PullAt(const Setup& setup, Vec2 p) {
+  if (setup.planetRadius <= 0) return setup.gravity;
+  // The ball pulls itself to the centre: plain weight up to a height of 10, growing with height above that.
+  const Vec2 d = p - setup.planetCentre;
+  const float distance = std::sqrt(d.x * d.x + d.y * d.y);
+  if (distance < 1e-5f) return {0, 0};
+  const float weight = std::sqrt(setup.gravity.x * setup.gravity.x + setup.gravity.y * setup.gravity.y);
+  return d / distance * (-weight * std::max(1.0f, (distance - setup.planetRadius) / 10.0f));
+}
+
+int PuttPredictor::PathDots(const Setup& setup, Vec2 velocity, bool thumbDown, std::span<Dot> dots) {
   const int n = static_cast<int>(dots.size());
-  const int perDot = std::max(1, framesPerDot);
+  const int perDot = std::max(1, setup.framesPerDot);
   const int marker = std::min(perDot - 1, 2);
+  const float dt = setup.fixedDeltaTime;
   Vec2 p{0, 0};
   Vec2 u = velocity;
   int i = 0;
-  for (int j = 0; j < perDot * n && i < n; ++j) {
-    u += gravity * dt;
+  bool landed = false;
+  for (int j = 0; j < perDot * n && i < n && !landed; ++j) {
+    // As the physics steps a body: the velocity takes the pull at the step's start, then carries the body.
+    u += PullAt(setup, p) * dt;
     p += u * dt;
-    if (j % perDot == marker) {
+    landed = setup.touchesGround && setup.touchesGround(p);
+    if (j % perDot == marker || landed) {
       dots[static_cast<std::size_t>(i)].position = p;
       dots[static_cast<std::size_t>(i)].alpha = thumbDown ? static_cast<float>(n - i) / static_cast<float>(n) : 0.0f;
       ++i;
     }
   }
+  const int onPath = i;
+  // Where the ball lands the preview ends: the rest wait there, unseen.
+  for (; i < n; ++i)
+    dots[static_cast<std::size_t>(i)] = {p, 0.0f};
+  return onPath;
 }
 
 void PuttPredictor::PowerAlphas(float dragLength, bool thumbDown, std::span<float> alphas) {
@@ -68,11 +95,13 @@ Vec2 PuttPredictor::Aim(const Setup& setup, Vec2 drag, bool thumbDown, Engine::T
   // A wider framing (a longer green) gives a stronger putt for the same drag.
   const Vec2 velocity = aim * (setup.greenShotPower * setup.targetOrthographicSize / 5.0f);
   std::vector<Dot> path(dots.size());
-  TrajectoryDots(velocity, setup.gravity, setup.fixedDeltaTime, setup.framesPerDot, thumbDown, path);
-  bool underground = false;
-  for (Dot& d : path) {
-    underground = underground || d.position.y < -BelowGround;
-    if (underground) d.alpha = 0;
+  PathDots(setup, velocity, thumbDown, path);
+  if (!setup.touchesGround) {
+    bool underground = false;
+    for (Dot& d : path) {
+      underground = underground || d.position.y < -BelowGround;
+      if (underground) d.alpha = 0;
+    }
   }
   for (std::size_t i = 0; i < dots.size(); ++i) {
     if (!dots[i]) continue;

@@ -10,6 +10,7 @@
 // The math is kept apart from the scene objects so it can be checked on its own; Aim applies it to the dots.
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <span>
 
 namespace Engine {
@@ -62,7 +63,21 @@ public:
     Engine::Vec2 gravity{0, -9.81f};    // the physics gravity, assumed to point down in the camera's frame
     float fixedDeltaTime = 1.0f / 60.0f;
     int framesPerDot = 3;
+    // The planet the putt is played on, in the dots' frame: its centre and its surface radius. With a radius the
+    // path bends toward the centre as the ball's own pull does (the uniform `gravity` gives its strength only);
+    // with 0 the pull is the uniform `gravity`.
+    Engine::Vec2 planetCentre{0, 0};
+    float planetRadius = 0;
+    // Whether a ball centred at this point of the dots' frame is on the ground: the path ends where it lands,
+    // the dots beyond are hidden. Without it the path ends BelowGround under the ball's level.
+    std::function<bool(Engine::Vec2)> touchesGround;
   };
+
+  // The pull on the ball at `p` of the dots' frame, as the ball feels it.
+  static Engine::Vec2 PullAt(const Setup& setup, Engine::Vec2 p);
+  // The trajectory for the setup: as TrajectoryDots, under the setup's pull, ending where it touches the ground
+  // (the dot at the touch, the later ones hidden there). Returns how many dots are on the path.
+  static int PathDots(const Setup& setup, Engine::Vec2 velocity, bool thumbDown, std::span<Dot> dots);
 
   // Aims the putt for a drag (screen fractions) and lays out the dots: their local positions (trajectory, hidden
   // from where the path has gone into the ground) or the pivot's turn (power), and their colours. Returns the

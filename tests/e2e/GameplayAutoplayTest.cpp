@@ -6,7 +6,10 @@
 
 #include "app/Autoplay.h"
 #include "app/LaunchOptions.h"
+#include "data/GameConfig.h"
+#include "data/GameDatas.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +184,53 @@ TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordLeavesThePlayersFilesAloneAndR
   EXPECT_EQ(SaveTest::ReadFile(folder.File("product.sav")), save);
   EXPECT_EQ(SaveTest::ReadFile(folder.File("prefs.json")), settings);
   EXPECT_EQ(folder.Entries(), entries);
+}
+
+// What a line's game pays by the rule of the end of a game: the multiplier of its hole score in the state it
+// ended in, times its own distance and the economy's factors.
+int CoinsFor(const nlohmann::json& line, const Quillo::GameConfig& config, int worldMultiplier) {
+  const std::string score = line["holeScore"], state = line["state"];
+  const auto& m = config.game.holescoreMultipliers;
+  int multiplier = 0;
+  if (state == "Green")
+    multiplier = score == "Birdie" ? m[0] : score == "None" ? 1 : 0;
+  else if (state == "Fairway")
+    multiplier = score == "Eagle" ? m[1] : score == "Albatros" ? m[2] : 1;
+  const float c = static_cast<float>(multiplier * line["distance"].get<int>()) * config.game.baseCoinMultiplier *
+                  config.game.moneyMultiplier * static_cast<float>(worldMultiplier);
+  return c > 0 ? static_cast<int>(c) : 0;
+}
+
+// Every game pays what its own landing and hole score are worth, once: a ball that settles in the cup and
+// touches its trigger again neither changes the score nor announces a second hole landing (seed 1's ninth
+// drive on the first world drops in, and used to turn its paid Albatros into an Eagle a moment later).
+TEST(GameplayAutoplayTest, EveryLinesCoinsAreItsOwnLandingAndHoleScoreApplied) {
+  PlatformTest::TempFolder folder;
+  int code = -1;
+  const std::string out = RunFromTheCommandLine(folder.path(), 1, 9, code);
+  ASSERT_EQ(code, 0);
+  const Quillo::GameConfig config = Quillo::GameConfig::Load();
+  Engine::Preferences prefs;
+  Quillo::GameDatas fresh(std::string(), prefs);
+  fresh.UnlockWorld(0);
+  const int worldMultiplier = fresh.GetWorldMultiplier(0);
+  int holes = 0, lines = 0;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const auto line = nlohmann::json::parse(out.substr(start, end - start));
+    start = end == std::string::npos ? out.size() : end + 1;
+    ++lines;
+    SCOPED_TRACE(line.dump());
+    EXPECT_GE(line["distance"].get<int>(), 0);
+    EXPECT_EQ(line["lastEarnedCoins"].get<int>(), CoinsFor(line, config, worldMultiplier));
+    if (line["holeScore"] != "None") {
+      ++holes;
+      EXPECT_EQ(line["landing"], "Hole");
+    }
+  }
+  EXPECT_EQ(lines, 9);
+  EXPECT_GE(holes, 1);
 }
 
 } // namespace

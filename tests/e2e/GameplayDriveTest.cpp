@@ -6,6 +6,7 @@
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/ProgressionLog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,22 @@ TEST_F(GameplayDriveTest, PlanetFrameCountsClockwiseTurnsAcrossTheBottomAndBackw
   TravelTo(-178);
   EXPECT_NEAR(gm().totalRotation(), 178.0f, 1e-2f);
   EXPECT_EQ(gm().distance(), ExpectedDistance(178));
+}
+
+TEST_F(GameplayDriveTest, ABallThatEndsBehindTheTeeHasTravelledNoDistanceAndPaysNothing) {
+  std::vector<int> shown;
+  gm().onDistanceChange.Subscribe([&](int d) { shown.push_back(d); });
+  StartFairway();
+  TravelTo(-3);
+  // It rolls back past the tee and comes to rest a few degrees behind it.
+  TravelTo(2);
+  TravelTo(4);
+  EXPECT_LT(gm().totalRotation(), 0.0f) << "the planet frame still follows the ball backwards";
+  gm().StopGame();
+  EXPECT_EQ(gm().distance(), 0);
+  EXPECT_EQ(gm().lastEarnedCoins(), 0);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(*std::min_element(shown.begin(), shown.end()), 0);
 }
 
 TEST_F(GameplayDriveTest, VelocityTurnsWithThePlanetAndGravityFollowsTheBall) {

@@ -11,12 +11,14 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/Golfer.h"
 #include "gameplay/GreenPlay.h"
 #include "gameplay/PuttPredictor.h"
 #include "gameplay/ShotArea.h"
 #include "world/GreenMesh.h"
+#include "world/TerrainGeometry.h"
 
 #include <cmath>
 
@@ -210,8 +212,16 @@ TEST_F(GreenPlayTest, ADriveIntoTheHoleScoresEagleWhenItRollsInAcrossTheGreenAnd
     EXPECT_EQ(gm().gameState(), State::Fairway);
     EXPECT_EQ(holes, std::vector<Hole>{c.score});
     EXPECT_FLOAT_EQ(gm().lastGameOverWait(), c.wait);
-    const int expected = static_cast<int>(static_cast<float>(c.coinMultiplier * gm().distance()) * config.game.baseCoinMultiplier *
-                                          config.game.moneyMultiplier);
+    const int expected = static_cast<int>(static_cast<float>(c.coinMultiplier * gm().distance()) *
+                                          config.game.baseCoinMultiplier * config.game.moneyMultiplier);
+    EXPECT_EQ(gm().lastEarnedCoins(), expected);
+    // The ball falls through the cup's trigger once more before the game is over: the game keeps its score,
+    // its single hole landing and its pay.
+    body().SetPosition(At(holeAngle, 0.6f));
+    body().SetVelocity(Along(holeAngle, 0, -2));
+    driver.Frames(40);
+    EXPECT_EQ(holes, std::vector<Hole>{c.score});
+    EXPECT_EQ(gm().holeScore(), c.score);
     EXPECT_EQ(gm().lastEarnedCoins(), expected);
   }
 }
@@ -348,6 +358,90 @@ TEST_F(PuttDotsPictureTest, WhileAimingTheTrajectoryDotsAreDrawnOnThePath) {
   }
   EXPECT_GE(checked, 6);
   EXPECT_EQ(drawn, checked);
+}
+
+// Every corner of a sprite in the world.
+std::vector<Engine::Vec3> Corners(const Engine::Render::SpriteRenderer& r) {
+  const Vec2 size = r.sprite.size();
+  const Vec2 pivot = r.sprite.pivot;
+  std::vector<Engine::Vec3> out;
+  for (float u : {0.0f, 1.0f})
+    for (float v : {0.0f, 1.0f})
+      out.push_back(r.transform().TransformPoint({(u - pivot.x) * size.x, (v - pivot.y) * size.y, 0}));
+  return out;
+}
+
+// Screen pixels across a world length at the camera's framing.
+float PixelsFor(float worldLength, const CameraManager& camera, int screenHeight) {
+  return worldLength / (2 * camera.m_camera->orthographicSize) * static_cast<float>(screenHeight);
+}
+
+TEST_F(PuttDotsPictureTest, OnTheGreenTheBallAndTheGolferAreDrawnLargeEnoughAndTheDotsOnlyWhereThePuttFlies) {
+  RestOnGreenAt(holeAngle + 0.9f);
+  driver.Seconds(3); // the camera settles on the green
+  const auto& camera = *game.camera;
+  const int h = driver.app().screenHeight();
+  // The framing rule stands: the whole green and a tenth more across.
+  const float chord = 2 * PlanetAsset::StandardRadius * std::sin(GreenWidth / 2 * 0.017453292f);
+  EXPECT_NEAR(camera.targetOrthographicSize() * camera.m_camera->aspect() * 2, 1.1f * chord, 0.05f * chord);
+  // The ball is drawn at least 8 px across, the golfer scaled with it, both resting on the ground.
+  const Engine::Render::SpriteRenderer& picture = *ball().m_renderer;
+  const float ballWidth = picture.sprite.size().x * picture.transform().lossyScale().x;
+  EXPECT_GE(PixelsFor(ballWidth, camera, h), 8.0f);
+  const float k = gm().greenDrawScale();
+  EXPECT_GT(k, 1.0f);
+  EXPECT_NEAR(std::abs(gm().m_golferBallPivot->localScale().x), k, 1e-4f);
+  const Engine::Vec3 pic = picture.transform().position();
+  const float pictureBottom = glm::length(Vec2(pic.x, pic.y) - Centre()) - ballWidth / 2;
+  const float bodyBottom = glm::length(body().position() - Centre()) - Ball::Radius;
+  EXPECT_NEAR(pictureBottom, bodyBottom, 0.02f) << "the larger ball still sits on the turf";
+
+  // A soft chip: it lands well short of the hole, with most of the preview's time still to run.
+  Drag(ChipOntoHole() * 0.6f);
+  // The drawn turf's top at a game angle: the green's wave over its radius (the notch under the hole aside).
+  auto turfRadius = [&](float gameAngle) { return green->endRadius + green->GetHeight(-90.0f - gameAngle); };
+  int seen = 0;
+  for (const Engine::Render::SpriteRenderer* dot : gm().predictionDots()) {
+    const float dotWidth = dot->sprite.size().x * dot->transform().lossyScale().x;
+    EXPECT_LT(dotWidth, ballWidth) << "a dot is smaller than the ball";
+    if (dot->color.a <= 0) continue;
+    ++seen;
+    const Engine::Vec3 p = dot->transform().position();
+    const Vec2 d = Vec2(p.x, p.y) - Centre();
+    const float angle = TerrainGeometry::SignedAngleFromUp(d);
+    if (std::abs(Quillo::GreenPlay::CounterClockwiseOffset(angle, holeAngle)) < 0.05f) continue; // over the cup
+    EXPECT_GE(glm::length(d), turfRadius(angle) - 0.05f) << "a dot drawn inside the turf at " << angle;
+  }
+  EXPECT_GE(seen, 3);
+}
+
+TEST_F(PuttDotsPictureTest, AHoledBallIsSeenDroppingIntoTheCupWithTheWholeFlagInView) {
+  Drive(20);
+  PutInPlay(holeAngle, 1.0f, Along(holeAngle, 0, -1));
+  ASSERT_TRUE(driver.FramesUntil([&] { return !holes.empty(); }, 60 * 4));
+  const Engine::Transform* hole = ball().holeEntered();
+  ASSERT_NE(hole, nullptr);
+  driver.Seconds(Ball::DropSeconds + 0.1);
+  // The picture is in the middle of the cup, wherever the body came to lie in the notch.
+  const Engine::Vec3 cup = hole->TransformPoint({Ball::InCup.x, Ball::InCup.y, 0});
+  const Engine::Vec3 pic = ball().m_renderer->transform().position();
+  EXPECT_NEAR(pic.x, cup.x, 0.02f);
+  EXPECT_NEAR(pic.y, cup.y, 0.02f);
+  // The view turns to the hole: the flag is whole on screen.
+  driver.Seconds(1);
+  const Engine::Render::SpriteRenderer* flag = nullptr;
+  for (const Engine::Render::SpriteRenderer* r :
+       hole->gameObject().GetComponentsInChildren<Engine::Render::SpriteRenderer>(true))
+    if (r->gameObject().name() == "Flag") flag = r;
+  ASSERT_NE(flag, nullptr);
+  const float w = static_cast<float>(driver.app().screenWidth()), h = static_cast<float>(driver.app().screenHeight());
+  for (const Engine::Vec3& corner : Corners(*flag)) {
+    const Engine::Vec3 s = game.camera->m_camera->WorldToScreenPoint(corner);
+    EXPECT_GE(s.x, 0.0f);
+    EXPECT_LE(s.x, w);
+    EXPECT_GE(s.y, 0.0f);
+    EXPECT_LE(s.y, h);
+  }
 }
 
 } // namespace

@@ -162,10 +162,6 @@ std::string ScreenshotOverAFolder(const PlatformTest::TempFolder& f) {
   fs::create_directory(f.File("shot.png"));
   return "--headless --frames 2 --data-dir " + Quoted(f.File("data")) + " --screenshot " + Quoted(f.File("shot.png"));
 }
-// Autoplay draws no frame, and used to leave the screenshot out and report success all the same.
-std::string ScreenshotDuringAutoplay(const PlatformTest::TempFolder& f) {
-  return "--headless --autoplay 1 --data-dir " + Quoted(f.File("data")) + " --screenshot " + Quoted(f.File("shot.png"));
-}
 std::string CaFileIsAPipe(const PlatformTest::TempFolder& f) {
   ::mkfifo(f.File("ca.pem").c_str(), 0644);
   return "--headless --frames 2 --data-dir " + Quoted(f.File("data")) + " --ca-file " + Quoted(f.File("ca.pem"));
@@ -180,7 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"DataDirUnderAFile", DataDirUnderAFile, "cannot use", 2},
                       FlagCase{"ScreenshotInAMissingFolder", ScreenshotInAMissingFolder, "--screenshot", 2},
                       FlagCase{"ScreenshotOverAFolder", ScreenshotOverAFolder, "--screenshot", 2},
-                      FlagCase{"ScreenshotDuringAutoplay", ScreenshotDuringAutoplay, "not taken during --autoplay", 2},
                       FlagCase{"CaFileIsAPipe", CaFileIsAPipe, "is not a regular file", 2},
                       FlagCase{"CaFileIsMissing", CaFileIsMissing, "--ca-file", 2}),
     [](const auto& info) { return std::string(info.param.name); });

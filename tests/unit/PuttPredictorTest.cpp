@@ -1,5 +1,6 @@
 // The putt's aim: the drag cap, the trajectory dots (checked against a real body in the physics world), and
 // the power pointer's lit dots.
+#include "gameplay/PuttPredictor.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "gameplay/PuttPredictor.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +205,47 @@ TEST_F(PuttAimTest, PowerPuttsIgnoreTheFramingTurnThePointerAndLeaveTheDotsInPla
   // Length 0.1414 of 0.3 with five dots: k = 2, so three lit.
   EXPECT_EQ(dots[2]->color.a, 1.0f);
   EXPECT_EQ(dots[3]->color.a, PuttPredictor::UnlitAlpha);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PuttPredictorTest, ThePathEndsWhereItLandsOnTheGroundEvenWhereTheGroundRises) {
+  // Ground rising toward the hole: a slope of 0.3 from the ball's foot.
+  PuttPredictor::Setup setup;
+  setup.framesPerDot = 4;
+  setup.touchesGround = [](Vec2 p) { return p.y < 0.3f * p.x - 0.01f; };
+  std::vector<PuttPredictor::Dot> dots(16);
+  const int onPath = PuttPredictor::PathDots(setup, {3, 3}, true, dots);
+  ASSERT_GT(onPath, 1);
+  ASSERT_LT(onPath, 16) << "the flight lands before the preview's time runs out";
+  for (int i = 0; i < onPath; ++i) {
+    EXPECT_GT(dots[i].alpha, 0.0f) << i;
+    EXPECT_GE(dots[i].position.y, 0.3f * dots[i].position.x - 0.15f) << "dot " << i << " is not in the ground";
+  }
+  for (int i = onPath; i < 16; ++i) {
+    EXPECT_EQ(dots[i].alpha, 0.0f) << i;
+    EXPECT_EQ(dots[i].position, dots[onPath - 1].position) << "the rest wait at the landing, unseen";
+  }
+}
+
+TEST(PuttPredictorTest, OnASmallPlanetThePathBendsTowardItsCentreAsTheBallIsPulled) {
+  // A planet of radius 5 under the ball: its pull turns as the ball travels, unlike a uniform one.
+  PuttPredictor::Setup uniform;
+  uniform.framesPerDot = 1;
+  PuttPredictor::Setup radial = uniform;
+  radial.planetCentre = {0, -5};
+  radial.planetRadius = 5;
+  EXPECT_NEAR(PuttPredictor::PullAt(radial, {0, 0}).y, -9.81f, 1e-4f);
+  const Vec2 side = PuttPredictor::PullAt(radial, {5, -5});
+  EXPECT_NEAR(side.x, -9.81f, 1e-4f) << "a quarter round the planet the pull points sideways";
+  EXPECT_NEAR(PuttPredictor::PullAt(radial, {0, 15}).y, -9.81f * 1.5f, 1e-3f) << "above 10 it grows with height";
+  std::vector<PuttPredictor::Dot> flat(60), round(60);
+  PuttPredictor::PathDots(uniform, {4, 2}, true, flat);
+  PuttPredictor::PathDots(radial, {4, 2}, true, round);
+  // Further along, the round path has been pulled back toward the centre's side (left of the uniform one).
+  EXPECT_LT(round.back().position.x, flat.back().position.x - 0.05f);
 }
 
 } // namespace

@@ -339,3 +339,24 @@ TEST(RenderSystemHeadless, DrawsOnlyWhenCapturing) {
 }
 
 } // namespace
+
+namespace {
+
+// The pictures of a scene, shown or hidden, reach the device with its first drawn frame, so showing one later
+// (the putt's dots, the far side of the planet) does not stall a frame of play on its upload.
+TEST(RenderPrepare, AScenesHiddenPicturesAreSentToTheDeviceWithItsFirstFrame) {
+  World w(true);
+  w.Quad("Shown", {255, 0, 0, 255}, {0, 0, 0}, 1);
+  SpriteRenderer& hidden = w.Quad("Hidden", {0, 255, 0, 255}, {0, 0, 0}, 1);
+  hidden.gameObject().SetActive(false);
+  w.Capture();
+  EXPECT_EQ(w.device->uploadedTextureCount(), 2u) << "the hidden picture too";
+  EXPECT_EQ(w.render->lastFrame().texturesPrepared, 2);
+  // Later frames send nothing again; showing the hidden one needs no upload.
+  hidden.gameObject().SetActive(true);
+  w.Capture();
+  EXPECT_EQ(w.render->lastFrame().texturesPrepared, 0);
+  EXPECT_EQ(w.device->uploadedTextureCount(), 2u);
+}
+
+} // namespace

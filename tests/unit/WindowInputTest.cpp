@@ -1,6 +1,6 @@
 // From SDL events to the game's input: letterboxing, mouse as finger 0, touches, keys, focus and quit.
-#include "engine/platform/Input.h"
 #include "engine/platform/WindowInput.h"
+#include "engine/platform/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,33 @@ TEST(WindowInput, TouchesGetSmallFingerIdsAndPixelPositions) {
   EXPECT_EQ(ev[3].fingerId, 1);
   EXPECT_EQ(ev[3].kind, PointerEvent::Kind::Up);
   EXPECT_EQ(ev[4].fingerId, 1);
+}
+
+TEST(WindowInput, PressesInTheBarsBesideTheGameAreIgnoredButADragMayLeaveTheScreen) {
+  Pump p;
+  // The window is 500 points wide; the game screen spans points 115 to 385, the bars lie either side.
+  p.Mouse(SDL_MOUSEBUTTONDOWN, 50, 240); // left bar
+  p.Mouse(SDL_MOUSEMOTION, 250, 240);    // no drag: the press was not on the game
+  p.Mouse(SDL_MOUSEBUTTONUP, 250, 240);
+  p.Mouse(SDL_MOUSEBUTTONDOWN, 450, 100); // right bar
+  p.Mouse(SDL_MOUSEBUTTONUP, 450, 100);
+  p.Finger(SDL_FINGERDOWN, 1, 0.05f, 0.5f); // a finger in the left bar, its move and lift
+  p.Finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f);
+  p.Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  p.Finger(SDL_FINGERDOWN, 2, 0.95f, 0.5f); // right bar
+  p.input.BeginFrame();
+  EXPECT_TRUE(p.input.pointerEvents().empty());
+
+  // A press on the game, dragged out into the bar and released there, is delivered whole.
+  p.Mouse(SDL_MOUSEBUTTONDOWN, 250, 240);
+  p.Mouse(SDL_MOUSEMOTION, 20, 240);
+  p.Mouse(SDL_MOUSEBUTTONUP, 20, 240);
+  p.input.BeginFrame();
+  const auto& ev = p.input.pointerEvents();
+  ASSERT_EQ(ev.size(), 3u);
+  EXPECT_EQ(ev[0].kind, PointerEvent::Kind::Down);
+  EXPECT_EQ(ev[2].kind, PointerEvent::Kind::Up);
+  EXPECT_LT(ev[2].position.x, 0.0f);
 }
 
 TEST(WindowInput, KeysFocusAndQuit) {

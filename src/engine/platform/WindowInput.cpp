@@ -35,6 +35,8 @@ Vec2 WindowLayout::FromNormalisedTouch(float x, float y) const {
   return {x * outputWidth - screen.x, y * outputHeight - screen.y};
 }
 
+bool WindowLayout::OnScreen(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < screen.w && p.y < screen.h; }
+
 WindowInput::~WindowInput() { CloseControllers(); }
 
 void WindowInput::CloseControllers() {
@@ -61,11 +63,16 @@ int WindowInput::FingerFor(SDL_FingerID id, bool create) {
 bool WindowInput::Handle(const SDL_Event& e) {
   using Kind = PointerEvent::Kind;
   switch (e.type) {
-  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONDOWN: {
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+    // A press in the bars beside the game is not a touch of the game; a drag that started on the game may
+    // still wander out and be released there.
+    const Vec2 at = m_layout.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    if (!m_layout.OnScreen(at)) break;
     m_mouseDown = true;
-    m_input.QueuePointer({Kind::Down, 0, m_layout.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+    m_input.QueuePointer({Kind::Down, 0, at});
     break;
+  }
   case SDL_MOUSEMOTION:
     if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
     m_input.QueuePointer({Kind::Move, 0, m_layout.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
@@ -75,9 +82,12 @@ bool WindowInput::Handle(const SDL_Event& e) {
     m_mouseDown = false;
     m_input.QueuePointer({Kind::Up, 0, m_layout.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
     break;
-  case SDL_FINGERDOWN:
-    m_input.QueuePointer({Kind::Down, FingerFor(e.tfinger.fingerId, true), m_layout.FromNormalisedTouch(e.tfinger.x, e.tfinger.y)});
+  case SDL_FINGERDOWN: {
+    const Vec2 at = m_layout.FromNormalisedTouch(e.tfinger.x, e.tfinger.y);
+    if (!m_layout.OnScreen(at)) break; // its moves and its lift are unknown fingers, ignored too
+    m_input.QueuePointer({Kind::Down, FingerFor(e.tfinger.fingerId, true), at});
     break;
+  }
   case SDL_FINGERMOTION: {
     const int id = FingerFor(e.tfinger.fingerId, false);
     if (id >= 0) m_input.QueuePointer({Kind::Move, id, m_layout.FromNormalisedTouch(e.tfinger.x, e.tfinger.y)});

@@ -22,8 +22,10 @@ struct WindowLayout {
 
   // The largest rectangle of the given aspect centred in the output.
   static WindowLayout Letterbox(int windowW, int windowH, int outputW, int outputH, int aspectW, int aspectH);
-  Vec2 FromWindowPoint(float x, float y) const;      // mouse position -> screen pixels
-  Vec2 FromNormalisedTouch(float x, float y) const;  // touch position (0..1 of the window) -> screen pixels
+  Vec2 FromWindowPoint(float x, float y) const;     // mouse position -> screen pixels
+  Vec2 FromNormalisedTouch(float x, float y) const; // touch position (0..1 of the window) -> screen pixels
+  // Whether a point in screen pixels lies on the game screen (not in the bars around it).
+  bool OnScreen(Vec2 screenPoint) const;
 };
 
 class WindowInput final {

@@ -104,6 +104,15 @@ bool RenderDevice::InitSoftware(int width, int height) {
   return true;
 }
 
+void RenderDevice::FitToArea(int& width, int& height, int areaW, int areaH, int frameW, int frameH) {
+  const int roomW = areaW - std::max(0, frameW), roomH = areaH - std::max(0, frameH);
+  if (width <= 0 || height <= 0 || roomW <= 0 || roomH <= 0) return;
+  if (width <= roomW && height <= roomH) return;
+  const double scale = std::min(static_cast<double>(roomW) / width, static_cast<double>(roomH) / height);
+  width = std::max(1, static_cast<int>(width * scale));
+  height = std::max(1, static_cast<int>(height * scale));
+}
+
 std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error("render", "no video: {}", SDL_GetError());
@@ -111,13 +120,30 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& opti
   }
   std::unique_ptr<RenderDevice> device(new RenderDevice());
   device->m_ownsVideo = true;
-  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) | SDL_WINDOW_HIDDEN;
   device->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags);
   if (!device->m_window) {
     Log::Error("render", "could not open a window: {}", SDL_GetError());
     return nullptr;
   }
+  int width = options.width, height = options.height;
+  SDL_Rect usable{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(device->m_window));
+  if (options.fitDisplay && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    // The title bar's height is known once the window exists (0 where the system does not tell).
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(device->m_window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    FitToArea(width, height, usable.w, usable.h, left + right, top + bottom);
+    if (width != options.width || height != options.height) {
+      SDL_SetWindowSize(device->m_window, width, height);
+      SDL_SetWindowPosition(device->m_window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                            SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+      Log::Info("render", "window shrunk to {}x{} to fit the display's usable {}x{}", width, height, usable.w,
+                usable.h);
+    }
+  }
+  SDL_ShowWindow(device->m_window);
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   device->m_renderer = SDL_CreateRenderer(device->m_window, -1, rflags);
   if (!device->m_renderer) device->m_renderer = SDL_CreateRenderer(device->m_window, -1, SDL_RENDERER_SOFTWARE);
@@ -133,7 +159,7 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& opti
   int w = 0, h = 0;
   device->GetOutputSize(w, h);
   device->SetViewport(0, 0, w, h);
-  Log::Info("render", "window {}x{} ({}x{} pixels) drawn by '{}'", options.width, options.height, w, h, info.name);
+  Log::Info("render", "window {}x{} ({}x{} pixels) drawn by '{}'", width, height, w, h, info.name);
   return device;
 }
 

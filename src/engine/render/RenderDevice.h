@@ -29,7 +29,14 @@ public:
     int height = 960;
     bool resizable = true;
     bool vsync = true;
+    // Shrinks the window, keeping its shape, until it and its title bar fit the display's usable area (a
+    // portrait window taller than a laptop's screen would open with its bottom off the screen).
+    bool fitDisplay = true;
   };
+
+  // The largest size of the shape `width` x `height`, no larger than it, whose window with its decorations
+  // (`frameW` and `frameH` points together) fits an area of `areaW` x `areaH` points.
+  static void FitToArea(int& width, int& height, int areaW, int areaH, int frameW, int frameH);
 
   // Never fails for lack of a GPU: without EGL it draws in software. `forceSoftware` skips the OpenGL attempt
   // (also chosen by the environment variable QUILLO_RENDERER=software).

@@ -2,10 +2,13 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 
@@ -61,8 +64,31 @@ void RenderSystem::CaptureNow(Image& into) {
   m_device->Present();
 }
 
+void RenderSystem::PrepareScene() {
+  // Sending a texture to the device the first time it is drawn can take a frame's whole budget; a scene's
+  // pictures are sent with its first frame instead (the frame that builds it), hidden ones too: the putt's
+  // dots, the far side of the planet, the flag at the hole.
+  Scene* scene = &m_app.scenes().activeScene();
+  if (scene == m_preparedScene) return;
+  m_preparedScene = scene;
+  int sent = 0;
+  for (Scene* s : m_app.scenes().scenes())
+    for (Renderer* r : s->FindObjectsOfType<Renderer>(true)) {
+      if (auto* sprite = dynamic_cast<SpriteRenderer*>(r); sprite && sprite->sprite.texture) {
+        m_device->Upload(*sprite->sprite.texture, false);
+        ++sent;
+      }
+      if (r->sharedMaterial && r->sharedMaterial->mainTexture) {
+        m_device->Upload(*r->sharedMaterial->mainTexture, r->sharedMaterial->greyscale);
+        ++sent;
+      }
+    }
+  m_stats.texturesPrepared = sent;
+}
+
 void RenderSystem::DrawFrame() {
   m_stats = {};
+  PrepareScene();
   const int w = std::max(1, m_app.screenWidth()), h = std::max(1, m_app.screenHeight());
   if (m_device->backend() != RenderDevice::Backend::Window) {
     const SDL_Rect& vp = m_device->viewport();

@@ -13,8 +13,9 @@
 #include <vector>
 
 namespace Engine {
+class Scene;
 class Application;
-}
+} // namespace Engine
 
 namespace Engine::Render {
 
@@ -25,6 +26,7 @@ struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
   int renderers = 0;
+  int texturesPrepared = 0; // sent to the device before the scene's first frame was drawn
 };
 
 class RenderSystem final : public EngineSystem {
@@ -80,6 +82,8 @@ private:
   std::optional<Image> m_capture;
   DrawList m_list;
   FrameStats m_stats;
+  const Scene* m_preparedScene = nullptr; // the scene whose pictures were sent ahead
+  void PrepareScene();
 };
 
 } // namespace Engine::Render
