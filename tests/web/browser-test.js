@@ -72,6 +72,56 @@ async function waitReady(page, what) {
   return true;
 }
 
+// The ways a page can go wrong for a player: each must end in a message on the page or a quiet fallback.
+async function badInput(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    // No WebGL: the page says what is missing.
+    let page = await context.newPage();
+    page.on('pageerror', (e) => fail(`no WebGL: page error ${e.message}`));
+    await page.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction('!!window.quilloFailed', {timeout: 20000}).catch(() => {});
+    const noGl = await page.evaluate('window.quilloFailed || ""');
+    if (!/WebGL/.test(noGl)) fail(`no WebGL: the page did not say so (${noGl})`);
+    else console.log(`  without WebGL the page says: ${noGl}`);
+    await page.close();
+
+    // The data file does not arrive: a message, not a blank page.
+    page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (r.url().endsWith('.data') ? r.abort('connectionfailed') : r.continue()));
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction('!!window.quilloFailed', {timeout: 30000}).catch(() => {});
+    const noData = await page.evaluate('window.quilloFailed || ""');
+    if (!/download/.test(noData)) fail(`failed download: the page did not say so (${noData})`);
+    else console.log(`  without its data file the page says: ${noData}`);
+    await page.close();
+
+    // Storage refused (a private window): the game plays on with its save in memory and says so.
+    page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {value: undefined});
+    });
+    page.on('pageerror', (e) => fail(`no storage: page error ${e.message}`));
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction('window.quilloReady === true || !!window.quilloFailed', {timeout: 90000}).catch(() => {});
+    const ready = await page.evaluate('window.quilloReady === true');
+    const notice = await page.evaluate('document.getElementById("notice").textContent');
+    if (!ready) fail('no storage: the game did not start');
+    else if (!/progress/.test(notice)) fail('no storage: the page did not say the save is kept only in memory');
+    else console.log(`  without storage the page says: ${notice}`);
+    await page.close();
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data'])
     if (!fs.existsSync(path.join(buildDir, f))) throw new Error(`no ${f} in ${buildDir}: build with scripts/web --build-only`);
@@ -145,6 +195,21 @@ async function main() {
     const progress2 = await page.evaluate('window.quilloProgress()');
     console.log(`  progress after reload: ${JSON.stringify(progress2)}`);
     if (!progress2 || !progress2.saved || progress2.lifetimeShots < shots) fail('the reload lost the saved progress');
+
+    // The mouse plays too, and what it plays is saved on top of the reloaded progress.
+    await sleep(1000);
+    for (let i = 0; i < 40; i++) {
+      if (i % 8 === 0) await page.mouse.click(box.x + box.width * 0.4, box.y + box.height * 0.3);
+      await sleep(500);
+      const p = await page.evaluate('window.quilloProgress()');
+      if (p && p.lifetimeShots > shots) {
+        console.log(`  a mouse click played shot ${p.lifetimeShots}`);
+        break;
+      }
+      if (i === 39) fail('a mouse click played no shot after the reload');
+    }
+
+    await badInput(browser, url);
 
     if (bench) {
       // Frame times of a drive, from the page's animation frames, with nothing else asked of the page.
