@@ -5,9 +5,9 @@
 #   prefix/   the installed wasm libraries (what the game's web build links)
 #   stamps/   one file per library built; delete one to rebuild that library
 #   em-cache/ a writable copy of emscripten's frozen system-library cache
-# Needs QUILLO_ROOT set. Build logs go to build/web-deps/logs/<lib>.log.
+# QUILLO_WEB_DEPS puts the whole folder elsewhere (a cache shared by several clones). Needs QUILLO_ROOT set. Build logs go to build/web-deps/logs/<lib>.log.
 
-WEB_DEPS="${WEB_DEPS:-$QUILLO_ROOT/build/web-deps}"
+WEB_DEPS="${QUILLO_WEB_DEPS:-$QUILLO_ROOT/build/web-deps}"
 WEB_PREFIX="$WEB_DEPS/prefix"
 WEB_JOBS="${QUILLO_JOBS:-5}"
 [ "$WEB_JOBS" -gt 5 ] && WEB_JOBS=5

@@ -209,6 +209,20 @@ async function main() {
       if (i === 39) fail('a mouse click played no shot after the reload');
     }
 
+    // And the keyboard: Space stops the arrow as a tap does.
+    const afterMouse = (await page.evaluate('window.quilloProgress()')).lifetimeShots;
+    await sleep(1000);
+    for (let i = 0; i < 40; i++) {
+      if (i % 8 === 0) await page.keyboard.press('Space');
+      await sleep(500);
+      const p = await page.evaluate('window.quilloProgress()');
+      if (p && p.lifetimeShots > afterMouse) {
+        console.log(`  the Space key played shot ${p.lifetimeShots}`);
+        break;
+      }
+      if (i === 39) fail('the Space key played no shot');
+    }
+
     await badInput(browser, url);
 
     if (bench) {
