@@ -89,12 +89,10 @@ std::string HttpResponse::Describe() const {
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-  for (auto& t : m_transfers) {
-    if (t->fetch) {
-      t->fetch->userData = nullptr;
-      emscripten_fetch_close(t->fetch);
-    }
-  }
+  // A fetch in flight cannot be closed safely (the browser still completes it and calls back into freed
+  // memory): it is orphaned instead, and closed by its own completion.
+  for (auto& t : m_transfers)
+    if (t->fetch) t->fetch->userData = nullptr;
   m_transfers.clear();
 }
 
@@ -155,10 +153,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done) {
 void HttpClient::Cancel(RequestId id) {
   auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& t) { return t->id == id; });
   if (it == m_transfers.end()) return;
-  if ((*it)->fetch) {
-    (*it)->fetch->userData = nullptr;
-    emscripten_fetch_close((*it)->fetch);
-  }
+  if ((*it)->fetch) (*it)->fetch->userData = nullptr; // orphaned: closed by its own completion
   m_transfers.erase(it);
 }
 
