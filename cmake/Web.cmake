@@ -43,6 +43,9 @@ endif()
 # libc++ 13 has no <coroutine>: ours comes first (see the header).
 set(QUILLO_WEB_SHIM ${CMAKE_SOURCE_DIR}/src/engine/platform/web/include)
 add_compile_options(-fexceptions)
+# Smaller rather than faster: the download is what a player waits for, and a frame's time goes to WebGL.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 
 file(GLOB_RECURSE QUILLO_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/*.cpp)
 quillo_platform_sources(QUILLO_ENGINE_SOURCES)

@@ -172,7 +172,11 @@ async function main() {
     const stats = await pictureStats(page, during, before);
     console.log(`  picture: ${stats.colours} colours, dominant ${(stats.dominant * 100).toFixed(1)}%, green ${(stats.green * 100).toFixed(1)}%, changed ${(stats.changed * 100).toFixed(1)}%`);
     if (stats.colours < 40 || stats.dominant > 0.9) fail('the canvas is blank or one colour');
-    if (stats.green < 0.01) fail('no planet (grass) on the canvas');
+    // At the tee the planet's grass fills the lower screen; in flight the camera follows the ball up.
+    const atTee = await pictureStats(page, before);
+    console.log(`  at the tee: ${atTee.colours} colours, green ${(atTee.green * 100).toFixed(1)}%`);
+    if (atTee.green < 0.05 || atTee.colours < 40) fail('no planet (grass) on the canvas at the tee');
+    if (stats.green < 0.005) fail('no planet (grass) on the canvas in flight');
     if (stats.changed < 0.002) fail('the canvas did not change after the tap');
 
     // The ball comes to rest, the game saves; the mouse plays the next shot.
