@@ -5,6 +5,8 @@
 #include "app/GameplayScene.h"
 #include "app/InputScript.h"
 #include "app/LaunchOptions.h"
+#include "app/PlayerDataLoader.h"
+#include "app/ProgressReport.h"
 #include "app/SceneManagers.h"
 #include "app/ScreenHooks.h"
 #include "app/DriveLoop.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Host.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     Engine::Window::Options wo;
     wo.width = options.width;
     wo.height = options.height;
+    Engine::Host::AdjustWindowSize(wo.width, wo.height);
     auto& window = static_cast<Engine::Window&>(app.AddSystem(std::make_unique<Engine::Window>(app, wo)));
     if (!window.isOpen()) {
       std::fprintf(stderr, "%s: could not open a window (try --headless)\n", argv[0]);
@@ -204,6 +208,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: unknown scene '%s'\n", argv[0], first.c_str());
     return 2;
   }
+  // A page never returns from its frame loop: it saves what changed every half second and when the tab is
+  // hidden or closed (on the desktop these do nothing; the scene's unload and the lines below save).
+  // Both savers return at once when nothing changed.
+  Engine::Host::OnSuspend([&preferences] {
+    if (Quillo::GameDatas* datas = Quillo::PlayerDataLoader::datas()) datas->SaveDatas();
+    preferences.Save();
+  });
+  Engine::Host::SetProgressReport([] { return Quillo::ProgressReport(Engine::DataFolder::File("product.sav")); });
   long long frames = options.frames;
   // Headless runs one frame unless told; one that waits for the main scene, or runs on the wall clock, runs on.
   if (frames < 0 && options.headless && !options.exitWhenReady && !options.realTime) frames = 1;
@@ -213,7 +225,7 @@ int main(int argc, char** argv) {
     render.RequestCapture();
     if (code == 0) code = app.Run(1);
   } else {
-    code = app.Run(static_cast<int>(frames));
+    code = Engine::Host::RunFrames(app, static_cast<int>(frames));
   }
   if (!options.screenshot.empty()) code = writeScreenshot(render.TakeCapture(), code);
   if (!options.uiDump.empty() && !Quillo::ShellHooks::WriteUIDump(app, options.uiDump) && code == 0) code = 1;

@@ -1,14 +1,10 @@
 #include "sdk/OVCulture.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
+#include "engine/platform/Culture.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -16,19 +12,6 @@
 
 namespace Orvane {
 namespace {
-
-std::string Utf8(const icu::UnicodeString& s) {
-  std::string out;
-  s.toUTF8String(out);
-  return out;
-}
-
-icu::Locale ToLocale(const std::string& name) {
-  std::string id = name;
-  for (char& c : id)
-    if (c == '-') c = '_';
-  return icu::Locale(id.c_str());
-}
 
 std::mutex& CurrentMutex() {
   static std::mutex m;
@@ -42,8 +25,10 @@ std::unique_ptr<OVCulture>& CurrentSlot() {
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsWhite(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsWhite(s.back()))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -75,7 +60,8 @@ bool Expect(std::string_view& s, char c) {
 }
 
 std::optional<std::int64_t> Compose(int year, int month, int day, int hour, int minute, int second) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    return std::nullopt;
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
   return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
@@ -87,7 +73,8 @@ std::int64_t DaysFromCivil(int year, int month, int day) {
   year -= month <= 2;
   const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(year - era * 400);
-  const unsigned doy = (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
+  const unsigned doy =
+      (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
   const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
@@ -183,9 +170,11 @@ std::optional<double> ParseInvariantNumber(std::string_view text) {
     if (expDigits == 0) return std::nullopt;
   }
   if (!s.empty()) return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-  if (ec != std::errc() || end != clean.data() + clean.size() || !std::isfinite(value)) return std::nullopt;
+  // The text is a plain C number by now ("-12.5e3"); the game never changes the C library's locale, so
+  // strtod reads it the same everywhere (libc++ builds have no floating-point from_chars).
+  char* end = nullptr;
+  const double value = std::strtod(clean.c_str(), &end);
+  if (end != clean.c_str() + clean.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -218,21 +207,17 @@ OVCulture OVCulture::Invariant() {
 
 OVCulture OVCulture::FromLocale(const std::string& localeName) {
   OVCulture c;
-  icu::Locale locale = ToLocale(localeName);
-  c.m_name = locale.getName();
-  UErrorCode status = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols symbols(locale, status);
-  if (U_SUCCESS(status)) {
-    c.m_decimal = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    c.m_group = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
-  }
+  Engine::Culture::NumberSymbols symbols = Engine::Culture::SymbolsFor(localeName);
+  c.m_name = symbols.locale;
+  c.m_decimal = symbols.decimal;
+  c.m_group = symbols.group;
   return c;
 }
 
 const OVCulture& OVCulture::Current() {
   std::lock_guard lock(CurrentMutex());
   auto& slot = CurrentSlot();
-  if (!slot) slot = std::make_unique<OVCulture>(FromLocale(icu::Locale::getDefault().getName()));
+  if (!slot) slot = std::make_unique<OVCulture>(FromLocale(Engine::Culture::DefaultLocale()));
   return *slot;
 }
 
@@ -249,43 +234,25 @@ void OVCulture::ResetCurrent() {
 std::string OVCulture::FormatDouble(double value) const {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  // "%.15g" is what to_chars' general form with 15 digits is defined as, and is in every C library.
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  const int written = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  std::string text = written > 0 ? std::string(buffer, static_cast<std::size_t>(written)) : std::string("0");
   std::string out;
   for (char c : text) {
-    if (c == '.') out += m_decimal;
-    else if (c == 'e') out += 'E';
-    else out += c;
+    if (c == '.')
+      out += m_decimal;
+    else if (c == 'e')
+      out += 'E';
+    else
+      out += c;
   }
   return out;
 }
 
 std::optional<std::int64_t> OVCulture::ParseDateTime(const std::string& text) const {
   if (m_invariant) return ParseInvariantDateTime(text);
-  icu::Locale locale = ToLocale(m_name);
-  icu::UnicodeString input = icu::UnicodeString::fromUTF8(text).trim();
-  struct Style {
-    icu::DateFormat::EStyle date, time;
-  };
-  const Style styles[] = {{icu::DateFormat::kShort, icu::DateFormat::kMedium},
-                          {icu::DateFormat::kShort, icu::DateFormat::kShort},
-                          {icu::DateFormat::kMedium, icu::DateFormat::kMedium},
-                          {icu::DateFormat::kShort, icu::DateFormat::kNone}};
-  for (const Style& style : styles) {
-    std::unique_ptr<icu::DateFormat> format(style.time == icu::DateFormat::kNone
-                                                ? icu::DateFormat::createDateInstance(style.date, locale)
-                                                : icu::DateFormat::createDateTimeInstance(style.date, style.time, locale));
-    if (!format) continue;
-    // Read the wall-clock fields as they are: our local seconds are the reading taken as UTC.
-    format->adoptTimeZone(icu::TimeZone::createTimeZone("Etc/UTC"));
-    format->setLenient(false);
-    icu::ParsePosition position(0);
-    UDate date = format->parse(input, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length()) continue;
-    return static_cast<std::int64_t>(std::floor(date / 1000.0));
-  }
-  return std::nullopt;
+  return Engine::Culture::ParseLocalDateTime(m_name, text);
 }
 
 } // namespace Orvane

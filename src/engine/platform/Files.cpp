@@ -1,7 +1,8 @@
 #include "engine/platform/Files.h"
 
-#include "engine/platform/Clock.h"
+#include "engine/platform/Host.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -75,6 +76,8 @@ bool WriteAtomically(const std::string& path, std::string_view bytes, std::strin
   fd = -1;
   if (closed != 0) return fail(ErrnoText("cannot close", temp, errno));
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail(ErrnoText("cannot replace", path, errno));
+  // The new file is in place: a browser copies its data folder to lasting storage from here.
+  Host::FileWritten(path);
 
   // The rename itself only survives a power cut once the directory entry is on disk.
   std::string dir = DirectoryOf(path);

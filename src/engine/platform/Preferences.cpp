@@ -40,9 +40,10 @@ void Preferences::Load() {
   for (const auto& [key, value] : root.items()) {
     if (value.is_number_integer()) {
       // Both signed and unsigned integers land here; anything beyond int cannot be one of ours.
-      if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                     : (value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                        value.get<std::int64_t>() > std::numeric_limits<int>::max())) {
+      if (value.is_number_unsigned()
+              ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+              : (value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                 value.get<std::int64_t>() > std::numeric_limits<int>::max())) {
         Log::Warn("prefs", "key '{}' holds {} which is out of range; ignored", key, value.dump());
         continue;
       }
@@ -116,14 +117,18 @@ bool Preferences::Save() {
     return true;
   }
   nlohmann::json root = nlohmann::json::object();
-  for (const auto& [key, value] : m_values) {
+  for (const auto& entry : m_values) {
+    // Named, not a structured binding: older compilers (the browser build's) cannot capture one.
+    const auto& key = entry.first;
     std::visit(
         [&](const auto& v) {
           using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, float>) root[key] = static_cast<double>(v);
-          else root[key] = v;
+          if constexpr (std::is_same_v<V, float>)
+            root[key] = static_cast<double>(v);
+          else
+            root[key] = v;
         },
-        value);
+        entry.second);
   }
   std::string error;
   // Invalid UTF-8 in a stored string is written replaced rather than failing the whole save.

@@ -1,12 +1,11 @@
 #include "engine/platform/SystemInfo.h"
 
+#include "engine/platform/Culture.h"
 #include "engine/platform/Files.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <cstdlib>
 
@@ -14,25 +13,12 @@ namespace Engine::SystemInfo {
 namespace {
 
 std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r'))
+    s.pop_back();
   return s;
 }
 
-// A language code ("fr", "pt_BR", "ja-JP.UTF-8") as an English language name.
-std::string EnglishName(const std::string& code) {
-  std::string base = code.substr(0, code.find_first_of(".@"));
-  for (char& c : base)
-    if (c == '-') c = '_';
-  if (base.empty() || base == "C" || base == "POSIX") return {};
-  icu::Locale locale(base.c_str());
-  icu::UnicodeString name;
-  locale.getDisplayLanguage(icu::Locale::getEnglish(), name);
-  std::string out;
-  name.toUTF8String(out);
-  // ICU echoes an unknown code back; that is no language name.
-  if (out.empty() || out == locale.getLanguage()) return {};
-  return out;
-}
+std::string EnglishName(const std::string& code) { return Culture::EnglishLanguageName(code); }
 
 } // namespace
 
@@ -65,7 +51,8 @@ Device Describe() {
 std::string SystemLanguage() {
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     std::string found;
-    for (SDL_Locale* l = locales; l->language && found.empty(); ++l) found = EnglishName(l->language);
+    for (SDL_Locale* l = locales; l->language && found.empty(); ++l)
+      found = EnglishName(l->language);
     SDL_free(locales);
     if (!found.empty()) return found;
   }
