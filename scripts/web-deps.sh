@@ -9,8 +9,8 @@
 
 WEB_DEPS="${QUILLO_WEB_DEPS:-$QUILLO_ROOT/build/web-deps}"
 WEB_PREFIX="$WEB_DEPS/prefix"
-WEB_JOBS="${QUILLO_JOBS:-5}"
-[ "$WEB_JOBS" -gt 5 ] && WEB_JOBS=5
+WEB_JOBS="${QUILLO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# (each library builds with the machine's jobs; SDL2's configure is serial whatever the count)
 
 # emscripten's environment: a writable cache (Debian's is frozen) and node's modules where emscripten looks.
 web_env() {
