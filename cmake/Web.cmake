@@ -61,13 +61,11 @@ target_link_libraries(quillo_engine PUBLIC
   SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer SDL2_image::SDL2_image
   box2d::box2d nlohmann_json::nlohmann_json spdlog::spdlog fmt::fmt OpenSSL::Crypto)
 
-file(GLOB_RECURSE QUILLO_GAME_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/gameplay/*.cpp ${CMAKE_SOURCE_DIR}/src/world/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/data/*.cpp ${CMAKE_SOURCE_DIR}/src/app/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/ui/*.cpp ${CMAKE_SOURCE_DIR}/src/screens/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/feedback/*.cpp ${CMAKE_SOURCE_DIR}/src/sdk/*.cpp)
+# Every game folder in one library: the desktop build already holds the folders to their layers.
+file(GLOB_RECURSE QUILLO_GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER QUILLO_GAME_SOURCES EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/(engine/|main\\.cpp$)")
 quillo_platform_sources(QUILLO_GAME_SOURCES)
-add_library(quillo_game STATIC ${QUILLO_GAME_SOURCES} ${CMAKE_SOURCE_DIR}/src/GameVersion.cpp)
+add_library(quillo_game STATIC ${QUILLO_GAME_SOURCES})
 target_compile_options(quillo_game PRIVATE ${QUILLO_WARNINGS})
 target_link_libraries(quillo_game PUBLIC quillo_engine)
 
