@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalNotifications.h"
@@ -20,8 +21,6 @@
 #include "engine/platform/SystemInfo.h"
 #include "sdk/OVMediation.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 
@@ -160,21 +159,7 @@ std::string ApplicationManager::ChooseCulture(const std::string& language,
 }
 
 std::vector<std::pair<std::string, std::string>> ApplicationManager::SpecificCultures() {
-  std::vector<std::pair<std::string, std::string>> out;
-  int32_t count = 0;
-  const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-  for (int32_t i = 0; i < count; ++i) {
-    const icu::Locale& l = locales[i];
-    if (!*l.getCountry() || *l.getVariant()) continue;
-    icu::UnicodeString name;
-    l.getDisplayName(icu::Locale::getEnglish(), name);
-    std::string english;
-    name.toUTF8String(english);
-    std::string id = l.getName();
-    std::replace(id.begin(), id.end(), '_', '-');
-    out.emplace_back(std::move(id), std::move(english));
-  }
-  return out;
+  return Engine::Culture::SpecificCultures();
 }
 
 // --- instance ----------------------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 
 namespace Quillo {
 
-struct GameAssets;
+class GameAssets;
 
 std::string WorldName(const GameAssets& assets, int worldId);
 // "md5:..." of the planet file (planets/NAME.json under the resource roots); empty when it cannot be read.

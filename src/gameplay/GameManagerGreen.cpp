@@ -165,9 +165,9 @@ PuttPredictor::Setup GameManager::PuttSetup() const {
     setup.planetRadius = m_planet->endRadius();
   }
   Engine::Physics::PhysicsWorld* physics = &app().physics();
-  const std::uint32_t ground =
+  constexpr std::uint32_t ground =
       (1u << WorldLayers::Terrain) | (1u << WorldLayers::Obstacles) | (1u << WorldLayers::WaterSurface);
-  setup.touchesGround = [physics, pivot, frame, ground](Vec2 local) {
+  setup.touchesGround = [physics, pivot, frame](Vec2 local) {
     // A little inside the ball's own radius, so the ball resting where the path starts is not already down.
     return physics->OverlapCircle(pivot + Helpers::Rotate(local, frame), Ball::Radius * 0.9f, ground) != nullptr;
   };

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 
 namespace Orvane {
 namespace {
@@ -152,12 +153,19 @@ void OVKVRemoteConfigAbstract::HandleResponseOffFrame(std::string body, FetchCal
   // Reading the text of a huge answer takes tens of milliseconds however few of its entries are kept.
   m_pendingBody = std::move(body);
   m_pendingCallback = std::move(callback);
-  m_pendingAnswer = std::async(std::launch::async, [text = m_pendingBody] { return ParseAnswer(text); });
+  auto parse = [text = m_pendingBody] { return ParseAnswer(text); };
+  try {
+    m_pendingAnswer = std::async(std::launch::async, parse);
+  } catch (const std::system_error&) {
+    // No threads here (a browser page): the answer is read in the next Update, on the frame.
+    m_pendingAnswer = std::async(std::launch::deferred, parse);
+  }
 }
 
 void OVKVRemoteConfigAbstract::Update() {
-  if (!m_pendingAnswer.valid() || m_pendingAnswer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
+  if (!m_pendingAnswer.valid()) return;
+  const std::future_status status = m_pendingAnswer.wait_for(std::chrono::seconds(0));
+  if (status != std::future_status::ready && status != std::future_status::deferred) return;
   ParsedAnswer answer = m_pendingAnswer.get();
   const std::string body = std::move(m_pendingBody);
   const FetchCallback callback = std::move(m_pendingCallback);

@@ -36,7 +36,8 @@ Opened OpenTheGame(const std::string& world) {
   Opened out;
   {
     Engine::Testing::HeadlessDriver driver;
-    Quillo::RegisterGameScenes(driver.app().scenes(), world);
+    Quillo::DriveLoop::SetRunOptions({false, 0, world});
+    Quillo::RegisterGameScenes(driver.app().scenes());
     EXPECT_TRUE(driver.LoadScene("InitScene"));
     driver.Frames(3);
     if (Quillo::GameDatas* datas = Quillo::PlayerDataLoader::datas()) out.selected = datas->selectedWorldId();
@@ -44,6 +45,7 @@ Opened OpenTheGame(const std::string& world) {
       if (Quillo::GameManager* gm = loop->game().gameManager; gm && gm->m_planet)
         out.planet = gm->m_planet->gameObject().name();
   }
+  Quillo::DriveLoop::SetRunOptions({});
   Engine::Preferences::SetShared(nullptr);
   Engine::DataFolder::Init(previousFolder);
   return out;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine::Culture {
 
@@ -21,6 +23,9 @@ NumberSymbols SymbolsFor(const std::string& localeName);
 std::string DefaultLocale();
 // A language code ("fr", "pt_BR", "ja-JP.UTF-8") as an English language name ("French"); empty when unknown.
 std::string EnglishLanguageName(const std::string& code);
+// Every specific culture the platform knows (a language with a country, no variant) as ("fr-FR", its English
+// display name, like "French (France)"), in the platform's own order.
+std::vector<std::pair<std::string, std::string>> SpecificCultures();
 // `value` with `decimals` digits after the separator and the locale's grouping: "1 234 567,9" in French.
 std::string FormatGrouped(double value, int decimals, const std::string& localeName);
 // A date and time in the locale's short forms, read strictly; local seconds since 1970 (the wall-clock

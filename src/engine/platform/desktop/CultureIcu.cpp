@@ -9,6 +9,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -50,6 +51,22 @@ NumberSymbols SymbolsFor(const std::string& localeName) {
 }
 
 std::string DefaultLocale() { return icu::Locale::getDefault().getName(); }
+
+std::vector<std::pair<std::string, std::string>> SpecificCultures() {
+  std::vector<std::pair<std::string, std::string>> out;
+  int32_t count = 0;
+  const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const icu::Locale& l = locales[i];
+    if (!*l.getCountry() || *l.getVariant()) continue;
+    icu::UnicodeString name;
+    l.getDisplayName(icu::Locale::getEnglish(), name);
+    std::string id = l.getName();
+    std::replace(id.begin(), id.end(), '_', '-');
+    out.emplace_back(std::move(id), Utf8(name));
+  }
+  return out;
+}
 
 std::string EnglishLanguageName(const std::string& code) {
   std::string base = code.substr(0, code.find_first_of(".@"));

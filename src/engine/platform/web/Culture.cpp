@@ -38,6 +38,20 @@ std::string DefaultLocale() {
 
 std::string EnglishLanguageName(const std::string& code) { return CultureTable::EnglishName(code); }
 
+// Only the seven cultures of the table: their language's English name is what a culture is matched by.
+std::vector<std::pair<std::string, std::string>> SpecificCultures() {
+  std::vector<std::pair<std::string, std::string>> out;
+  int count = 0;
+  const char* const* locales = CultureTable::Locales(count);
+  for (int i = 0; i < count; ++i) {
+    std::string id = locales[i];
+    for (char& c : id)
+      if (c == '_') c = '-';
+    out.emplace_back(id, CultureTable::EnglishName(id.substr(0, id.find('-'))));
+  }
+  return out;
+}
+
 std::string FormatGrouped(double value, int decimals, const std::string& localeName) {
   return CultureTable::FormatGrouped(value, decimals, SymbolsFor(localeName));
 }
