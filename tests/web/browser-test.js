@@ -159,7 +159,10 @@ async function main() {
     console.log(`  canvas ${size[0]}x${size[1]} pixels for ${box.width}x${box.height} css`);
     if (size[0] < box.width * 0.75 * Number(process.env.QUILLO_WEB_DPR || 2)) fail(`the canvas is not high-density (${size[0]} pixels for ${box.width} css)`);
 
+    // A first start asks for consent: the player taps Accept (centred, 70% down the screen).
     await sleep(1500);
+    await page.touchscreen.tap(box.x + box.width * 0.5, box.y + box.height * 0.70);
+    await sleep(2000);
     const before = await page.screenshot({encoding: 'base64'});
     const progress0 = await page.evaluate('window.quilloProgress()');
     console.log(`  progress at start: ${JSON.stringify(progress0)}`);
