@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     if (s == reporter.times.end() || r == reporter.times.end() || r->second <= 0) continue; // filtered out
     std::printf("ratio %s %.3f\n", decl.name.c_str(), s->second / r->second);
   }
-  for (const auto& [name, value] : Bench::DirectRatios()) std::printf("ratio %s %.3f\n", name.c_str(), value);
+  for (const auto& [name, value] : Bench::DirectRatios())
+    std::printf("ratio %s %.3f\n", name.c_str(), value);
   for (const auto& [name, fig] : Bench::Figures())
     std::printf("figure %s %.3f %s\n", name.c_str(), fig.value, fig.unit.c_str());
   return 0;

@@ -19,5 +19,5 @@ void ReportRatio(const std::string& name, double value);
 
 #define QUILLO_BENCH_CAT2(a, b) a##b
 #define QUILLO_BENCH_CAT(a, b) QUILLO_BENCH_CAT2(a, b)
-#define BENCH_RATIO(name, subject, reference) \
+#define BENCH_RATIO(name, subject, reference)                                                                          \
   static const bool QUILLO_BENCH_CAT(s_ratio_, __LINE__) = ::Bench::RegisterRatio(name, subject, reference)

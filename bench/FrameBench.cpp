@@ -163,7 +163,8 @@ std::vector<double> PuttFrames(Game& g) {
     int rolled = 0;
     bool rested = false;
     const auto handle = g.gm().onOtherGreenLanding.Subscribe([&] { rested = true; });
-    while (!rested && g.gm().playing() && rolled++ < 600) ms.push_back(g.Frame());
+    while (!rested && g.gm().playing() && rolled++ < 600)
+      ms.push_back(g.Frame());
     g.gm().onOtherGreenLanding.Unsubscribe(handle);
     if (rested) g.gm().OneMoreChance();
   }
@@ -173,7 +174,8 @@ std::vector<double> PuttFrames(Game& g) {
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1));
+  const std::size_t i =
+      std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())) - 1));
   return v[i];
 }
 
@@ -252,7 +254,8 @@ void BM_TapLatency(benchmark::State& state) {
         angles.push_back(arrow->m_shotArrow->transform().localRotationZ());
       }
       int latency = static_cast<int>(angles.size());
-      for (int f = static_cast<int>(angles.size()) - 1; f >= 0 && angles[static_cast<std::size_t>(f)] == angles.back(); --f)
+      for (int f = static_cast<int>(angles.size()) - 1; f >= 0 && angles[static_cast<std::size_t>(f)] == angles.back();
+           --f)
         latency = f;
       worst = std::max(worst, latency);
       sum += latency;

@@ -5,13 +5,13 @@
 // first step pairs the loop's 36,000 edge proxies in the broad-phase); then 10,000 steps are timed.
 #include "BenchReport.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Application.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -100,7 +100,8 @@ void BM_PhysicsLayerPlanet(benchmark::State& state) {
     state.ResumeTiming();
 
     for (int step = 0; step < Steps; ++step) {
-      for (Rigidbody2D* rb : bodies) rb->AddForce(PullOn(rb->position(), rb->mass()));
+      for (Rigidbody2D* rb : bodies)
+        rb->AddForce(PullOn(rb->position(), rb->mass()));
       world.Step(Dt);
       world.DeliverContacts();
     }
@@ -168,7 +169,8 @@ void BM_RawBox2DPlanet(benchmark::State& state) {
     {
       std::vector<Engine::Vec2> outline = PlanetOutline();
       std::vector<b2Vec2> v(outline.size());
-      for (std::size_t i = 0; i < v.size(); ++i) v[i].Set(outline[i].x, outline[i].y);
+      for (std::size_t i = 0; i < v.size(); ++i)
+        v[i].Set(outline[i].x, outline[i].y);
       b2BodyDef def;
       b2Body* ground = world->CreateBody(&def);
       b2ChainShape chain;

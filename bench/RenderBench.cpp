@@ -22,8 +22,8 @@ using namespace Engine::Render;
 namespace {
 
 constexpr int Width = 1080, Height = 1920;
-constexpr int Sprites = 2000;   // two triangles each
-constexpr int Fans = 100;       // ten triangles each
+constexpr int Sprites = 2000; // two triangles each
+constexpr int Fans = 100;     // ten triangles each
 constexpr int FanSides = 10;
 constexpr float PixelsPerUnit = Height / 10.0f; // camera size 5
 
@@ -36,8 +36,8 @@ std::vector<Instance> MakeInstances(int count, std::uint64_t seed, float minHalf
   Random r(seed);
   std::vector<Instance> out;
   for (int i = 0; i < count; ++i)
-    out.push_back({r.Range(0.0f, float(Width)), r.Range(0.0f, float(Height)), r.Range(0.0f, 360.0f), r.Range(minHalf, maxHalf),
-                   r.Range(0, 8)});
+    out.push_back({r.Range(0.0f, float(Width)), r.Range(0.0f, float(Height)), r.Range(0.0f, 360.0f),
+                   r.Range(minHalf, maxHalf), r.Range(0, 8)});
   return out;
 }
 
@@ -71,7 +71,8 @@ void BM_RenderOurs(benchmark::State& state) {
   driver.RegisterScene("Bench", [](Scene&) {});
   driver.LoadScene("Bench");
   std::shared_ptr<RenderDevice> device = RenderDevice::CreateOffscreen(Width, Height);
-  auto& render = static_cast<RenderSystem&>(driver.app().AddSystem(std::make_unique<RenderSystem>(driver.app(), device)));
+  auto& render =
+      static_cast<RenderSystem&>(driver.app().AddSystem(std::make_unique<RenderSystem>(driver.app(), device)));
   Scene& scene = driver.scene();
   GameObject& cam = scene.CreateObject("Camera");
   cam.transform().SetPosition({0, 0, -10});
@@ -79,7 +80,9 @@ void BM_RenderOurs(benchmark::State& state) {
 
   TexturePtr atlas = Atlas();
   auto material = Material::Create("bench", atlas);
-  auto toWorld = [](float x, float y) { return Vec3((x - Width / 2.0f) / PixelsPerUnit, (Height / 2.0f - y) / PixelsPerUnit, 0); };
+  auto toWorld = [](float x, float y) {
+    return Vec3((x - Width / 2.0f) / PixelsPerUnit, (Height / 2.0f - y) / PixelsPerUnit, 0);
+  };
   for (const Instance& i : SpriteInstances()) {
     GameObject& go = scene.CreateObject("Sprite");
     go.transform().SetPosition(toWorld(i.x, i.y));
@@ -97,7 +100,8 @@ void BM_RenderOurs(benchmark::State& state) {
     fan->vertices.push_back({std::cos(a), std::sin(a), 0});
     fan->uv.push_back({0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)});
   }
-  for (int k = 0; k < FanSides; ++k) fan->triangles.insert(fan->triangles.end(), {0, k + 1, k + 2});
+  for (int k = 0; k < FanSides; ++k)
+    fan->triangles.insert(fan->triangles.end(), {0, k + 1, k + 2});
   for (const Instance& i : FanInstances()) {
     GameObject& go = scene.CreateObject("Fan");
     go.transform().SetPosition(toWorld(i.x, i.y));
@@ -145,20 +149,24 @@ void BM_RenderRawSdl(benchmark::State& state) {
       vertices.push_back({{i.x, i.y}, white, {0.5f, 0.5f}});
       for (int k = 0; k <= FanSides; ++k) {
         const float a = k * 2 * Pi / FanSides + i.angle * Deg2Rad;
-        vertices.push_back({{i.x + i.half * std::cos(a), i.y - i.half * std::sin(a)}, white,
+        vertices.push_back({{i.x + i.half * std::cos(a), i.y - i.half * std::sin(a)},
+                            white,
                             {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)}});
       }
-      for (int k = 0; k < FanSides; ++k) indices.insert(indices.end(), {base, base + k + 1, base + k + 2});
+      for (int k = 0; k < FanSides; ++k)
+        indices.insert(indices.end(), {base, base + k + 1, base + k + 2});
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    SDL_RenderGeometry(r, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(r, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
     SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), Width * 4);
     SDL_RenderPresent(r);
     benchmark::DoNotOptimize(frame.rgba.data());
   };
   drawFrame(); // warm-up, as for ours
-  for (auto _ : state) drawFrame();
+  for (auto _ : state)
+    drawFrame();
   state.counters["triangles"] = static_cast<double>(indices.size() / 3);
   state.SetLabel(device->backendName());
 }

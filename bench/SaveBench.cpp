@@ -23,7 +23,8 @@ using Record = Quillo::GameDatas::SavedDatas;
 Record TypicalRecord() {
   Record r;
   r.unlockedCharacters.clear();
-  for (int i = 0; i < 50; ++i) r.unlockedCharacters.push_back(i);
+  for (int i = 0; i < 50; ++i)
+    r.unlockedCharacters.push_back(i);
   r.unlockedBalls = {0, 1, 2, 3, 4, 5};
   r.unlockedWorlds.clear();
   for (int w = 0; w < 10; ++w) {
@@ -73,8 +74,8 @@ void BM_SaveRawWriteReference(benchmark::State& state) {
   const std::string bytes = Quillo::Save::Serialize(TypicalRecord());
   for (auto _ : state) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                    ::fsync(fd) == 0;
+    const bool ok =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) state.SkipWithError("raw write failed");
   }

@@ -2,8 +2,8 @@
 // belonging to its own object, gliding with OutQuad over 2 s (looping, so every frame does full work).
 #include "BenchReport.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Object.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
@@ -26,7 +26,8 @@ struct Dot final : Engine::Object {
 std::vector<std::unique_ptr<Dot>> MakeDots() {
   std::vector<std::unique_ptr<Dot>> dots;
   dots.reserve(Count);
-  for (int i = 0; i < Count; ++i) dots.push_back(std::make_unique<Dot>());
+  for (int i = 0; i < Count; ++i)
+    dots.push_back(std::make_unique<Dot>());
   return dots;
 }
 
@@ -60,7 +61,8 @@ void BM_TweenLoop(benchmark::State& state) {
   auto dots = MakeDots();
   std::vector<Glide> glides;
   glides.reserve(Count);
-  for (int i = 0; i < Count; ++i) glides.push_back({&dots[static_cast<std::size_t>(i)]->value, 0.0f, EndOf(i), 0.0f, Duration});
+  for (int i = 0; i < Count; ++i)
+    glides.push_back({&dots[static_cast<std::size_t>(i)]->value, 0.0f, EndOf(i), 0.0f, Duration});
   for (auto _ : state) {
     for (Glide& g : glides) {
       g.elapsed += FrameTime;

@@ -8,11 +8,11 @@
 // triangles (same textures, same clip rectangles) through the render API without any UI behind them.
 #include "BenchReport.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -130,12 +130,15 @@ struct UIScreen {
     for (int i = 0; i < 36; ++i) {
       GameObject& row = Node("Row" + std::to_string(i), content.transform(), {0, 1}, {0, 1}, {0, 0}, {900, 120});
       AddImage(row, {1, 0.97f, 0.9f, 1}, &panel).SetType(Image::Type::Sliced);
-      AddText(Node("Label", row.transform(), {0, 0.5f}, {0, 0.5f}, {200, 0}, {360, 60}), "Golfer " + std::to_string(i + 1), 40);
-      AddText(Node("Value", row.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 60}), std::to_string((i + 1) * 250), 40);
+      AddText(Node("Label", row.transform(), {0, 0.5f}, {0, 0.5f}, {200, 0}, {360, 60}),
+              "Golfer " + std::to_string(i + 1), 40);
+      AddText(Node("Value", row.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 60}),
+              std::to_string((i + 1) * 250), 40);
       GameObject& buy = Node("Buy", row.transform(), {1, 0.5f}, {1, 0.5f}, {-120, 0}, {200, 90});
       AddImage(buy, {0.3f, 0.8f, 0.3f, 1}, &panel).SetType(Image::Type::Sliced);
       buy.AddComponent<Button>();
-      AddText(Node("Price", buy.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Buy", 36).SetAlignment(Alignment::MiddleCenter);
+      AddText(Node("Price", buy.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Buy", 36)
+          .SetAlignment(Alignment::MiddleCenter);
     }
 
     // A grid of icons filling up to 200 controls.
@@ -183,7 +186,8 @@ void BM_UIFrame(benchmark::State& state) {
     state.SkipWithError("no render device");
     return;
   }
-  for (auto _ : state) s.Frame();
+  for (auto _ : state)
+    s.Frame();
   state.counters["controls"] = s.controls;
   state.counters["drawCalls"] = static_cast<double>(s.list.commands().size());
   state.counters["triangles"] = s.list.triangleCount();
@@ -200,7 +204,8 @@ void BM_UIFrameWithoutRenderer(benchmark::State& state) {
     s.events->DrawCanvases(s.list);
   }
   double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  if (state.iterations() > 0) Bench::ReportFigure("ui_frame_cpu_200_controls", us / static_cast<double>(state.iterations()), "us");
+  if (state.iterations() > 0)
+    Bench::ReportFigure("ui_frame_cpu_200_controls", us / static_cast<double>(state.iterations()), "us");
 }
 
 void BM_UIRawDraws(benchmark::State& state) {

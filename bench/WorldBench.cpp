@@ -12,13 +12,13 @@
 #include "BenchReport.h"
 
 #include "engine/assets/ResourceStore.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Application.h"
 #include "world/PlanetLoader.h"
 #include "world/PlanetManager.h"
 #include "world/WorldElement.h"
@@ -174,7 +174,8 @@ void CopyWorld(const GameWorld& from, RawWorld& to) {
   to.centre.Set(from.centre.x, from.centre.y);
   to.radius = from.planet->endRadius();
   std::vector<b2Body*> bodies;
-  for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+  for (b2Body* b = src.GetBodyList(); b; b = b->GetNext())
+    bodies.push_back(b);
   std::reverse(bodies.begin(), bodies.end());
   for (b2Body* b : bodies) {
     b2BodyDef def;
@@ -192,7 +193,8 @@ void CopyWorld(const GameWorld& from, RawWorld& to) {
     def.enabled = b->IsEnabled();
     b2Body* copy = to.world->CreateBody(&def);
     std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+      fixtures.push_back(f);
     std::reverse(fixtures.begin(), fixtures.end());
     bool bird = false, ball = false;
     for (b2Fixture* f : fixtures) {
@@ -255,7 +257,8 @@ void KeepOutOfLoops(b2World& world, b2Body& ball, b2Vec2 from, float ballRadius)
   input.maxFraction = 1.0f;
   crossing.broadPhase->RayCast(&crossing, input);
   if (crossing.hit)
-    ball.SetTransform(crossing.point + (ballRadius + b2_polygonRadius - b2_linearSlop) * crossing.normal, ball.GetAngle());
+    ball.SetTransform(crossing.point + (ballRadius + b2_polygonRadius - b2_linearSlop) * crossing.normal,
+                      ball.GetAngle());
 }
 
 // One run of the same world in plain Box2D.
@@ -314,9 +317,7 @@ void CompareSteps(benchmark::State& state, float ringSpeed, const char* ratio) {
 
 void BM_WorldStepVsBox2D(benchmark::State& state) { CompareSteps(state, BirdRingSpeed, "world_step_vs_box2d"); }
 // The same with the bird ring standing still: what the layer costs when nothing but the ball moves.
-void BM_WorldStepVsBox2DStillRing(benchmark::State& state) {
-  CompareSteps(state, 0, "world_step_vs_box2d_still_ring");
-}
+void BM_WorldStepVsBox2DStillRing(benchmark::State& state) { CompareSteps(state, 0, "world_step_vs_box2d_still_ring"); }
 
 } // namespace
 

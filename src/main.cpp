@@ -1,5 +1,6 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
 #include "app/Autoplay.h"
+#include "app/DriveLoop.h"
 #include "app/EcoFrames.h"
 #include "app/GameScenes.h"
 #include "app/GameplayScene.h"
@@ -9,12 +10,11 @@
 #include "app/ProgressReport.h"
 #include "app/SceneManagers.h"
 #include "app/ScreenHooks.h"
-#include "app/DriveLoop.h"
 #include "app/ScriptedTaps.h"
-#include "data/GameAssets.h"
 #include "app/ShellHooks.h"
+#include "data/GameAssets.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Clock.h"
@@ -22,7 +22,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Host.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
@@ -30,6 +29,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/GameContext.h"
 #include "sdk/OrvaneSDK.h"
 
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   if (auto mode = Orvane::OrvaneSDK::ParseRewardedMode(options.rewarded)) sdkOptions.rewarded = *mode;
   Orvane::OrvaneSDK::SetRunOptions(std::move(sdkOptions));
 
-  Quillo::DriveLoop::SetRunOptions({options.debug, options.dayTime, options.autoplay > 0 ? std::string() : options.world});
+  Quillo::DriveLoop::SetRunOptions(
+      {options.debug, options.dayTime, options.autoplay > 0 ? std::string() : options.world});
 
   Engine::ApplicationOptions appOptions;
   appOptions.headless = options.headless;

@@ -6,21 +6,20 @@
 #include "app/SceneManagers.h"
 #include "app/ShellHooks.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AppServices.h"
-#include "engine/platform/Culture.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Culture.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/LocalNotifications.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVMediation.h"
-
 
 #include <algorithm>
 

@@ -8,13 +8,13 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/anim/Animator.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
 #include "gameplay/FeedbackManager.h"
@@ -36,20 +36,28 @@ namespace {
 
 const char* StateName(GameManager::GameState s) {
   switch (s) {
-  case GameManager::GameState::None: return "None";
-  case GameManager::GameState::Fairway: return "Fairway";
-  case GameManager::GameState::Green: return "Green";
-  case GameManager::GameState::InHole: return "InHole";
+  case GameManager::GameState::None:
+    return "None";
+  case GameManager::GameState::Fairway:
+    return "Fairway";
+  case GameManager::GameState::Green:
+    return "Green";
+  case GameManager::GameState::InHole:
+    return "InHole";
   }
   return "?";
 }
 
 const char* HoleName(GameManager::HoleScores s) {
   switch (s) {
-  case GameManager::HoleScores::None: return "None";
-  case GameManager::HoleScores::Birdie: return "Birdie";
-  case GameManager::HoleScores::Eagle: return "Eagle";
-  case GameManager::HoleScores::Albatros: return "Albatros";
+  case GameManager::HoleScores::None:
+    return "None";
+  case GameManager::HoleScores::Birdie:
+    return "Birdie";
+  case GameManager::HoleScores::Eagle:
+    return "Eagle";
+  case GameManager::HoleScores::Albatros:
+    return "Albatros";
   }
   return "?";
 }
@@ -67,9 +75,12 @@ int CountDestroyed(WorldElement::WorldElementType type) {
 
 const char* Autoplay::UpgradeName(int type) {
   switch (type) {
-  case 0: return "strength";
-  case 1: return "speed";
-  case 2: return "bounce";
+  case 0:
+    return "strength";
+  case 1:
+    return "speed";
+  case 2:
+    return "bounce";
   }
   return "?";
 }
@@ -301,11 +312,13 @@ void Autoplay::Report() {
   if (GameDatas* datas = m_settings.datas; datas && m_settings.prices) {
     // The levels this drive was played with, then the end-of-game shopping.
     nlohmann::ordered_json levels;
-    for (int type = 0; type < UpgradeCount; ++type) levels[UpgradeName(type)] = datas->GetUpgradeLevel(type);
+    for (int type = 0; type < UpgradeCount; ++type)
+      levels[UpgradeName(type)] = datas->GetUpgradeLevel(type);
     line["levels"] = levels;
     nlohmann::ordered_json bought = nlohmann::ordered_json::array();
     const auto earned = static_cast<std::uint64_t>(std::max(0, gm.lastEarnedCoins()));
-    for (int type : PayAndShop(*datas, *m_settings.prices, earned)) bought.push_back(UpgradeName(type));
+    for (int type : PayAndShop(*datas, *m_settings.prices, earned))
+      bought.push_back(UpgradeName(type));
     line["bought"] = bought;
     line["coins"] = datas->coins();
   }

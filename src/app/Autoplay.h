@@ -45,11 +45,11 @@ class Autoplay final : public Engine::Component {
 public:
   struct Settings {
     long long games = 1;
-    std::string planet;                         // name written in every line
+    std::string planet;                             // name written in every line
     std::function<void(const std::string&)> output; // one call per game, the line without its newline
     double maxGameSeconds = 120;
     AutoplayGreen::Settings green; // how the putts are played
-    int tapWindowFrames = 120; // the tap comes 0 .. this many frames after the drive is armed (one full swing)
+    int tapWindowFrames = 120;     // the tap comes 0 .. this many frames after the drive is armed (one full swing)
     // The record the games are played on and the prices of its upgrades. With either missing the player only
     // drives: nothing is paid or bought.
     GameDatas* datas = nullptr;
@@ -96,7 +96,7 @@ private:
   Engine::Random m_puttRandom; // the putts' misjudgements: likewise
   Phase m_phase = Phase::WaitArmed;
   long long m_played = 0;
-  long long m_frames = 0;   // frames of the current game, from its reset
+  long long m_frames = 0; // frames of the current game, from its reset
   long long m_flightStart = -1;
   int m_tapIn = 0;
   AutoplayGreen m_green;

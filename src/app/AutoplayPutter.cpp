@@ -1,11 +1,11 @@
 #include "app/AutoplayPutter.h"
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/Ball.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GreenPlay.h"
@@ -36,7 +36,8 @@ bool AutoplayPutter::LandingX(Vec2 drag, float y, const PuttPredictor::Setup& se
   return false;
 }
 
-AutoplayPutter::Plan AutoplayPutter::Choose(Vec2 hole, const PuttPredictor::Setup& setup, Engine::Random& random) const {
+AutoplayPutter::Plan AutoplayPutter::Choose(Vec2 hole, const PuttPredictor::Setup& setup,
+                                            Engine::Random& random) const {
   Plan plan;
   const float direction = hole.x >= 0 ? 1.0f : -1.0f;
   plan.chipDegrees = random.Range(minChipDegrees, maxChipDegrees);
@@ -90,7 +91,8 @@ void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball
   ++m_frames;
   const float w = static_cast<float>(app.screenWidth()), h = static_cast<float>(app.screenHeight());
   switch (m_phase) {
-  case Phase::Idle: break;
+  case Phase::Idle:
+    break;
   case Phase::WaitArmed: {
     if (m_frames < m_settings.settleFrames || !gm.puttArmed()) break;
     const GreenMesh* green = ball.green();
@@ -112,7 +114,8 @@ void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball
     break;
   }
   case Phase::Dragging: {
-    const float t = std::min(1.0f, static_cast<float>(m_frames) / static_cast<float>(std::max(1, m_settings.dragFrames)));
+    const float t =
+        std::min(1.0f, static_cast<float>(m_frames) / static_cast<float>(std::max(1, m_settings.dragFrames)));
     Touch(app, static_cast<int>(Engine::PointerEvent::Kind::Move), m_start + Vec2(-m_drag.x * w * t, m_drag.y * h * t));
     if (t >= 1.0f) {
       m_frames = 0;

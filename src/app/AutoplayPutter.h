@@ -21,14 +21,14 @@ namespace Quillo {
 class AutoplayPutter final {
 public:
   struct Plan {
-    Engine::Vec2 drag{0, 0};   // screen fractions
-    float chipDegrees = 0;     // the flight's elevation before the misjudgement
-    float exactLength = 0;     // the drag length that lands on the aim point
+    Engine::Vec2 drag{0, 0}; // screen fractions
+    float chipDegrees = 0;   // the flight's elevation before the misjudgement
+    float exactLength = 0;   // the drag length that lands on the aim point
   };
 
   float minChipDegrees = 25, maxChipDegrees = 55;
-  float shortOfHole = 0.15f;   // share of the way to the hole left for the roll
-  float lengthError = 0.7f;    // the drag's length is off by up to this share
+  float shortOfHole = 0.15f; // share of the way to the hole left for the roll
+  float lengthError = 0.7f;  // the drag's length is off by up to this share
   float angleErrorDegrees = 8;
 
   // `hole`: the hole seen from the ball in the camera's frame. The setup is the one the putt will use.

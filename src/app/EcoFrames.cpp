@@ -1,11 +1,11 @@
 #include "app/EcoFrames.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/AimArrow.h"
 
 namespace Quillo {

@@ -1,18 +1,18 @@
 #include "app/GameScenes.h"
 
 #include "app/ApplicationManager.h"
-#include "app/SceneManagers.h"
-#include "previews/ShowcaseScene.h"
-#include "previews/GolferPreviewScene.h"
-#include "previews/PlanetPreviewScene.h"
 #include "app/DriveLoop.h"
 #include "app/PlayerDataLoader.h"
+#include "app/SceneManagers.h"
+#include "previews/GolferPreviewScene.h"
+#include "previews/PlanetPreviewScene.h"
+#include "previews/ShowcaseScene.h"
 #include "ui/UIDemoScene.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OrvaneSDK.h"
 
 namespace Quillo {

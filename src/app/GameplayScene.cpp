@@ -1,8 +1,9 @@
 #include "app/GameplayScene.h"
 
 #include "data/GameAssets.h"
+#include "data/GameConfig.h"
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/runtime/Application.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -11,14 +12,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Application.h"
 #include "feedback/SoundManager.h"
 #include "feedback/UISounds.h"
 #include "gameplay/AimArrow.h"
 #include "gameplay/Ball.h"
-#include "data/GameConfig.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/DebugControls.h"
 #include "gameplay/FeedbackManager.h"
@@ -31,8 +31,8 @@
 #include "gameplay/ShotArea.h"
 #include "world/PlanetAsset.h"
 #include "world/PlanetLoader.h"
-#include "world/WorldSettings.h"
 #include "world/WorldLayers.h"
+#include "world/WorldSettings.h"
 
 #include <charconv>
 
@@ -57,7 +57,8 @@ constexpr int PredictionDots = 16;
 // The camera between games, above the planet's surface.
 constexpr float CameraOverTee = 2.6f;
 
-Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, const char* name, Engine::Color colour) {
+Engine::Render::ParticleSystem& Burst(GameObject& parent, Engine::Scene& scene, const char* name,
+                                      Engine::Color colour) {
   GameObject& o = scene.CreateObject(name, &parent.transform());
   auto& ps = o.AddComponent<Engine::Render::ParticleSystem>();
   ps.main.loop = false;
@@ -117,8 +118,10 @@ private:
 // The golfers of the catalogue are rigged characters built on demand.
 void EnsureGolfersRegistered(const GameContext& context) {
   if (!context.assets) return;
-  const GolferData& first = context.assets->golfers.empty() ? context.assets->instagramGolfer : context.assets->golfers.front();
-  if (!first.prefab.empty() && !Engine::PrefabRegistry::Shared().Has(first.prefab)) GolferRig::RegisterPrefabs(*context.assets);
+  const GolferData& first =
+      context.assets->golfers.empty() ? context.assets->instagramGolfer : context.assets->golfers.front();
+  if (!first.prefab.empty() && !Engine::PrefabRegistry::Shared().Has(first.prefab))
+    GolferRig::RegisterPrefabs(*context.assets);
 }
 
 void EnsurePlanetsRegistered(const GameContext& context) {
@@ -147,7 +150,8 @@ int FindWorld(const GameContext& context, const std::string& world) {
   return -1;
 }
 
-GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& context, const GameplaySceneOptions& options) {
+GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& context,
+                                 const GameplaySceneOptions& options) {
   GameplayScene out;
   Engine::Application& app = scene.app();
   WorldLayers::ConfigureCollisionMatrix(app.physics());
@@ -231,7 +235,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   };
   if (options.withEffects) {
     GameObject& picture = scene.CreateObject("Picture", &ballObject.transform());
-    auto& sprite = picture.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 640.0f));
+    auto& sprite =
+        picture.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 640.0f));
     sprite.sortingOrder = 50;
     out.ball->m_renderer = &sprite;
     GameObject& trailObject = scene.CreateObject("BallTrail");
@@ -250,7 +255,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     out.feedback->m_groundSmashParticles = &Burst(ballObject, scene, "GroundSmash", Engine::Color::FromHex("#a07a48"));
     out.feedback->m_groundSmashParticles->main.startSpeed = Engine::Render::FloatRange(2, 6);
     out.feedback->m_groundSmashParticles->main.startSize = Engine::Render::FloatRange(0.1f, 0.3f);
-    auto& fire = Stream(ballObject, scene, "Fire", Engine::Color::FromHex("#fff3b0"), Engine::Color::FromHex("#ff6b3d"), 240);
+    auto& fire =
+        Stream(ballObject, scene, "Fire", Engine::Color::FromHex("#fff3b0"), Engine::Color::FromHex("#ff6b3d"), 240);
     // Flames close behind the ball however fast it goes: a few per unit travelled fill the gaps.
     fire.emission.rateOverDistance = 6;
     fire.main.startLifetime = Engine::Render::FloatRange(0.15f, 0.35f);
@@ -332,7 +338,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   // under every screen takes the drive tap and the putt's drag.
   out.arrow = &AimArrow::Build(scene);
   out.arrow->m_anchor = &ballObject.transform();
-  if (context.config) out.arrow->SetPerfectWindow(context.config->game.minPerfectAngle, context.config->game.maxPerfectAngle);
+  if (context.config)
+    out.arrow->SetPerfectWindow(context.config->game.minPerfectAngle, context.config->game.maxPerfectAngle);
   GameObject& surface = scene.CreateObject("ShotArea");
   out.shotArea = &surface.AddComponent<MobileJoyPad::ShotArea>();
   auto& input = surface.AddComponent<MobileJoyPad::InputManager>();
@@ -347,7 +354,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     // Laid along the pivot for the power pointer; the trajectory preview moves them onto the flight.
     dot.transform().SetLocalPosition({0.35f * static_cast<float>(i + 1), 0, 0});
     if (options.withEffects) {
-      auto& sprite = dot.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/fx/putt_dot", 267.0f));
+      auto& sprite =
+          dot.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/fx/putt_dot", 267.0f));
       sprite.sortingOrder = 60;
     } else {
       dot.AddComponent<Engine::Render::SpriteRenderer>();

@@ -47,7 +47,8 @@ struct GameplayScene {
 };
 
 // The planets of the catalogue and the world's prefabs are registered on first use.
-GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& context, const GameplaySceneOptions& options = {});
+GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& context,
+                                 const GameplaySceneOptions& options = {});
 
 // The world a --world value names: a number is the id, text matches a world's planet names
 // ("meadow" -> the world whose planets are planets/meadow_*); -1 when nothing matches.

@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
 #include "app/ShellHooks.h"
-#include "engine/runtime/Application.h"
-#include "engine/platform/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "app/LaunchOptions.h"
 
 #include "engine/platform/CommandLine.h"
-#include "world/DaytimeMaterial.h"
 #include "engine/platform/Files.h"
+#include "world/DaytimeMaterial.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,8 +69,7 @@ int LaunchOptions::Parse(int argc, char** argv) {
   cl.AddString("input", "FILE", "play the timed actions of the script FILE (see the README for its lines)", input);
   cl.AddString("ui-dump", "FILE", "write a JSON description of what is on screen to FILE when the run ends", uiDump);
   cl.AddSwitch("offline", "the network counts as unreachable for this run", offline);
-  cl.AddSwitch("exit-when-ready", "print 'ready <ms>' when the main scene first takes input, then exit",
-               exitWhenReady);
+  cl.AddSwitch("exit-when-ready", "print 'ready <ms>' when the main scene first takes input, then exit", exitWhenReady);
   cl.AddSwitch("real-time", "headless on the wall clock, 60 frames a second as a window would", realTime);
   cl.AddValue("eco", "on|off", "a window stops redrawing while nothing on screen changes (default on)",
               [this](const std::string& text) -> std::string {
@@ -82,19 +81,20 @@ int LaunchOptions::Parse(int argc, char** argv) {
               [this](const std::string& text) -> std::string {
                 int w = 0, h = 0;
                 char x = 0;
-                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-                    w > 8192 || h > 8192)
+                if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+                    h < 16 || w > 8192 || h > 8192)
                   return "--size wants WIDTHxHEIGHT between 16 and 8192, like 540x960";
                 width = w;
                 height = h;
                 return "";
               });
-  cl.AddString("remote-config-url", "URL", "ask the A/B-test API at URL (https://host/v1/abtests/) instead of the settings'",
-               remoteConfigUrl);
+  cl.AddString("remote-config-url", "URL",
+               "ask the A/B-test API at URL (https://host/v1/abtests/) instead of the settings'", remoteConfigUrl);
   cl.AddString("ca-file", "FILE", "also trust the certificate authority in the PEM FILE for HTTPS", caFile);
   cl.AddValue("rewarded", "always|never|fail", "rewarded videos always play, are never available, or fail to show",
               [this](const std::string& text) -> std::string {
-                if (text != "always" && text != "never" && text != "fail") return "--rewarded wants always, never or fail";
+                if (text != "always" && text != "never" && text != "fail")
+                  return "--rewarded wants always, never or fail";
                 rewarded = text;
                 return "";
               });

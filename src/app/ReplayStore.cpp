@@ -1,7 +1,7 @@
 #include "app/ReplayStore.h"
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -19,7 +19,8 @@ void ScriptedTaps::PollEvents() {
     return;
   }
   if (m_next < m_times.size() && m_app.time().time() >= m_times[m_next]) {
-    m_pressed = {m_point.x * static_cast<float>(m_app.screenWidth()), m_point.y * static_cast<float>(m_app.screenHeight())};
+    m_pressed = {m_point.x * static_cast<float>(m_app.screenWidth()),
+                 m_point.y * static_cast<float>(m_app.screenHeight())};
     m_app.input().QueuePointer({Kind::Down, 0, m_pressed});
     m_down = true;
     ++m_next;

@@ -2,8 +2,8 @@
 
 #include "data/GameConfigJson.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "data/GameDatas.h"
 
 #include "data/save/SaveFile.h"
-#include "engine/core/Random.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
 
 #include <algorithm>
@@ -46,8 +46,10 @@ void GameDatas::LoadPreferences() {
   PlayerPrefDatas prefs;
   if (m_services.currentLanguage) {
     const std::string name = m_services.currentLanguage();
-    if (auto language = Types::LanguageFromName(name)) prefs.language = *language;
-    else Engine::Log::Warn(Tag, "the current language '{}' is not one of the game's; using English", name);
+    if (auto language = Types::LanguageFromName(name))
+      prefs.language = *language;
+    else
+      Engine::Log::Warn(Tag, "the current language '{}' is not one of the game's; using English", name);
   }
   // The stored language is written for the record but never read: the localisation's choice stands.
   const Engine::Preferences& store = m_preferences;
@@ -158,7 +160,8 @@ void GameDatas::Repair(SavedDatas& r) {
   // Every world property reads the selected world's record: a selection without one falls back to the first
   // unlocked world rather than leaving the wallet nowhere.
   if (!r.worldDatas->count(r.selectedWorldId)) {
-    Engine::Log::Warn(Tag, "selected world {} has no record; selecting world {}", r.selectedWorldId, r.unlockedWorlds.front());
+    Engine::Log::Warn(Tag, "selected world {} has no record; selecting world {}", r.selectedWorldId,
+                      r.unlockedWorlds.front());
     r.selectedWorldId = r.unlockedWorlds.front();
   }
 
@@ -211,7 +214,8 @@ void GameDatas::SetLanguage(Types::Language value) {
   const std::string_view name = Types::LanguageName(value);
   const bool known = !name.empty() && (!m_services.isLanguageKnown || m_services.isLanguageKnown(name));
   if (!known) {
-    Engine::Log::Error(Tag, "language {} does not exist", name.empty() ? std::to_string(static_cast<int>(value)) : std::string(name));
+    Engine::Log::Error(Tag, "language {} does not exist",
+                       name.empty() ? std::to_string(static_cast<int>(value)) : std::string(name));
     return;
   }
   m_playerPrefDatas.language = value;
@@ -234,10 +238,10 @@ void GameDatas::SetFirstTimeOEPopup(bool value) {
 
 // --- saved properties ---------------------------------------------------------------------------------
 
-#define QUILLO_SAVED_SETTER(Setter, member, Type) \
-  void GameDatas::Setter(Type value) {            \
-    m_savedDatas.member = value;                  \
-    m_dirty = true;                               \
+#define QUILLO_SAVED_SETTER(Setter, member, Type)                                                                      \
+  void GameDatas::Setter(Type value) {                                                                                 \
+    m_savedDatas.member = value;                                                                                       \
+    m_dirty = true;                                                                                                    \
   }
 
 QUILLO_SAVED_SETTER(SetAlreadyUsedAGoldenBall, alreadyUsedAGoldenBall, bool)
@@ -306,10 +310,14 @@ int GameDatas::GetUpgradeLevel(int type) const {
   const auto* w = SelectedWorld();
   if (!w) return 0;
   switch (type) {
-  case 0: return w->strengthLevel;
-  case 1: return w->speedLevel;
-  case 2: return w->bounceLevel;
-  default: return 0;
+  case 0:
+    return w->strengthLevel;
+  case 1:
+    return w->speedLevel;
+  case 2:
+    return w->bounceLevel;
+  default:
+    return 0;
   }
 }
 

@@ -6,17 +6,32 @@
 
 namespace Quillo::Types {
 
-enum class Language : int { English = 0, French = 1, German = 2, Italian = 3, Spanish = 4, Portuguese = 5, Japanese = 6 };
+enum class Language : int {
+  English = 0,
+  French = 1,
+  German = 2,
+  Italian = 3,
+  Spanish = 4,
+  Portuguese = 5,
+  Japanese = 6
+};
 
 constexpr std::string_view LanguageName(Language language) {
   switch (language) {
-  case Language::English: return "English";
-  case Language::French: return "French";
-  case Language::German: return "German";
-  case Language::Italian: return "Italian";
-  case Language::Spanish: return "Spanish";
-  case Language::Portuguese: return "Portuguese";
-  case Language::Japanese: return "Japanese";
+  case Language::English:
+    return "English";
+  case Language::French:
+    return "French";
+  case Language::German:
+    return "German";
+  case Language::Italian:
+    return "Italian";
+  case Language::Spanish:
+    return "Spanish";
+  case Language::Portuguese:
+    return "Portuguese";
+  case Language::Japanese:
+    return "Japanese";
   }
   return {};
 }

@@ -1,10 +1,10 @@
 #include "feedback/ScreenShake.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
+#include "engine/runtime/Application.h"
 #include "feedback/Comfort.h"
 
 #include <algorithm>

@@ -28,9 +28,9 @@ public:
   static constexpr const char* SpeedParameter = "ShotArrowSpeed";
   static constexpr const char* Controller = "anim/arrow.controller";
 
-  Engine::GameObject* m_shotArrow = nullptr;          // the arrow, turned by its animator
+  Engine::GameObject* m_shotArrow = nullptr; // the arrow, turned by its animator
   Engine::Anim::Animator* m_arrowAnimator = nullptr;
-  Engine::UI::RectTransform* m_aim = nullptr;         // the point the arrow turns about
+  Engine::UI::RectTransform* m_aim = nullptr; // the point the arrow turns about
   Engine::UI::Image* m_perfectBand = nullptr;
   float m_shotArrowSpeed = 1;
   // The arrow stands at this object on screen (the ball), shifted by the offset in world units.

@@ -4,17 +4,17 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Haptics.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GeometryHelper.h"
@@ -71,7 +71,8 @@ void Ball::FixedUpdate() {
   // A ball in play deep under the surface has slipped through the ground (no pond is this deep). It would
   // fall to the centre and swing through it for ever; it is stopped where it is instead.
   if (m_playing && len - m_planetRadius < -LostDepth) {
-    Engine::Log::Warn("gameplay", "the ball slipped through the ground at ({:.2f}, {:.2f}); stopping it there", d.x, d.y);
+    Engine::Log::Warn("gameplay", "the ball slipped through the ground at ({:.2f}, {:.2f}); stopping it there", d.x,
+                      d.y);
     Stop();
     return;
   }
@@ -266,7 +267,8 @@ void Ball::OnCollisionEnter2D(const Engine::Physics::Collision2D& collision) {
     }
     break;
   }
-  default: break;
+  default:
+    break;
   }
   onLand.Raise(type);
 }
@@ -291,7 +293,8 @@ void Ball::OnTriggerEnter2D(Engine::Physics::Collider2D& other) {
     if (Hole* hole = other.gameObject().GetComponent<Hole>()) hole->PlayAnimation();
     StopInHole();
     break;
-  default: break;
+  default:
+    break;
   }
 }
 

@@ -1,9 +1,9 @@
 #include "gameplay/BallFollower.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/Ball.h"
 
 #include <algorithm>

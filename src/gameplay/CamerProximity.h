@@ -8,7 +8,7 @@
 
 class CamerProximity final : public Engine::Component {
 public:
-  float proximityDistance = 5;  // the trigger's radius as the scene sizes it
+  float proximityDistance = 5; // the trigger's radius as the scene sizes it
   std::string targetTag = "Ball";
   bool isInProximity = false;
 

@@ -104,10 +104,10 @@ Engine::Routine CameraManager::StartViewAfterDelay() {
 void CameraManager::SetPerfectZoomDelta(float delta, float duration) {
   m_zoomTween.Kill();
   m_targetPerfectZoomDelta = 0;
-  m_zoomTween = Engine::Tweening::Tween::To(
-                    this, [this] { return m_targetPerfectZoomDelta; }, [this](float v) { SetZoomDelta(v); }, delta,
-                    duration)
-                    .SetEase(Engine::Tweening::Ease::OutQuad);
+  m_zoomTween =
+      Engine::Tweening::Tween::To(
+          this, [this] { return m_targetPerfectZoomDelta; }, [this](float v) { SetZoomDelta(v); }, delta, duration)
+          .SetEase(Engine::Tweening::Ease::OutQuad);
 }
 
 void CameraManager::SetPerfectYDelta(float delta, float duration) {

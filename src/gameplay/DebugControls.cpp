@@ -13,7 +13,8 @@
 namespace Quillo {
 namespace {
 
-Engine::UI::Button& DebugButton(Engine::Scene& scene, Engine::Transform& parent, const char* name, const char* label, int row) {
+Engine::UI::Button& DebugButton(Engine::Scene& scene, Engine::Transform& parent, const char* name, const char* label,
+                                int row) {
   namespace UI = Engine::UI;
   Engine::GameObject& go = scene.CreateObject(name, &parent);
   auto& rt = UI::RectTransform::Of(go);

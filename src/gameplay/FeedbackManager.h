@@ -8,11 +8,11 @@
 // Every effect is optional: a missing particle system, trail, sprite or camera is skipped, so a headless game
 // runs with none. A full-screen flash never shows more than three times a second, and with the player's
 // reduced motion on the shakes and flashes stay off.
-#include <functional>
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "feedback/Comfort.h"
+#include <functional>
 
 #include <string>
 

@@ -5,20 +5,19 @@
 #include "data/GameDatas.h"
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Application.h"
-#include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Haptics.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/FeedbackManager.h"
-#include "world/DaytimeMaterial.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameplaySeams.h"
 #include "gameplay/GeometryHelper.h"
@@ -26,9 +25,10 @@
 #include "gameplay/GreenPlay.h"
 #include "gameplay/HighScoreFX.h"
 #include "gameplay/ProgressionLog.h"
-#include "gameplay/ShotLaunch.h"
 #include "gameplay/ShotArea.h"
+#include "gameplay/ShotLaunch.h"
 #include "gameplay/StandIns.h"
+#include "world/DaytimeMaterial.h"
 #include "world/PlanetManager.h"
 
 #include <algorithm>
@@ -182,10 +182,12 @@ void GameManager::UpdateGolfer() {
   m_golfer = nullptr;
   std::string prefab;
   if (m_context && m_context->assets && m_context->datas)
-    prefab = m_context->assets->GetGolfer(m_context->datas->selectedCharacterType(), m_context->datas->selectedCharacterId())
-                 .prefab;
+    prefab =
+        m_context->assets->GetGolfer(m_context->datas->selectedCharacterType(), m_context->datas->selectedCharacterId())
+            .prefab;
   Engine::PrefabRegistry& registry = Engine::PrefabRegistry::Shared();
-  if (!prefab.empty() && registry.Has(prefab)) m_golferObject = registry.Instantiate(prefab, gameObject().scene(), m_golferParent);
+  if (!prefab.empty() && registry.Has(prefab))
+    m_golferObject = registry.Instantiate(prefab, gameObject().scene(), m_golferParent);
   m_riggedGolfer.reset();
   if (m_golferObject) {
     if (Golfer* rigged = m_golferObject->GetComponentInChildren<Golfer>(true)) {
@@ -208,15 +210,24 @@ void GameManager::UpdateBall() {
   m_speedMultiplier = m_powerMultiplier = m_earningMultiplier = 1;
   m_bounceMultiplier = 1;
   switch (m_context && m_context->datas ? m_context->datas->selectedBallId() : 0) {
-  case 1: m_earningMultiplier = 3; break;
-  case 2: m_powerMultiplier = 2; break;
+  case 1:
+    m_earningMultiplier = 3;
+    break;
+  case 2:
+    m_powerMultiplier = 2;
+    break;
   case 3:
     m_powerMultiplier = 3;
     m_earningMultiplier = 3;
     break;
-  case 4: m_speedMultiplier = 2; break;
-  case 5: m_bounceMultiplier = 2; break;
-  default: break;
+  case 4:
+    m_speedMultiplier = 2;
+    break;
+  case 5:
+    m_bounceMultiplier = 2;
+    break;
+  default:
+    break;
   }
   if (m_ball) m_ball->ChangeColor();
 }
@@ -278,7 +289,9 @@ void GameManager::Shoot() {
   ProgressionLog::NewProgressionEvent(ProgressionLog::Status::Start, std::to_string(ShootCount), -1);
 
   switch (m_gameState) {
-  case GameState::Green: GreenShot(); break;
+  case GameState::Green:
+    GreenShot();
+    break;
   case GameState::None:
     if (m_isPlayingOrbitalShot) break; // the orbit has begun: a stray strike changes nothing
     if (m_forcePerfect) {
@@ -294,7 +307,8 @@ void GameManager::Shoot() {
     if (m_context && m_context->datas && m_context->datas->lifetimeShots() < std::numeric_limits<int>::max())
       m_context->datas->SetLifetimeShots(m_context->datas->lifetimeShots() + 1); // read from the save: saturates
     break;
-  default: break;
+  default:
+    break;
   }
   if (m_camera) m_camera->SetPerfectYDelta(0, 1);
 }
@@ -437,7 +451,8 @@ void GameManager::PlaceBestScoreMarker() {
 void GameManager::StepBestScoreMarker(float delta) {
   if (!m_highScoreFX) return;
   Engine::GameObject& marker = m_highScoreFX->gameObject();
-  if (!marker.activeSelf() && m_bestScoreAngle > 1.0f && m_totalRotation > m_bestScoreAngle - 300.0f) marker.SetActive(true);
+  if (!marker.activeSelf() && m_bestScoreAngle > 1.0f && m_totalRotation > m_bestScoreAngle - 300.0f)
+    marker.SetActive(true);
   const float prev = m_totalRotation - delta;
   if (prev < m_bestScoreAngle && m_bestScoreAngle <= m_totalRotation) {
     m_highScoreFX->PlayHit();
@@ -506,7 +521,8 @@ void GameManager::StopGame() {
       AddCurrencies(1);
     }
     break;
-  default: break;
+  default:
+    break;
   }
   m_lastWait = wait;
   if (GameDatas* datas = m_context ? m_context->datas : nullptr) {
@@ -532,8 +548,10 @@ void GameManager::AddCurrencies(int coinMultiplier) {
   const float base = settings ? settings->baseCoinMultiplier : 0.2f;
   const float money = settings ? settings->moneyMultiplier : 1.0f;
   const int world = datas ? datas->GetWorldMultiplier(datas->selectedWorldId()) : 1;
-  const float c = m_earningMultiplier * static_cast<float>(coinMultiplier * m_distance) * base * money * static_cast<float>(world);
-  const float clamped = c > static_cast<float>(std::numeric_limits<int>::max()) ? static_cast<float>(std::numeric_limits<int>::max()) : c;
+  const float c =
+      m_earningMultiplier * static_cast<float>(coinMultiplier * m_distance) * base * money * static_cast<float>(world);
+  const float clamped =
+      c > static_cast<float>(std::numeric_limits<int>::max()) ? static_cast<float>(std::numeric_limits<int>::max()) : c;
   m_lastEarnedCoins = clamped > 0 ? static_cast<int>(clamped) : 0;
 }
 

@@ -15,8 +15,8 @@
 #include "engine/core/Ref.h"
 #include "gameplay/OrbitShot.h"
 #include "gameplay/PuttPredictor.h"
-#include "world/DaytimeMaterial.h"
 #include "gameplay/ShotLaunch.h"
+#include "world/DaytimeMaterial.h"
 #include "world/WorldElement.h"
 
 #include <memory>
@@ -89,8 +89,8 @@ public:
   MobileJoyPad::ShotArea* m_shotArea = nullptr;
   IAimArrow* m_mainPanel = nullptr;
   HighScoreFX* m_highScoreFX = nullptr;
-  bool m_forcePerfect = false;    // debug: the next drive is the forced perfect game
-  bool m_forceOrbitShot = false;  // debug: the next drive is an orbit shot
+  bool m_forcePerfect = false;   // debug: the next drive is the forced perfect game
+  bool m_forceOrbitShot = false; // debug: the next drive is an orbit shot
 
   // Putting: physics steps per prediction dot, and the holder of the dots (placed at the ball, turned to its
   // frame) with its child, the dots' parent, which the power pointer turns toward the aim.
@@ -307,8 +307,8 @@ private:
   std::vector<Engine::Render::SpriteRenderer*> m_predictionDots;
   Engine::Vec2 m_greenShotAxis{0, 0};
   float m_puttFrameAngle = 0;
-  bool m_puttPending = false;  // released: the putt swing is on its way to the strike
-  bool m_puttRolling = false;  // struck: the ball is out until it rests or drops
+  bool m_puttPending = false; // released: the putt swing is on its way to the strike
+  bool m_puttRolling = false; // struck: the ball is out until it rests or drops
   bool m_rearmAfterFocus = false;
   Engine::EventHandle m_releaseHandle = 0, m_dragHandle = 0, m_focusHandle = 0;
   Engine::RoutineHandle m_rearmRoutine{};

@@ -12,14 +12,14 @@
 
 #include "data/GameConfig.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Haptics.h"
-#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/Ball.h"
 #include "gameplay/CameraManager.h"
 #include "gameplay/GameContext.h"
@@ -45,7 +45,8 @@ namespace Quillo {
 void GameManager::StartGreenPlay() {
   m_predictionDots.clear();
   if (m_predictionLocalPivot) {
-    m_predictionDots = m_predictionLocalPivot->gameObject().GetComponentsInChildren<Engine::Render::SpriteRenderer>(true);
+    m_predictionDots =
+        m_predictionLocalPivot->gameObject().GetComponentsInChildren<Engine::Render::SpriteRenderer>(true);
   }
   if (m_predictionWorldPivot) m_predictionWorldPivot->gameObject().SetActive(false);
   m_focusHandle = app().input().onFocusChanged.Subscribe([this](bool focused) { OnFocusChanged(focused); });

@@ -12,12 +12,12 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "feedback/Comfort.h"
@@ -38,7 +38,8 @@ PerfectShotRules::Progress GameManager::WorldProgress() const {
   p.selectedWorldId = datas ? datas->selectedWorldId() : 0;
   p.worldCount = m_context && m_context->assets ? static_cast<int>(m_context->assets->planets.size()) : 1;
   p.currentGoal = datas ? datas->GetWorldCurrentGoal(p.selectedWorldId) : 0;
-  p.goalCount = m_context && m_context->config ? static_cast<int>(m_context->config->game.characterUnlockDistance.size()) : 0;
+  p.goalCount =
+      m_context && m_context->config ? static_cast<int>(m_context->config->game.characterUnlockDistance.size()) : 0;
   p.nextWorldUnlocked = datas && datas->IsWorldUnlocked(p.selectedWorldId + 1);
   return p;
 }
@@ -129,8 +130,10 @@ void GameManager::PlayOrbitAnimation() {
   if (feedback) feedback->PlayOrbitShot();
   m_orbit.Rise(OrbitRig(), [this] { PlayInfiniteOrbit(); });
   if (feedback) feedback->PlayOrbitShotBallParticles();
-  if (m_musicSource) Engine::Tweening::Tween::To(m_musicSource, m_musicSource->volume, 0.0f, 6).SetEase(Engine::Tweening::Ease::Linear);
-  if (!PerfectShotRules::IsLastPlanet(WorldProgress())) m_planetPictureRoutine = StartRoutine(HidePlanetBehindPicture());
+  if (m_musicSource)
+    Engine::Tweening::Tween::To(m_musicSource, m_musicSource->volume, 0.0f, 6).SetEase(Engine::Tweening::Ease::Linear);
+  if (!PerfectShotRules::IsLastPlanet(WorldProgress()))
+    m_planetPictureRoutine = StartRoutine(HidePlanetBehindPicture());
 }
 
 Engine::Routine GameManager::HidePlanetBehindPicture() {
@@ -206,7 +209,8 @@ void GameManager::UnlockAllCharacter() {
   GameDatas* datas = m_context ? m_context->datas : nullptr;
   if (!datas || !m_context->assets) return;
   const int count = static_cast<int>(m_context->assets->golfers.size());
-  for (int id = 0; id < count; ++id) datas->UnlockCharacter(id);
+  for (int id = 0; id < count; ++id)
+    datas->UnlockCharacter(id);
   datas->SetDirty(true);
   Engine::Log::Info("gameplay", "debug: unlocked all {} golfers", count);
 }

@@ -80,17 +80,23 @@ void Golfer::SetPerfectShotSpeed(float speed) {
 }
 
 bool Golfer::OnAnimationEvent(const Engine::Anim::AnimationEvent& e) {
-  if (e.functionName == "Shoot") Shoot();
-  else if (e.functionName == "Woosh") Woosh();
-  else if (e.functionName == "PreparePefectShotClub") PreparePefectShotClub();
-  else if (e.functionName == "PreparePefectShotBall") PreparePefectShotBall();
-  else return false;
+  if (e.functionName == "Shoot")
+    Shoot();
+  else if (e.functionName == "Woosh")
+    Woosh();
+  else if (e.functionName == "PreparePefectShotClub")
+    PreparePefectShotClub();
+  else if (e.functionName == "PreparePefectShotBall")
+    PreparePefectShotBall();
+  else
+    return false;
   return true;
 }
 
 void Golfer::FadeIn() {
   // The looks are tints of the pictures, so each keeps its colour and only its alpha starts from 0.
-  for (Engine::Render::SpriteRenderer* sprite : gameObject().GetComponentsInChildren<Engine::Render::SpriteRenderer>(true)) {
+  for (Engine::Render::SpriteRenderer* sprite :
+       gameObject().GetComponentsInChildren<Engine::Render::SpriteRenderer>(true)) {
     Engine::Color c = sprite->color;
     c.a = 0;
     sprite->color = c;

@@ -3,9 +3,12 @@
 #include "engine/core/GameObject.h"
 
 bool TutoThumbMovement::OnAnimationEvent(const Engine::Anim::AnimationEvent& e) {
-  if (e.functionName == "OnThumbDown") OnThumbDown();
-  else if (e.functionName == "OnThumbUp") OnThumbUp();
-  else return false;
+  if (e.functionName == "OnThumbDown")
+    OnThumbDown();
+  else if (e.functionName == "OnThumbUp")
+    OnThumbUp();
+  else
+    return false;
   return true;
 }
 

@@ -4,8 +4,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/Golfer.h"
 
@@ -136,8 +136,10 @@ GameObject& GolferRig::Build(Engine::Scene& scene, Engine::Transform* parent, co
   Picture(scene, "Face", hd, "face", HeadPivot, FaceLayer, look.skin);
   if (!helmet) Picture(scene, "Hair", hd, build.hair, HeadPivot, HairLayer, look.hair);
   if (build.beard) Picture(scene, "Beard", hd, "beard", HeadPivot, BeardLayer, look.hair);
-  if (KnownHats().count(hat)) Picture(scene, "Hat", hd, "hat_" + hat, HeadPivot, HatLayer, look.hat);
-  else if (hat != "none" && !hat.empty()) Engine::Log::Warn("golfer", "{}: unknown hat '{}', bare-headed", golfer.name, hat);
+  if (KnownHats().count(hat))
+    Picture(scene, "Hat", hd, "hat_" + hat, HeadPivot, HatLayer, look.hat);
+  else if (hat != "none" && !hat.empty())
+    Engine::Log::Warn("golfer", "{}: unknown hat '{}', bare-headed", golfer.name, hat);
 
   const std::string& accessory = look.accessory;
   if (accessory == "glasses" || accessory == "moustache") {
@@ -173,11 +175,13 @@ GameObject& GolferRig::Build(Engine::Scene& scene, Engine::Transform* parent, co
 void GolferRig::RegisterPrefabs(const Quillo::GameAssets& assets) {
   auto add = [](const Quillo::GolferData& data) {
     if (data.prefab.empty()) return;
-    Engine::PrefabRegistry::Shared().Register(data.prefab, [data](Engine::Scene& scene, Engine::Transform* parent) -> GameObject& {
-      return Build(scene, parent, data);
-    });
+    Engine::PrefabRegistry::Shared().Register(
+        data.prefab,
+        [data](Engine::Scene& scene, Engine::Transform* parent) -> GameObject& { return Build(scene, parent, data); });
   };
-  for (const auto& g : assets.golfers) add(g);
-  for (const auto& g : assets.premiumGolfers) add(g);
+  for (const auto& g : assets.golfers)
+    add(g);
+  for (const auto& g : assets.premiumGolfers)
+    add(g);
   add(assets.instagramGolfer);
 }

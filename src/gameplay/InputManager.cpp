@@ -1,7 +1,7 @@
 #include "gameplay/InputManager.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/ShotArea.h"
 

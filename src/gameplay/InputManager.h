@@ -40,10 +40,10 @@ public:
   static bool InvertShootDirection();
   static void SetInvertShootDirection(bool invert);
   static bool IsMoving();
-  static Engine::Vec2 Axis();      // drag vector in canvas units
-  static Engine::Vec2 AxisRaw();   // pixels
+  static Engine::Vec2 Axis();    // drag vector in canvas units
+  static Engine::Vec2 AxisRaw(); // pixels
   static Engine::Vec2 AxisScreen();
-  static Engine::Vec2 StartPos();  // canvas units
+  static Engine::Vec2 StartPos(); // canvas units
   static Engine::Vec2 LastPos();
   static Engine::Vec2 StartPosRaw();
   static Engine::Vec2 StartPosScreen();

@@ -17,16 +17,19 @@ Engine::Transform* OrbitShot::CameraRigParent(const Rig& rig) {
 void OrbitShot::Rise(const Rig& rig, std::function<void()> onRisen) {
   // Everything starts together: the turn around the planet, the climb and the widening view.
   m_turn = Sequence::Create();
-  if (rig.ballPivot) m_turn.Insert(0, Tween::Rotate(*rig.ballPivot, RiseTurn, RiseSeconds).SetRelative().SetEase(Ease::InSine));
+  if (rig.ballPivot)
+    m_turn.Insert(0, Tween::Rotate(*rig.ballPivot, RiseTurn, RiseSeconds).SetRelative().SetEase(Ease::InSine));
   if (Engine::Transform* cameraRig = CameraRigParent(rig))
     m_turn.Insert(0, Tween::Rotate(*cameraRig, RiseTurn, RiseSeconds).SetRelative().SetEase(Ease::InSine));
   if (onRisen) m_turn.OnComplete(std::move(onRisen));
 
   m_rise = Sequence::Create();
   if (rig.ball)
-    m_rise.Insert(0, Tween::LocalMoveY(*rig.ball, rig.ball->position().y + RiseHeight, RiseSeconds).SetEase(Ease::InSine));
+    m_rise.Insert(0,
+                  Tween::LocalMoveY(*rig.ball, rig.ball->position().y + RiseHeight, RiseSeconds).SetEase(Ease::InSine));
   if (rig.camera)
-    m_rise.Insert(0, Tween::To(rig.camera, rig.camera->orthographicSize, WideView, WideViewSeconds).SetEase(Ease::InSine));
+    m_rise.Insert(0,
+                  Tween::To(rig.camera, rig.camera->orthographicSize, WideView, WideViewSeconds).SetEase(Ease::InSine));
 }
 
 void OrbitShot::CircleForever(const Rig& rig) {

@@ -33,8 +33,8 @@ struct PerfectShotRules {
   struct Progress {
     int selectedWorldId = 0;
     int worldCount = 1;
-    int currentGoal = 0;    // goals reached in the selected world
-    int goalCount = 0;      // distance goals of a world
+    int currentGoal = 0; // goals reached in the selected world
+    int goalCount = 0;   // distance goals of a world
     bool nextWorldUnlocked = false;
   };
   static bool IsLastPlanet(const Progress& p) { return p.selectedWorldId + 1 >= p.worldCount; }
@@ -59,13 +59,13 @@ public:
     Engine::Render::Camera* camera = nullptr;  // its orthographic size widens
   };
 
-  static constexpr float RiseTurn = -300;     // degrees, clockwise
+  static constexpr float RiseTurn = -300; // degrees, clockwise
   static constexpr float RiseSeconds = 6;
-  static constexpr float RiseHeight = 800;    // added to the ball's world y, as its new local y
-  static constexpr float WideView = 900;      // orthographic size that shows the orbit
+  static constexpr float RiseHeight = 800; // added to the ball's world y, as its new local y
+  static constexpr float WideView = 900;   // orthographic size that shows the orbit
   static constexpr float WideViewSeconds = 9;
-  static constexpr float LapSeconds = 3.6f;   // one full clockwise lap of the endless orbit
-  static constexpr float SettleTurn = -18;    // the camera's last turn when the orbit settles
+  static constexpr float LapSeconds = 3.6f; // one full clockwise lap of the endless orbit
+  static constexpr float SettleTurn = -18;  // the camera's last turn when the orbit settles
   static constexpr float SettleSeconds = 5;
   static constexpr float CentreSeconds = 1.5f; // the camera glides onto the planet centre
 

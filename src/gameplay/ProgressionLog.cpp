@@ -10,9 +10,12 @@ namespace {
 
 const char* Name(Status status) {
   switch (status) {
-  case Status::Start: return "Start";
-  case Status::Complete: return "Complete";
-  case Status::Fail: return "Fail";
+  case Status::Start:
+    return "Start";
+  case Status::Complete:
+    return "Complete";
+  case Status::Fail:
+    return "Fail";
   }
   return "Undefined";
 }

@@ -67,7 +67,8 @@ int PuttPredictor::PathDots(const Setup& setup, Vec2 velocity, bool thumbDown, s
 void PuttPredictor::PowerAlphas(float dragLength, bool thumbDown, std::span<float> alphas) {
   const int n = static_cast<int>(alphas.size());
   const int k = static_cast<int>(dragLength / MaxDrag * static_cast<float>(n));
-  for (int i = 0; i < n; ++i) alphas[static_cast<std::size_t>(i)] = !thumbDown ? 0.0f : (i > k ? UnlitAlpha : 1.0f);
+  for (int i = 0; i < n; ++i)
+    alphas[static_cast<std::size_t>(i)] = !thumbDown ? 0.0f : (i > k ? UnlitAlpha : 1.0f);
 }
 
 float PuttPredictor::PointerAngle(Vec2 aim) {
@@ -88,7 +89,8 @@ Vec2 PuttPredictor::Aim(const Setup& setup, Vec2 drag, bool thumbDown, Engine::T
     if (localPivot) localPivot->SetLocalRotationZ(PointerAngle(aim));
     std::vector<float> alphas(dots.size());
     PowerAlphas(length, thumbDown, alphas);
-    for (std::size_t i = 0; i < dots.size(); ++i) paint(dots[i], alphas[i]);
+    for (std::size_t i = 0; i < dots.size(); ++i)
+      paint(dots[i], alphas[i]);
     return aim * setup.greenShotPower;
   }
 

@@ -58,9 +58,9 @@ public:
 
   struct Setup {
     Preview preview = Preview::Trajectory;
-    float greenShotPower = 1;           // putt strength per unit of drag
-    float targetOrthographicSize = 5;   // the trajectory's putts scale with the camera's framing (5 = 1x)
-    Engine::Vec2 gravity{0, -9.81f};    // the physics gravity, assumed to point down in the camera's frame
+    float greenShotPower = 1;         // putt strength per unit of drag
+    float targetOrthographicSize = 5; // the trajectory's putts scale with the camera's framing (5 = 1x)
+    Engine::Vec2 gravity{0, -9.81f};  // the physics gravity, assumed to point down in the camera's frame
     float fixedDeltaTime = 1.0f / 60.0f;
     int framesPerDot = 3;
     // The planet the putt is played on, in the dots' frame: its centre and its surface radius. With a radius the

@@ -1,8 +1,8 @@
 #include "gameplay/ShotArea.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "gameplay/StandIns.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/Golfer.h"
 
 #include <cmath>
@@ -20,7 +20,8 @@ float StandInArrow::GetShotAngle() const { return AngleAt(m_phase); }
 float StandInArrow::AngleIn(double seconds) const { return AngleAt(m_phase + seconds * m_degreesPerSecond); }
 
 void StandInArrow::Update() {
-  if (m_swinging) m_phase = std::fmod(m_phase + app().time().deltaTime() * static_cast<double>(m_degreesPerSecond), 120.0);
+  if (m_swinging)
+    m_phase = std::fmod(m_phase + app().time().deltaTime() * static_cast<double>(m_degreesPerSecond), 120.0);
 }
 
 // --- golfer -----------------------------------------------------------------------------------------------

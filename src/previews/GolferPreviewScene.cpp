@@ -1,12 +1,12 @@
 #include "previews/GolferPreviewScene.h"
 
 #include "data/GameAssets.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "gameplay/AimArrow.h"
 #include "gameplay/Golfer.h"
 #include "gameplay/GolferRig.h"
@@ -26,9 +26,15 @@ public:
     if (m_clock < m_next) return;
     m_next += 3.0f;
     switch (m_turn++ % 3) {
-    case 0: m_golfer.PlayShootAnimation(); break;
-    case 1: m_golfer.PlayPerfectShootAnimation(); break;
-    default: m_golfer.PlayPuttAnimation(); break;
+    case 0:
+      m_golfer.PlayShootAnimation();
+      break;
+    case 1:
+      m_golfer.PlayPerfectShootAnimation();
+      break;
+    default:
+      m_golfer.PlayPuttAnimation();
+      break;
     }
   }
 
@@ -63,13 +69,17 @@ void BuildGolferPreviewScene(Scene& scene) {
   camera.orthographicSize = 3.4f;
   camera.backgroundColor = Color::FromHex("#FFD6A5");
   MeshObject(scene, "Sky", Quad("Sky", -4, 0, 4, 6, Color::FromHex("#7EC8E3"), Color::FromHex("#FFD6A5")), -100);
-  MeshObject(scene, "Fairway", Quad("Fairway", -4, -0.25f, 4, 0, Color::FromHex("#8FD85F"), Color::FromHex("#7BC950")), -10);
-  MeshObject(scene, "Earth", Quad("Earth", -4, -2, 4, -0.25f, Color::FromHex("#C97B4A"), Color::FromHex("#8C4F2B")), -20);
+  MeshObject(scene, "Fairway", Quad("Fairway", -4, -0.25f, 4, 0, Color::FromHex("#8FD85F"), Color::FromHex("#7BC950")),
+             -10);
+  MeshObject(scene, "Earth", Quad("Earth", -4, -2, 4, -0.25f, Color::FromHex("#C97B4A"), Color::FromHex("#8C4F2B")),
+             -20);
 
   const Quillo::GameAssets assets = Quillo::GameAssets::Load();
   std::vector<const Quillo::GolferData*> golfers;
-  for (const auto& g : assets.golfers) golfers.push_back(&g);
-  for (const auto& g : assets.premiumGolfers) golfers.push_back(&g);
+  for (const auto& g : assets.golfers)
+    golfers.push_back(&g);
+  for (const auto& g : assets.premiumGolfers)
+    golfers.push_back(&g);
   golfers.push_back(&assets.instagramGolfer);
 
   Transform* arrowAnchor = nullptr;

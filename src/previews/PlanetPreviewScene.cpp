@@ -62,6 +62,7 @@ void BuildPlanetPreviewScene(Engine::Scene& scene) {
   // A ball on the tee, for scale.
   Engine::GameObject& ball = scene.CreateObject("Ball", &planet.transform());
   ball.transform().SetLocalPosition({0, R + 0.1f, -0.1f});
-  auto& sprite = ball.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 320.0f));
+  auto& sprite =
+      ball.AddComponent<Engine::Render::SpriteRenderer>(Engine::Render::Sprite::Load("art/world/ball", 320.0f));
   sprite.sortingOrder = 50;
 }

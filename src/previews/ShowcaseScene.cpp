@@ -1,6 +1,7 @@
 #include "previews/ShowcaseScene.h"
 
-#include "engine/runtime/Application.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -8,8 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/anim/Animator.h"
-#include "engine/assets/ResourceStore.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -37,7 +37,8 @@ constexpr float PlanetRadius = 8.0f;
 // The point on the planet's surface at `degrees` (0 on top, positive to the left) and its upward turn.
 Vec3 SurfacePoint(float degrees, float lift = 0.0f) {
   const float a = (90.0f + degrees) * Deg2Rad;
-  return {PlanetCentre.x + (PlanetRadius + lift) * std::cos(a), PlanetCentre.y + (PlanetRadius + lift) * std::sin(a), 0.0f};
+  return {PlanetCentre.x + (PlanetRadius + lift) * std::cos(a), PlanetCentre.y + (PlanetRadius + lift) * std::sin(a),
+          0.0f};
 }
 
 // Clouds drift across and come back from the other side.
@@ -59,11 +60,16 @@ private:
 class Pulse final : public Component {
 public:
   Pulse(float amount, float speed, bool sway) : m_amount(amount), m_speed(speed), m_sway(sway) {}
-  void Start() override { m_base = transform().localScale(); m_baseAngle = transform().localRotationZ(); }
+  void Start() override {
+    m_base = transform().localScale();
+    m_baseAngle = transform().localRotationZ();
+  }
   void Update() override {
     const float s = std::sin(static_cast<float>(app().time().time()) * m_speed);
-    if (m_sway) transform().SetLocalRotationZ(m_baseAngle + s * m_amount);
-    else transform().SetLocalScale(m_base * (1.0f + s * m_amount));
+    if (m_sway)
+      transform().SetLocalRotationZ(m_baseAngle + s * m_amount);
+    else
+      transform().SetLocalScale(m_base * (1.0f + s * m_amount));
   }
 
 private:
@@ -117,7 +123,8 @@ MeshPtr Sky() {
   // Three bands: high blue, peach, apricot at the horizon. Vertex colours do the gradient.
   auto mesh = std::make_shared<Mesh>("Sky");
   const float w = 6.0f, ys[4] = {5.5f, 1.5f, -2.0f, -5.5f};
-  const Color cs[4] = {Color::FromHex("#7EC8E3"), Color::FromHex("#BFE0E6"), Color::FromHex("#FFD6A5"), Color::FromHex("#FFB07C")};
+  const Color cs[4] = {Color::FromHex("#7EC8E3"), Color::FromHex("#BFE0E6"), Color::FromHex("#FFD6A5"),
+                       Color::FromHex("#FFB07C")};
   for (int i = 0; i < 4; ++i) {
     mesh->vertices.push_back({-w, ys[i], 0});
     mesh->vertices.push_back({w, ys[i], 0});
@@ -180,7 +187,8 @@ MeshPtr Basin(float centreDeg, float widthDeg, float depth) {
   return mesh;
 }
 
-GameObject& MeshObject(Scene& scene, const char* name, MeshPtr mesh, MaterialPtr material, int order, Transform* parent) {
+GameObject& MeshObject(Scene& scene, const char* name, MeshPtr mesh, MaterialPtr material, int order,
+                       Transform* parent) {
   GameObject& go = scene.CreateObject(name, parent);
   go.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
   auto& r = go.AddComponent<MeshRenderer>();
@@ -198,7 +206,6 @@ SpriteRenderer& SpriteObject(Scene& scene, const char* name, const char* art, Ve
   r.sortingOrder = order;
   return r;
 }
-
 
 // ---- The interface in the top third: each UI control, Latin and Japanese text, a playing animator. ----
 
@@ -271,12 +278,12 @@ void BuildInterface(Scene& scene) {
   panel.AddComponent<UI::CanvasGroup>().alpha = 0.96f;
   Transform& p = panel.transform();
 
-  auto& title = Label(UINode(scene, "Title", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -26}, {-80, 90}), "Quillo Golf", 76, orange,
-                      Alignment::UpperCenter);
+  auto& title = Label(UINode(scene, "Title", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -26}, {-80, 90}), "Quillo Golf", 76,
+                      orange, Alignment::UpperCenter);
   title.SetBold(true);
   title.SetEffect(UI::Text::Effect::Outline, ink, {4, 4});
-  Label(UINode(scene, "Japanese", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -122}, {-80, 60}), "ゴルフの惑星へようこそ！", 46, ink,
-        Alignment::UpperCenter)
+  Label(UINode(scene, "Japanese", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -122}, {-80, 60}), "ゴルフの惑星へようこそ！", 46,
+        ink, Alignment::UpperCenter)
       .SetEffect(UI::Text::Effect::Shadow, {0, 0, 0, 0.25f}, {3, -3});
   Label(UINode(scene, "Scores", p, {0, 1}, {1, 1}, {0.5f, 1}, {0, -186}, {-80, 50}),
         "<color=#FF8C6B>Best</color> 1,234 m   <color=#2A8FC1>Goal</color> 2,000 m", 38, ink, Alignment::UpperCenter);
@@ -288,8 +295,8 @@ void BuildInterface(Scene& scene) {
   playImage.SetBorder({48, 48, 48, 48});
   auto& button = play.AddComponent<UI::Button>();
   button.pressScale = 0.92f;
-  auto& playLabel = Label(UINode(scene, "Label", play.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {0, 0}), "STOP", 48,
-                          cream, Alignment::MiddleCenter);
+  auto& playLabel = Label(UINode(scene, "Label", play.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {0, 0}),
+                          "STOP", 48, cream, Alignment::MiddleCenter);
   playLabel.SetBold(true);
   playLabel.SetEffect(UI::Text::Effect::Shadow, {0.23f, 0.16f, 0.25f, 0.5f}, {2, -3});
 
@@ -300,13 +307,15 @@ void BuildInterface(Scene& scene) {
   auto& boxImage = box.AddComponent<UI::Image>(Sprite::Create(Disc()));
   boxImage.SetColor(Color::FromHex("#E8C89A"));
   toggle.SetTargetGraphic(&boxImage);
-  GameObject& check = UINode(scene, "Check", box.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36});
+  GameObject& check =
+      UINode(scene, "Check", box.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {36, 36});
   auto& checkImage = check.AddComponent<UI::Image>(Sprite::Create(Disc()));
   checkImage.SetColor(Color::FromHex("#7BC950"));
   checkImage.raycastTarget = false;
   toggle.SetGraphic(&checkImage);
-  auto& soundLabel = Label(UINode(scene, "Label", toggleObject.transform(), {0, 0}, {1, 1}, {0, 0.5f}, {84, 0}, {-84, 0}),
-                           "Sound on", 40, ink, Alignment::MiddleLeft);
+  auto& soundLabel =
+      Label(UINode(scene, "Label", toggleObject.transform(), {0, 0}, {1, 1}, {0, 0.5f}, {84, 0}, {-84, 0}), "Sound on",
+            40, ink, Alignment::MiddleLeft);
   Ref<UI::Text> soundRef(&soundLabel);
   toggle.onValueChanged.Subscribe([soundRef](bool on) {
     if (UI::Text* t = soundRef.Get()) t->SetText(on ? "Sound on" : "Sound off");
@@ -321,8 +330,8 @@ void BuildInterface(Scene& scene) {
   fillImage.SetColor(Color::FromHex("#FFC83D"));
   fillImage.SetType(UI::Image::Type::Filled);
   fillImage.SetFillOrigin(UI::Image::RadialTop);
-  auto& percent = Label(UINode(scene, "Percent", gauge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "0%", 40,
-                        ink, Alignment::MiddleCenter);
+  auto& percent = Label(UINode(scene, "Percent", gauge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "0%",
+                        40, ink, Alignment::MiddleCenter);
   percent.SetBold(true);
   gauge.AddComponent<FillReadout>(fillImage, percent);
 
@@ -341,7 +350,7 @@ void BuildInterface(Scene& scene) {
       {"path": "Bar/Fill", "property": "fillAmount", "keys": [[0, 0.05], [2.4, 1], [3, 1]]},
       {"path": "Bar/Fill", "property": "color", "keys": [[0, "#7BC950"], [2.4, "#FF8C6B"]]}
     ]}}]})"),
-                                                 "showcase-fills", ResourceStore::Shared());
+                                                  "showcase-fills", ResourceStore::Shared());
   panel.AddComponent<Anim::Animator>(fills);
 
   GameObject& arrowPivot = UINode(scene, "ShotArrow", p, {1, 1}, {1, 1}, {0, 0.5f}, {-300, -390}, {200, 22});
@@ -368,7 +377,8 @@ void BuildInterface(Scene& scene) {
   view.AddComponent<UI::RectMask>();
   auto& scroll = view.AddComponent<UI::ScrollRect>();
   scroll.vertical = false;
-  GameObject& content = UINode(scene, "Content", view.transform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {14 * 116 + 20, 0});
+  GameObject& content =
+      UINode(scene, "Content", view.transform(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {14 * 116 + 20, 0});
   auto& row = content.AddComponent<UI::HorizontalLayoutGroup>();
   row.padding = {20, 20, 10, 10};
   row.spacing = 20;
@@ -381,8 +391,8 @@ void BuildInterface(Scene& scene) {
     GameObject& badge = UINode(scene, "Badge", content.transform(), {0, 1}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {96, 92});
     badge.AddComponent<UI::Image>(Sprite::Create(Disc())).SetColor(Color::FromHex(badgeColors[i % 7]));
     badge.AddComponent<UI::Button>();
-    Label(UINode(scene, "Number", badge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), std::to_string(i + 1), 44,
-          cream, Alignment::MiddleCenter)
+    Label(UINode(scene, "Number", badge.transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}),
+          std::to_string(i + 1), 44, cream, Alignment::MiddleCenter)
         .SetEffect(UI::Text::Effect::Outline, ink, {2, 2});
   }
 }
@@ -412,12 +422,14 @@ void BuildShowcaseScene(Scene& scene) {
   // The planet: an earth disc, a grass band with a repeating texture, and a pond whose waves scroll.
   GameObject& planet = scene.CreateObject("Planet");
   planet.transform().SetPosition({PlanetCentre.x, PlanetCentre.y, 0});
-  auto earth = Band("Earth", 0.0f, PlanetRadius - 0.35f, -60, 60, 96, 1.0f, Color::FromHex("#8C4F2B"), Color::FromHex("#C97B4A"));
+  auto earth = Band("Earth", 0.0f, PlanetRadius - 0.35f, -60, 60, 96, 1.0f, Color::FromHex("#8C4F2B"),
+                    Color::FromHex("#C97B4A"));
   MeshObject(scene, "Earth", earth, nullptr, -20, &planet.transform());
   auto grassTexture = Texture::Load("art/world/grass_tile");
   grassTexture->wrapMode = Texture::WrapMode::Repeat;
   auto grass = Material::Create("Fairway", grassTexture);
-  MeshObject(scene, "Fairway", Band("Fairway", PlanetRadius - 1.2f, PlanetRadius, -60, 60, 96, 1.0f, Color::White(), Color::White()),
+  MeshObject(scene, "Fairway",
+             Band("Fairway", PlanetRadius - 1.2f, PlanetRadius, -60, 60, 96, 1.0f, Color::White(), Color::White()),
              grass, -10, &planet.transform());
   auto waterTexture = Texture::Load("art/world/water_tile");
   waterTexture->wrapMode = Texture::WrapMode::Repeat;
@@ -425,11 +437,10 @@ void BuildShowcaseScene(Scene& scene) {
   GameObject& pond = MeshObject(scene, "Pond", Basin(2.0f, 9.0f, 0.6f), water, -5, &planet.transform());
   pond.AddComponent<ScrollMaterial>(water, Vec2{0.35f, 0.0f});
 
-  const struct {
-    float angle, scale;
-  } trees[] = {{17.0f, 0.55f}, {20.0f, 0.4f}, {-17.0f, 0.45f}, {-20.0f, 0.6f}};
+  const struct { float angle, scale; } trees[] = {{17.0f, 0.55f}, {20.0f, 0.4f}, {-17.0f, 0.45f}, {-20.0f, 0.6f}};
   for (const auto& t : trees) {
-    auto& tree = SpriteObject(scene, "Tree", "art/world/tree", SurfacePoint(t.angle, -0.08f), t.scale, 0, {0.5f, 0.02f});
+    auto& tree =
+        SpriteObject(scene, "Tree", "art/world/tree", SurfacePoint(t.angle, -0.08f), t.scale, 0, {0.5f, 0.02f});
     tree.transform().SetLocalRotationZ(t.angle);
   }
   auto& flag = SpriteObject(scene, "Flag", "art/world/flag", SurfacePoint(-12, -0.05f), 0.5f, 2, {0.19f, 0.02f});
@@ -468,7 +479,9 @@ void BuildShowcaseScene(Scene& scene) {
   cf.main.simulationSpace = ParticleSystem::SimulationSpace::World;
   cf.main.startColor = ColorRange::FromGradient([] {
     Gradient g;
-    g.SetKeys({{0, Color::FromHex("#FF8C6B")}, {0.33f, Color::FromHex("#FFC83D")}, {0.66f, Color::FromHex("#7EC8E3")},
+    g.SetKeys({{0, Color::FromHex("#FF8C6B")},
+               {0.33f, Color::FromHex("#FFC83D")},
+               {0.66f, Color::FromHex("#7EC8E3")},
                {1, Color::FromHex("#9B6BB5")}},
               {{0, 1}, {1, 1}});
     return g;

@@ -1,10 +1,10 @@
 #include "sdk/ExampleRemoteConfigABtests.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVCulture.h"
 
 namespace Orvane {
@@ -61,9 +61,12 @@ void ExampleRemoteConfigABtests::OnFetchEnded(OVPlatformRemoteConfig::TaskEnd en
                                               const OVPlatformRemoteConfig::FetchInfo& info) {
   using TaskEnd = OVPlatformRemoteConfig::TaskEnd;
   using Status = OVPlatformRemoteConfig::LastFetchStatus;
-  if (end == TaskEnd::Canceled) Engine::Log::Info("remote-switches", "Fetch canceled.");
-  else if (end == TaskEnd::Faulted) Engine::Log::Info("remote-switches", "Fetch encountered an error.");
-  else Engine::Log::Info("remote-switches", "Fetch completed successfully!");
+  if (end == TaskEnd::Canceled)
+    Engine::Log::Info("remote-switches", "Fetch canceled.");
+  else if (end == TaskEnd::Faulted)
+    Engine::Log::Info("remote-switches", "Fetch encountered an error.");
+  else
+    Engine::Log::Info("remote-switches", "Fetch completed successfully!");
 
   switch (info.status) {
   case Status::Success:

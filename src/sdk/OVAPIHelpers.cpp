@@ -1,9 +1,9 @@
 #include "sdk/OVAPIHelpers.h"
 
-#include "engine/runtime/Application.h"
-#include "engine/platform/Crypto.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Crypto.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVCore.h"
 #include "sdk/OVDeviceInfo.h"
 #include "sdk/OrvaneSDK.h"
@@ -56,7 +56,8 @@ std::string OVAPIHelpers::GetBitString() {
 
 std::string OVAPIHelpers::CreateUniqueId(std::initializer_list<std::string> parts) {
   std::string joined;
-  for (const std::string& p : parts) joined += p;
+  for (const std::string& p : parts)
+    joined += p;
   std::string id;
   for (char c : CreateToken(joined))
     if (c != '+' && c != '/' && c != '=') id.push_back(c);

@@ -6,34 +6,52 @@ namespace Orvane {
 
 const char* ToString(OVProgressionStatus status) {
   switch (status) {
-  case OVProgressionStatus::Start: return "Start";
-  case OVProgressionStatus::Complete: return "Complete";
-  case OVProgressionStatus::Fail: return "Fail";
-  default: return "Undefined";
+  case OVProgressionStatus::Start:
+    return "Start";
+  case OVProgressionStatus::Complete:
+    return "Complete";
+  case OVProgressionStatus::Fail:
+    return "Fail";
+  default:
+    return "Undefined";
   }
 }
 
 const char* ToString(OVAdAction action) {
   switch (action) {
-  case OVAdAction::Clicked: return "Clicked";
-  case OVAdAction::Show: return "Show";
-  case OVAdAction::FailedShow: return "FailedShow";
-  case OVAdAction::RewardReceived: return "RewardReceived";
-  case OVAdAction::Request: return "Request";
-  case OVAdAction::Loaded: return "Loaded";
-  default: return "Undefined";
+  case OVAdAction::Clicked:
+    return "Clicked";
+  case OVAdAction::Show:
+    return "Show";
+  case OVAdAction::FailedShow:
+    return "FailedShow";
+  case OVAdAction::RewardReceived:
+    return "RewardReceived";
+  case OVAdAction::Request:
+    return "Request";
+  case OVAdAction::Loaded:
+    return "Loaded";
+  default:
+    return "Undefined";
   }
 }
 
 const char* ToString(OVAdType type) {
   switch (type) {
-  case OVAdType::Video: return "Video";
-  case OVAdType::RewardedVideo: return "RewardedVideo";
-  case OVAdType::Playable: return "Playable";
-  case OVAdType::Interstitial: return "Interstitial";
-  case OVAdType::OfferWall: return "OfferWall";
-  case OVAdType::Banner: return "Banner";
-  default: return "Undefined";
+  case OVAdType::Video:
+    return "Video";
+  case OVAdType::RewardedVideo:
+    return "RewardedVideo";
+  case OVAdType::Playable:
+    return "Playable";
+  case OVAdType::Interstitial:
+    return "Interstitial";
+  case OVAdType::OfferWall:
+    return "OfferWall";
+  case OVAdType::Banner:
+    return "Banner";
+  default:
+    return "Undefined";
   }
 }
 
@@ -49,13 +67,13 @@ void OVAnalytics::NewProgressionEvent(OVProgressionStatus status, const std::str
   if (auto* m = OVAnalyticsManager::Instance()) m->SendProgressionEvent({status, prog01, {}, {}, score});
 }
 
-void OVAnalytics::NewProgressionEvent(OVProgressionStatus status, const std::string& prog01,
-                                      const std::string& prog02, std::int32_t score) {
+void OVAnalytics::NewProgressionEvent(OVProgressionStatus status, const std::string& prog01, const std::string& prog02,
+                                      std::int32_t score) {
   if (auto* m = OVAnalyticsManager::Instance()) m->SendProgressionEvent({status, prog01, prog02, {}, score});
 }
 
-void OVAnalytics::NewProgressionEvent(OVProgressionStatus status, const std::string& prog01,
-                                      const std::string& prog02, const std::string& prog03, std::int32_t score) {
+void OVAnalytics::NewProgressionEvent(OVProgressionStatus status, const std::string& prog01, const std::string& prog02,
+                                      const std::string& prog03, std::int32_t score) {
   if (auto* m = OVAnalyticsManager::Instance()) m->SendProgressionEvent({status, prog01, prog02, prog03, score});
 }
 
@@ -70,7 +88,8 @@ std::string OVAnalytics::CreateEventId(std::initializer_list<std::string> parts)
 
 std::string OVAnalytics::CreateEventId(const std::vector<std::string>& parts) {
   std::string id;
-  for (std::size_t i = 0; i < parts.size(); ++i) id += (i ? ":" : "") + parts[i];
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    id += (i ? ":" : "") + parts[i];
   return id;
 }
 

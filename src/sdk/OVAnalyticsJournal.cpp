@@ -1,9 +1,9 @@
 #include "sdk/OVAnalyticsJournal.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
-#include "engine/core/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -24,7 +24,8 @@ std::vector<OVAnalyticsService*> OVAnalyticsManager::Services() const {
 
 void OVAnalyticsManager::SendDesignEvent(const OVDesignEvent& event) {
   try {
-    for (OVAnalyticsService* s : Services()) s->SendDesignEvent(event);
+    for (OVAnalyticsService* s : Services())
+      s->SendDesignEvent(event);
   } catch (const std::exception& e) {
     LogCritical("An exception was raised while sending Design Event :" + ExceptionText(e.what()));
   }
@@ -32,7 +33,8 @@ void OVAnalyticsManager::SendDesignEvent(const OVDesignEvent& event) {
 
 void OVAnalyticsManager::SendProgressionEvent(const OVProgressionEvent& event) {
   try {
-    for (OVAnalyticsService* s : Services()) s->SendProgressionEvent(event);
+    for (OVAnalyticsService* s : Services())
+      s->SendProgressionEvent(event);
   } catch (const std::exception& e) {
     LogCritical("An exception was raised while sending Progression Event :" + ExceptionText(e.what()));
   }
@@ -40,7 +42,8 @@ void OVAnalyticsManager::SendProgressionEvent(const OVProgressionEvent& event) {
 
 void OVAnalyticsManager::SendAdEvent(const OVAdEvent& event) {
   try {
-    for (OVAnalyticsService* s : Services()) s->SendAdEvent(event);
+    for (OVAnalyticsService* s : Services())
+      s->SendAdEvent(event);
   } catch (const std::exception& e) {
     LogCritical("An exception was raised while sending Ad Event :" + ExceptionText(e.what()));
   }

@@ -1,7 +1,7 @@
 #include "sdk/OVCore.h"
 
-#include "engine/platform/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "sdk/OVAnalytics.h"
@@ -22,9 +22,12 @@ void OVMainSettings::Read(const nlohmann::json& json, const std::string& assetNa
   SettingsField::Read(json, "SigningKey", SigningKey, assetName);
   SettingsField::Read(json, "QaModeInEditor", QaModeInEditor, assetName);
   if (auto it = json.find("LogLevel"); it != json.end()) {
-    if (*it == "None" || *it == 0) LogLevel = LogLevel::None;
-    else if (*it == "Verbose" || *it == 1) LogLevel = LogLevel::Verbose;
-    else Engine::Log::Warn("OV", "settings '{}': LogLevel should be \"None\" or \"Verbose\"", assetName);
+    if (*it == "None" || *it == 0)
+      LogLevel = LogLevel::None;
+    else if (*it == "Verbose" || *it == 1)
+      LogLevel = LogLevel::Verbose;
+    else
+      Engine::Log::Warn("OV", "settings '{}': LogLevel should be \"None\" or \"Verbose\"", assetName);
   }
 }
 
@@ -110,7 +113,8 @@ void OVCore::SendStartupAnalytics() {
       seen.push_back(info.Id);
       fields.emplace_back(info.Id, info.Version + ":" + (module.IsInitialized() ? "True" : "False"));
     }
-    for (OVModule* child : module.SubModules()) self(self, *child);
+    for (OVModule* child : module.SubModules())
+      self(self, *child);
   };
   add(add, *this);
   OVAnalytics::NewDesignEvent("SDKLoadComplete", fields, 0);

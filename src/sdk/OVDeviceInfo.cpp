@@ -13,7 +13,8 @@ namespace Orvane {
 namespace {
 
 std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r' || s.back() == '\t'))
+    s.pop_back();
   std::size_t b = s.find_first_not_of(" \t");
   return b == std::string::npos ? std::string() : s.substr(b);
 }
@@ -46,8 +47,10 @@ OVDeviceInfo OVDeviceInfo::Collect() {
   info.processorCount = d.cpuCount;
   info.processorFrequencyMHz = ProcessorMHz();
   utsname u{};
-  if (::uname(&u) == 0) info.operatingSystem = d.platform + " OS " + u.release + " / " + u.machine;
-  else info.operatingSystem = d.platform;
+  if (::uname(&u) == 0)
+    info.operatingSystem = d.platform + " OS " + u.release + " / " + u.machine;
+  else
+    info.operatingSystem = d.platform;
   std::string machineId = Trimmed(Engine::Files::ReadAll("/etc/machine-id").value_or(""));
   if (machineId.empty()) machineId = info.name;
   info.uniqueIdentifier = Engine::Crypto::Md5Hex(Engine::SystemInfo::ApplicationIdentifier() + ":" + machineId);

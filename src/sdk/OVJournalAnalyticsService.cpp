@@ -26,7 +26,8 @@ void OVJournalAnalyticsService::SendDesignEvent(const OVDesignEvent& event) {
   fields["value"] = event.value;
   if (event.hasCustomFields) {
     nlohmann::ordered_json custom = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : event.customFields) custom[name] = ToJson(value);
+    for (const auto& [name, value] : event.customFields)
+      custom[name] = ToJson(value);
     fields["customFields"] = custom;
   }
   OVAnalyticsJournal::Append(EventName(), "design", fields, JournalLimit());

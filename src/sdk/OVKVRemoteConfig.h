@@ -6,8 +6,8 @@
 
 namespace Orvane {
 
-class OVKVRemoteConfig final : public OVModuleAbstract<OVKVRemoteConfig, OVModuleSettings, OVModuleCallbacks,
-                                                       OVKVRemoteConfigAbstract> {
+class OVKVRemoteConfig final
+    : public OVModuleAbstract<OVKVRemoteConfig, OVModuleSettings, OVModuleCallbacks, OVKVRemoteConfigAbstract> {
 public:
   static constexpr const char* ClassName = "OVKVRemoteConfig";
   static constexpr const char* SettingsAssetName = "OVKVRemoteConfigSettings";

@@ -1,11 +1,11 @@
 #include "sdk/OVKVRemoteConfigAbstract.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFile.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVABTest.h"
 #include "sdk/OVAPIHelpers.h"
 #include "sdk/OVAnalytics.h"
@@ -49,9 +49,10 @@ int MaturationDays(const Json& test) {
     if (text.empty()) return OVKVRemoteConfigAbstract::DEFAULT_MATURATION_TIME;
     if (auto days = ParseInvariantInt32(text)) return *days;
   } else if (it->is_number_integer()) {
-    if (it->is_number_unsigned() ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                 : (it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                    it->get<std::int64_t>() <= std::numeric_limits<int>::max()))
+    if (it->is_number_unsigned()
+            ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : (it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               it->get<std::int64_t>() <= std::numeric_limits<int>::max()))
       return static_cast<int>(it->get<std::int64_t>());
   } else if (it->is_number_float()) {
     double d = it->get<double>();
@@ -129,7 +130,8 @@ void OVKVRemoteConfigAbstract::FetchData(FetchCallback callback, const std::stri
     module->m_request = 0;
     if (r.ok())
       module->HandleResponseOffFrame(r.body, callback);
-    else module->HandleFailure("The A/B-test request failed: " + r.Describe(), callback);
+    else
+      module->HandleFailure("The A/B-test request failed: " + r.Describe(), callback);
   });
 }
 
@@ -201,7 +203,8 @@ void OVKVRemoteConfigAbstract::ApplyResponse(const std::string& body, ParsedAnsw
   Log("Fetch OK");
   const OVMainSettings* main = OVCore::Settings();
   if (!main || main->ApiKey.empty()) LogError("Kelvane's API Key is missing in OVMainSettings.");
-  for (const Json& config : m_responseConfigs) Log(config.dump());
+  for (const Json& config : m_responseConfigs)
+    Log(config.dump());
   if (m_responseAbtest)
     for (auto it = m_responseAbtest->begin(); it != m_responseAbtest->end(); ++it)
       Log(it.key() + " : " + JsonText(it.value()));
@@ -240,7 +243,8 @@ void OVKVRemoteConfigAbstract::ReadCache() {
       dropped.push_back(it.key());
     }
   }
-  for (const std::string& key : dropped) cache.erase(key);
+  for (const std::string& key : dropped)
+    cache.erase(key);
   m_cache = std::move(cache);
 }
 
@@ -254,9 +258,11 @@ void OVKVRemoteConfigAbstract::ParseResponse(ParsedAnswer answer) {
   Json response = std::move(answer.json);
   std::vector<Json> entries;
   if (response.is_array()) {
-    for (Json& e : response) entries.push_back(std::move(e));
+    for (Json& e : response)
+      entries.push_back(std::move(e));
   } else if (response.is_object()) {
-    for (auto it = response.begin(); it != response.end(); ++it) entries.push_back(std::move(it.value()));
+    for (auto it = response.begin(); it != response.end(); ++it)
+      entries.push_back(std::move(it.value()));
   } else {
     throw std::runtime_error("the response is neither a list nor an object of entries");
   }
@@ -270,11 +276,14 @@ void OVKVRemoteConfigAbstract::ParseResponse(ParsedAnswer answer) {
       continue;
     }
     if (auto params = entry.find("params"); params != entry.end() && !params->is_object()) {
-      LogWarning("The entry \"" + name->get<std::string>() + "\" has \"params\" that are not an object; it is ignored.");
+      LogWarning("The entry \"" + name->get<std::string>() +
+                 "\" has \"params\" that are not an object; it is ignored.");
       continue;
     }
-    if (type == "CONFIG") m_responseConfigs.push_back(std::move(entry));
-    else m_responseAbtest = std::move(entry);
+    if (type == "CONFIG")
+      m_responseConfigs.push_back(std::move(entry));
+    else
+      m_responseAbtest = std::move(entry);
   }
 }
 
@@ -346,7 +355,8 @@ void OVKVRemoteConfigAbstract::MergeCache() {
         LogWarning("Cached \"params\" that are not an object are ignored.");
         continue;
       }
-      for (auto it = params->begin(); it != params->end(); ++it) store->MergeValue(it.key(), it.value());
+      for (auto it = params->begin(); it != params->end(); ++it)
+        store->MergeValue(it.key(), it.value());
     } else if (auto name = entry->find("param_name"); name != entry->end()) {
       auto value = entry->find("param_value");
       store->MergeValue(JsonText(*name), value != entry->end() ? *value : Json());

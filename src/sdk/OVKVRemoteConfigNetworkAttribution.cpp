@@ -32,9 +32,8 @@ std::string OVKVRemoteConfigNetworkAttribution::AttributionQuery(const OVAttribu
   if (data.network.empty()) return {};
   std::string query = "?network=" + UrlEncode(data.network);
   const std::pair<const char*, const std::string*> optional[] = {
-      {"&campaign=", &data.campaign},       {"&adgroup=", &data.adgroup},
-      {"&creative=", &data.creative},       {"&trackerName=", &data.trackerName},
-      {"&trackerToken=", &data.trackerToken},
+      {"&campaign=", &data.campaign},       {"&adgroup=", &data.adgroup},           {"&creative=", &data.creative},
+      {"&trackerName=", &data.trackerName}, {"&trackerToken=", &data.trackerToken},
   };
   for (const auto& [key, value] : optional)
     if (!value->empty()) query += key + UrlEncode(*value);

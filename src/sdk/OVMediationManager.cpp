@@ -51,7 +51,8 @@ void OVMediationManager::ShowRewarded(const std::string& adUnitId, RewardedCallb
     if (m_provider) {
       std::string unit = adUnitId;
       shown = m_provider->Show(unit, [this, once, placement](bool rewarded) {
-        if (rewarded) OVAnalytics::NewAdEvent(OVAdAction::RewardReceived, OVAdType::RewardedVideo, "Simulated", placement);
+        if (rewarded)
+          OVAnalytics::NewAdEvent(OVAdAction::RewardReceived, OVAdType::RewardedVideo, "Simulated", placement);
         Log(std::string("Rewarded video closed, ") + (rewarded ? "reward earned." : "no reward."));
         once(rewarded);
       });
@@ -75,7 +76,8 @@ void OVMediationManager::Update() {
   if (m_answers.empty()) return;
   std::vector<PendingAnswer> answers = std::move(m_answers);
   m_answers.clear();
-  for (auto& a : answers) a.callback(a.rewarded);
+  for (auto& a : answers)
+    a.callback(a.rewarded);
 }
 
 } // namespace Orvane

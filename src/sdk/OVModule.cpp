@@ -1,8 +1,8 @@
 #include "sdk/OVModule.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVCore.h"
 #include "sdk/OVModuleAbstract.h"
 #include "sdk/OVRemoteConfig.h"
@@ -267,7 +267,8 @@ void OVModule::Clear() {
 void OVModule::SetManualInit() {
   Log("Manual initialization is enabled !");
   if (OVModule* parent = m_parent.Get()) parent->InitWithoutTimer();
-  for (OVModule* child : SubModules()) child->SetManualInit();
+  for (OVModule* child : SubModules())
+    child->SetManualInit();
   m_initLock = true;
 }
 
@@ -278,7 +279,9 @@ void OVModule::UnlockManualInit() {
 
 // --- logging ----------------------------------------------------------------------------------
 
-std::string OVModule::LogLine(const std::string& message) const { return "[OV " + Trimmed(EventName()) + "] " + message; }
+std::string OVModule::LogLine(const std::string& message) const {
+  return "[OV " + Trimmed(EventName()) + "] " + message;
+}
 
 bool OVModule::LogsAllowed(int remoteLogLevel, const OVModuleSettings* moduleSettings, const OVMainSettings* main) {
   if (remoteLogLevel != 0) return true;
@@ -299,7 +302,8 @@ void OVModule::Log(const std::string& message) const {
 
 void OVModule::Log(std::initializer_list<std::string> parts) const {
   std::string joined;
-  for (const std::string& p : parts) joined += (joined.empty() ? "" : "\n") + p;
+  for (const std::string& p : parts)
+    joined += (joined.empty() ? "" : "\n") + p;
   Log(joined);
 }
 
@@ -313,8 +317,6 @@ void OVModule::LogWarning(const std::string& message) const {
   Engine::Log::Logger().warn("{}", LogLine(message));
 }
 
-void OVModule::LogCritical(const std::string& message) const {
-  Engine::Log::Logger().critical("{}", LogLine(message));
-}
+void OVModule::LogCritical(const std::string& message) const { Engine::Log::Logger().critical("{}", LogLine(message)); }
 
 } // namespace Orvane

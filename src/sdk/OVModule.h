@@ -22,9 +22,9 @@ enum class InitializationStatus { NOT_INITIALIZED = 0, IN_PROGRESS = 1, COMPLETE
 // The events a module raises; module types may add their own.
 struct OVModuleCallbacks {
   virtual ~OVModuleCallbacks() = default;
-  Engine::Event<> OnStart;            // for the module's own use; the framework does not raise it
-  Engine::Event<> Initialization;     // raised when the module has started: its children start on it
-  Engine::Event<bool> OnInitialized;  // the module and its children are done (true: all succeeded)
+  Engine::Event<> OnStart;           // for the module's own use; the framework does not raise it
+  Engine::Event<> Initialization;    // raised when the module has started: its children start on it
+  Engine::Event<bool> OnInitialized; // the module and its children are done (true: all succeeded)
   virtual void Clear() {
     OnStart.Clear();
     Initialization.Clear();

@@ -10,10 +10,10 @@
 //     static constexpr const char* SettingsAssetName = "OVAttributionSettings";
 //     ...
 //   };
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
 #include "sdk/OVModule.h"
 
 #include <memory>
@@ -52,7 +52,8 @@ public:
     if (!app) return nullptr;
     std::vector<TModule*> found;
     for (Engine::Scene* scene : app->scenes().scenes())
-      for (TModule* m : scene->template FindObjectsOfType<TModule>(true)) found.push_back(m);
+      for (TModule* m : scene->template FindObjectsOfType<TModule>(true))
+        found.push_back(m);
     if (found.empty()) return nullptr;
     for (std::size_t i = 1; i < found.size(); ++i) {
       OVSingleton::NoteDuplicate(TModule::ClassName);

@@ -17,7 +17,10 @@ std::optional<OVColor> OVColor::Parse(const std::string& text) {
   if (hex.size() != 6) return std::nullopt;
   unsigned value = 0;
   for (char c : hex) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) return std::nullopt;
     value = value * 16 + static_cast<unsigned>(d);
   }
@@ -106,8 +109,10 @@ void OVModuleSettings::Read(const nlohmann::json& json, const std::string& asset
   }
   std::string color;
   if (SettingsField::Read(json, "LogColor", color, assetName)) {
-    if (auto parsed = OVColor::Parse(color)) LogColor = *parsed;
-    else Engine::Log::Warn("OV", "settings '{}': LogColor '{}' is not #RRGGBB; keeping white", assetName, color);
+    if (auto parsed = OVColor::Parse(color))
+      LogColor = *parsed;
+    else
+      Engine::Log::Warn("OV", "settings '{}': LogColor '{}' is not #RRGGBB; keeping white", assetName, color);
   }
   SettingsField::Read(json, "logEnabled", logEnabled, assetName);
 }

@@ -1,10 +1,10 @@
 #include "sdk/OVPlatformRemoteConfig.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFile.h"
-#include "engine/core/Log.h"
 
 namespace Orvane {
 
@@ -45,7 +45,8 @@ bool OVPlatformRemoteConfig::GetBool(const std::string& key) const {
   if (it->is_number()) return it->get<double>() != 0;
   if (it->is_string()) {
     std::string s = it->get<std::string>();
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
   }

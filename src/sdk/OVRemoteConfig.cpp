@@ -11,7 +11,8 @@ void OVRemoteConfig::OverrideDefaultValue(const std::string& key, const OVRemote
   if (auto* m = OVRemoteConfigManager::Instance()) m->OverrideDefaultValue(key, value);
 }
 void OVRemoteConfig::AddDefaultValues(const std::map<std::string, OVRemoteValue>& defaultValues) {
-  for (const auto& [key, value] : defaultValues) AddDefaultValue(key, value);
+  for (const auto& [key, value] : defaultValues)
+    AddDefaultValue(key, value);
 }
 std::int32_t OVRemoteConfig::GetIntValue(const std::string& key) {
   auto* m = OVRemoteConfigManager::Instance();

@@ -196,9 +196,12 @@ bool OVRemoteConfigManager::MergeValue(const std::string& key, const nlohmann::o
   EnsureDefaults();
   auto it = m_values.find(key);
   if (it == m_values.end()) return false;
-  if (value.is_number()) it->second = value.get<double>();
-  else if (value.is_boolean()) it->second = value.get<bool>();
-  else it->second = JsonText(value);
+  if (value.is_number())
+    it->second = value.get<double>();
+  else if (value.is_boolean())
+    it->second = value.get<bool>();
+  else
+    it->second = JsonText(value);
   Log(key + " = " + TextOf(it->second, OVCulture::Current()));
   return true;
 }

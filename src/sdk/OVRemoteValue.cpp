@@ -8,8 +8,10 @@ namespace {
 bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\0'; }
 std::string Trimmed(const std::string& s) {
   std::size_t b = 0, e = s.size();
-  while (b < e && IsWhite(s[b])) ++b;
-  while (e > b && IsWhite(s[e - 1])) --e;
+  while (b < e && IsWhite(s[b]))
+    ++b;
+  while (e > b && IsWhite(s[e - 1]))
+    --e;
   return s.substr(b, e - b);
 }
 bool EqualsIgnoreCase(const std::string& a, const char* b) {
@@ -36,10 +38,14 @@ std::string TextOf(const OVRemoteValue& value, const OVCulture& culture) {
 
 const char* KindOf(const OVRemoteValue& value) {
   switch (value.index()) {
-  case 0: return "text";
-  case 1: return "integer";
-  case 2: return "number";
-  default: return "boolean";
+  case 0:
+    return "text";
+  case 1:
+    return "integer";
+  case 2:
+    return "number";
+  default:
+    return "boolean";
   }
 }
 

@@ -1,8 +1,8 @@
 #include "sdk/OrvaneSDK.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Reachability.h"
+#include "engine/runtime/Application.h"
 #include "sdk/ExampleRemoteConfigABtests.h"
 #include "sdk/OVAnalyticsManager.h"
 #include "sdk/OVAttributionManager.h"

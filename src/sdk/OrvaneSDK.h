@@ -22,9 +22,9 @@ enum class OVRewardedMode {
 };
 
 struct OVRunOptions {
-  std::string remoteConfigUrl;           // replaces the settings' A/B-test API address when not empty
-  std::optional<std::string> signingKey; // replaces the settings' signing key when given
-  std::string caFile;                    // an extra certificate authority for the HTTPS checks
+  std::string remoteConfigUrl;                 // replaces the settings' A/B-test API address when not empty
+  std::optional<std::string> signingKey;       // replaces the settings' signing key when given
+  std::string caFile;                          // an extra certificate authority for the HTTPS checks
   std::optional<double> requestTimeoutSeconds; // replaces the settings' A/B-test request time-out (slow links, tests)
   OVRewardedMode rewarded = OVRewardedMode::Simulated;
 };

@@ -1,7 +1,7 @@
 #include "ui/UIPanel.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Text.h"
 #include "ui/PushButton.h"
 #include "ui/UIManager.h"

@@ -1,8 +1,8 @@
 #include "world/Bird.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 
 #include <cmath>
 

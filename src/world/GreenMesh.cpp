@@ -1,12 +1,12 @@
 #include "world/GreenMesh.h"
 
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/runtime/Application.h"
 #include "world/WorldSettings.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@ class ParticleSystem;
 
 class Hole final : public Engine::Component {
 public:
-  Engine::Anim::Animator* m_animator = nullptr;      // may be empty
+  Engine::Anim::Animator* m_animator = nullptr;          // may be empty
   Engine::Render::ParticleSystem* m_particles = nullptr; // may be empty
 
   void PlayAnimation();

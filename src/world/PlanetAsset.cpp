@@ -15,15 +15,15 @@ namespace {
 constexpr const char* Tag = "World";
 constexpr float MaxPrecisionPerDegree = 200; // finer than any planet needs; stops a typo from eating memory
 constexpr float MinArcAngle = 0.01f;
-constexpr float OverlapTolerance = 1e-3f;         // what is left of an arc after clamping must be at least this wide
+constexpr float OverlapTolerance = 1e-3f; // what is left of an arc after clamping must be at least this wide
 
 const std::map<std::string, Engine::Color>& DefaultPalette() {
   static const std::map<std::string, Engine::Color> palette{
-      {"fairway", Engine::Color::FromHex("#7bc950")}, {"fairwayDark", Engine::Color::FromHex("#5aa845")},
-      {"green", Engine::Color::FromHex("#a6e07a")},   {"ground", Engine::Color::FromHex("#c97b4a")},
+      {"fairway", Engine::Color::FromHex("#7bc950")},    {"fairwayDark", Engine::Color::FromHex("#5aa845")},
+      {"green", Engine::Color::FromHex("#a6e07a")},      {"ground", Engine::Color::FromHex("#c97b4a")},
       {"groundDeep", Engine::Color::FromHex("#8c4f2b")}, {"hill", Engine::Color::FromHex("#6bb854")},
-      {"sand", Engine::Color::FromHex("#f4d58d")},    {"trees", Engine::Color::FromHex("#4e9a3a")},
-      {"water", Engine::Color::FromHex("#4fc3e8")},   {"waterDeep", Engine::Color::FromHex("#2a8fc1")}};
+      {"sand", Engine::Color::FromHex("#f4d58d")},       {"trees", Engine::Color::FromHex("#4e9a3a")},
+      {"water", Engine::Color::FromHex("#4fc3e8")},      {"waterDeep", Engine::Color::FromHex("#2a8fc1")}};
   return palette;
 }
 
@@ -94,8 +94,10 @@ public:
   std::vector<std::string> KnownOnly(std::vector<std::string> names, const std::string& where) {
     std::vector<std::string> out;
     for (auto& n : names)
-      if (Known(n)) out.push_back(std::move(n));
-      else Problem("{}: default prefab '{}' is unknown", where, n);
+      if (Known(n))
+        out.push_back(std::move(n));
+      else
+        Problem("{}: default prefab '{}' is unknown", where, n);
     return out;
   }
 
@@ -118,7 +120,8 @@ public:
     }
     if (keys.empty()) return Engine::AnimationCurve::Constant(0);
     Engine::AnimationCurve curve;
-    for (const auto& key : keys) curve.AddKey(key);
+    for (const auto& key : keys)
+      curve.AddKey(key);
     return curve;
   }
 
@@ -221,7 +224,8 @@ public:
     for (std::size_t i = 0; i < arcs.size(); ++i) {
       PlanetAsset::Arc a = arcs[i];
       ArcShape& s = a.shape;
-      const std::string where = fmt::format("'{}' arc {} (mesh angle {} + {})", KindName(a.kind), i, s.startAngle, s.angle);
+      const std::string where =
+          fmt::format("'{}' arc {} (mesh angle {} + {})", KindName(a.kind), i, s.startAngle, s.angle);
       float start = s.startAngle, end = s.startAngle + s.angle;
       if (!kept.empty() && start < kept.back().shape.startAngle) {
         Problem("{} lies before the arc before it, left out", where);
@@ -256,10 +260,14 @@ public:
 
   static PlanetAsset::Kind DefaultKind(WorldElement::WorldElementType type) {
     switch (type) {
-    case WorldElement::WorldElementType::Bunker: return PlanetAsset::Kind::Bunker;
-    case WorldElement::WorldElementType::Water: return PlanetAsset::Kind::Water;
-    case WorldElement::WorldElementType::Green: return PlanetAsset::Kind::Green;
-    default: return PlanetAsset::Kind::Fair;
+    case WorldElement::WorldElementType::Bunker:
+      return PlanetAsset::Kind::Bunker;
+    case WorldElement::WorldElementType::Water:
+      return PlanetAsset::Kind::Water;
+    case WorldElement::WorldElementType::Green:
+      return PlanetAsset::Kind::Green;
+    default:
+      return PlanetAsset::Kind::Fair;
     }
   }
   static bool KindFits(PlanetAsset::Kind kind, WorldElement::WorldElementType type) {
@@ -269,8 +277,8 @@ public:
   }
   static bool ParseKind(const std::string& name, PlanetAsset::Kind& out) {
     using K = PlanetAsset::Kind;
-    static const std::pair<const char*, K> kinds[] = {{"Fair", K::Fair},     {"Hill", K::Hill},     {"Border", K::Border},
-                                                      {"Green", K::Green},   {"Bunker", K::Bunker}, {"Water", K::Water}};
+    static const std::pair<const char*, K> kinds[] = {{"Fair", K::Fair},   {"Hill", K::Hill},     {"Border", K::Border},
+                                                      {"Green", K::Green}, {"Bunker", K::Bunker}, {"Water", K::Water}};
     for (const auto& [n, k] : kinds)
       if (name == n) {
         out = k;
@@ -332,7 +340,8 @@ std::optional<PlanetAsset> PlanetAsset::FromJson(const json& j, const std::strin
   p.radius = *radius;
   auto center = j.find("center");
   if (center != j.end() && center->is_array() && center->size() == 2 && (*center)[0].is_number() &&
-      (*center)[1].is_number() && std::isfinite((*center)[0].get<double>()) && std::isfinite((*center)[1].get<double>())) {
+      (*center)[1].is_number() && std::isfinite((*center)[0].get<double>()) &&
+      std::isfinite((*center)[1].get<double>())) {
     p.center = {(*center)[0].get<float>(), (*center)[1].get<float>()};
   } else {
     r.Problem("planet: 'center' is missing or not [x, y], using (0, {})", StandardCenterY);
@@ -363,12 +372,15 @@ std::optional<PlanetAsset> PlanetAsset::FromJson(const json& j, const std::strin
       const std::string hex = it->get<std::string>();
       const Engine::Color invalid{-1, -1, -1, -1};
       Engine::Color c = Engine::Color::FromHex(hex.c_str(), invalid);
-      if (c == invalid) r.Problem("palette: '{}' = '{}' is not #rrggbb", it.key(), hex);
-      else p.palette[it.key()] = c;
+      if (c == invalid)
+        r.Problem("palette: '{}' = '{}' is not #rrggbb", it.key(), hex);
+      else
+        p.palette[it.key()] = c;
     }
     if (auto sky = palette->find("sky"); sky != palette->end() && sky->is_array())
       for (const json& c : *sky)
-        if (c.is_string()) p.sky.push_back(Engine::Color::FromHex(c.get<std::string>().c_str(), Engine::Color::FromHex("#ffd6a5")));
+        if (c.is_string())
+          p.sky.push_back(Engine::Color::FromHex(c.get<std::string>().c_str(), Engine::Color::FromHex("#ffd6a5")));
   }
   if (p.sky.empty()) p.sky = {Engine::Color::FromHex("#ffd6a5"), Engine::Color::FromHex("#7ec8e3")};
 
@@ -382,7 +394,8 @@ std::optional<PlanetAsset> PlanetAsset::FromJson(const json& j, const std::strin
     p.ground.precision = static_cast<int>(std::clamp(precision, 24.0f, 7200.0f));
     p.ground.startRadius = std::clamp(r.NumberOr(*ground, "startRadius", 0, "ground", false), 0.0f, p.radius * 0.99f);
     float end = r.NumberOr(*ground, "endRadius", p.radius, "ground", false);
-    if (std::fabs(end - p.radius) > 1e-3f) r.Problem("ground: endRadius {} differs from the radius {}; the radius wins", end, p.radius);
+    if (std::fabs(end - p.radius) > 1e-3f)
+      r.Problem("ground: endRadius {} differs from the radius {}; the radius wins", end, p.radius);
   }
 
   if (auto elements = j.find("elements"); elements != j.end() && elements->is_array()) {

@@ -2,13 +2,13 @@
 
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "world/GreenMesh.h"
 #include "world/PlanetLooks.h"
 #include "world/PlanetManager.h"
@@ -39,10 +39,11 @@ using Type = WorldElement::WorldElementType;
 namespace {
 
 constexpr const char* Tag = "World";
-constexpr float GroundDepth = 6.0f;      // the ground collider's and the gap turf's depth under the surface
-constexpr float GroundStepDeg = 0.25f;   // along the ground's surface: the chord sags 0.001 units at most
+constexpr float GroundDepth = 6.0f;    // the ground collider's and the gap turf's depth under the surface
+constexpr float GroundStepDeg = 0.25f; // along the ground's surface: the chord sags 0.001 units at most
 constexpr float LongestStretchDeg = 90;
-constexpr float CoreDepth = 0.5f;        // the deep earth's disc stops this far under the surface  // a stretch of ground is one closed outline at most this wide
+constexpr float CoreDepth = 0.5f; // the deep earth's disc stops this far under the surface  // a stretch of ground is
+                                  // one closed outline at most this wide
 
 GameObject& Child(Scene& scene, const char* name, Transform& parent, int layer = 0) {
   GameObject& o = scene.CreateObject(name, &parent);
@@ -50,7 +51,8 @@ GameObject& Child(Scene& scene, const char* name, Transform& parent, int layer =
   return o;
 }
 
-MeshRenderer& Drawn(GameObject& o, Engine::Render::MaterialPtr material, int order, Engine::Render::MeshPtr mesh = nullptr) {
+MeshRenderer& Drawn(GameObject& o, Engine::Render::MaterialPtr material, int order,
+                    Engine::Render::MeshPtr mesh = nullptr) {
   auto& filter = o.AddComponent<MeshFilter>();
   filter.sharedMesh = mesh ? std::move(mesh) : std::make_shared<Engine::Render::Mesh>(o.name());
   auto& renderer = o.AddComponent<MeshRenderer>();
@@ -88,7 +90,8 @@ std::vector<std::pair<float, float>> Gaps(const PlanetAsset& asset) {
 std::vector<Vec2> GroundOutline(float radius, float from, float to) {
   std::vector<Vec2> path;
   const int top = std::max(1, static_cast<int>(std::ceil((to - from) / GroundStepDeg)));
-  for (int i = 0; i <= top; ++i) path.push_back(TerrainGeometry::PointAt(radius - 0.1f, from + (to - from) * i / top));
+  for (int i = 0; i <= top; ++i)
+    path.push_back(TerrainGeometry::PointAt(radius - 0.1f, from + (to - from) * i / top));
   const int bottom = std::max(1, static_cast<int>(std::ceil((to - from) / 2.0f)));
   for (int i = bottom; i >= 0; --i)
     path.push_back(TerrainGeometry::PointAt(radius - GroundDepth, from + (to - from) * i / bottom));
@@ -129,8 +132,8 @@ void BuildArc(Scene& scene, PlanetManager& pm, const PlanetAsset::Arc& arc, std:
     water.m_floorCollider = &floor.AddComponent<Engine::Physics::PolygonCollider2D>();
     // Earth behind the pond, so its sloped banks show the ground the grass stands on.
     GameObject& bank = Child(scene, "Bank", o.transform(), WorldLayers::Decorations);
-    Drawn(bank, looks.bank, WorldDrawOrder::Turf, FlatArc("Bank", arc.shape.startAngle, arc.shape.angle,
-                                                          pm.endRadius() - GroundDepth, arc.shape.endRadius));
+    Drawn(bank, looks.bank, WorldDrawOrder::Turf,
+          FlatArc("Bank", arc.shape.startAngle, arc.shape.angle, pm.endRadius() - GroundDepth, arc.shape.endRadius));
     // The sparkles draw the pond's own mesh again with the scrolling sparkle texture.
     GameObject& sparkles = Child(scene, "Sparkles", o.transform(), WorldLayers::Decorations);
     Drawn(sparkles, looks.sparkles, WorldDrawOrder::Sparkles, water.m_meshFilter->sharedMesh);
@@ -148,7 +151,7 @@ void BuildArc(Scene& scene, PlanetManager& pm, const PlanetAsset::Arc& arc, std:
   green.m_wave = arc.wave;
   green.holePos = arc.holePos;
   green.holeRadius = arc.holeRadius;
-  const int order = arc.kind == Kind::Green ? WorldDrawOrder::Green
+  const int order = arc.kind == Kind::Green    ? WorldDrawOrder::Green
                     : arc.kind == Kind::Bunker ? WorldDrawOrder::Bunker
                                                : WorldDrawOrder::Surface;
   Drawn(o, PlanetLooks::ForKind(looks, arc.kind), order);
@@ -190,7 +193,8 @@ void BuildGround(Scene& scene, PlanetManager& pm, const PlanetAsset& asset, Tran
   collider.AddComponent<WorldElement>(Type::Fair);
   auto& polygon = collider.AddComponent<Engine::Physics::PolygonCollider2D>();
   polygon.SetPathCount(gaps.size());
-  for (std::size_t i = 0; i < gaps.size(); ++i) polygon.SetPath(i, GroundOutline(asset.radius, gaps[i].first, gaps[i].second));
+  for (std::size_t i = 0; i < gaps.size(); ++i)
+    polygon.SetPath(i, GroundOutline(asset.radius, gaps[i].first, gaps[i].second));
   pm.m_planetCollider = &polygon;
 
   // The gaps between arcs are drawn as flat turf with the fairway's look.
@@ -319,11 +323,20 @@ PlanetManager& Build(Scene& scene, Transform* parent, const PlanetAsset& asset) 
     const PlanetAsset::Arc& arc = asset.arcs[i];
     Transform* holder = &fairways;
     switch (arc.kind) {
-    case Kind::Hill: holder = pm.m_hillParent; break;
-    case Kind::Bunker: holder = pm.m_bunkerParent; break;
-    case Kind::Green: holder = pm.m_greenParent; break;
-    case Kind::Water: holder = pm.m_waterParent; break;
-    default: break;
+    case Kind::Hill:
+      holder = pm.m_hillParent;
+      break;
+    case Kind::Bunker:
+      holder = pm.m_bunkerParent;
+      break;
+    case Kind::Green:
+      holder = pm.m_greenParent;
+      break;
+    case Kind::Water:
+      holder = pm.m_waterParent;
+      break;
+    default:
+      break;
     }
     BuildArc(scene, pm, arc, i, *holder);
   }
@@ -371,9 +384,10 @@ PlanetManager& Load(Scene& scene, Transform* parent, const std::string& resource
 }
 
 void RegisterPlanet(const std::string& resourcePath) {
-  Engine::PrefabRegistry::Shared().Register(resourcePath, [resourcePath](Scene& scene, Transform* parent) -> GameObject& {
-    return Load(scene, parent, resourcePath).gameObject();
-  });
+  Engine::PrefabRegistry::Shared().Register(resourcePath,
+                                            [resourcePath](Scene& scene, Transform* parent) -> GameObject& {
+                                              return Load(scene, parent, resourcePath).gameObject();
+                                            });
 }
 
 std::vector<std::string> RegisterAllPlanets() {
@@ -385,7 +399,8 @@ std::vector<std::string> RegisterAllPlanets() {
       if (entry.is_regular_file() && entry.path().extension() == ".json")
         names.insert("planets/" + entry.path().stem().string());
   }
-  for (const std::string& name : names) RegisterPlanet(name);
+  for (const std::string& name : names)
+    RegisterPlanet(name);
   return {names.begin(), names.end()};
 }
 

@@ -32,10 +32,14 @@ std::shared_ptr<Texture> Ramp(const std::string& name, float surface, float shad
   for (int y = 0; y < H; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) / H;
     Color c;
-    if (v < 0.012f) c = Lighter(top, 0.35f);
-    else if (v < surface) c = Mix(top, Darker(top, 0.08f), (v - 0.012f) / std::max(1e-3f, surface - 0.012f));
-    else if (v < lipEnd) c = lip;
-    else c = Mix(Darker(earth, 0.2f), earth, std::min(1.0f, (v - lipEnd) / std::max(1e-3f, shadow)));
+    if (v < 0.012f)
+      c = Lighter(top, 0.35f);
+    else if (v < surface)
+      c = Mix(top, Darker(top, 0.08f), (v - 0.012f) / std::max(1e-3f, surface - 0.012f));
+    else if (v < lipEnd)
+      c = lip;
+    else
+      c = Mix(Darker(earth, 0.2f), earth, std::min(1.0f, (v - lipEnd) / std::max(1e-3f, shadow)));
     for (int x = 0; x < W; ++x) {
       std::size_t i = static_cast<std::size_t>((y * W + x) * 4);
       px[i] = Byte(c.r);
@@ -125,20 +129,23 @@ PlanetManager::Materials MakeMaterials(const PlanetAsset& a) {
     return arc ? std::pair(arc->shape.endRadius, arc->shape.startRadius) : std::pair(outer, inner);
   };
   // Each surface layer is about 0.7 units thick whatever the arc's depth.
-  auto share = [](float thickness, std::pair<float, float> g) { return thickness / std::max(0.5f, g.first - g.second); };
+  auto share = [](float thickness, std::pair<float, float> g) {
+    return thickness / std::max(0.5f, g.first - g.second);
+  };
 
   m.ground = Material::Create("Ground", nullptr, deep);
   m.bank = Material::Create("Bank", nullptr, earth);
   auto fg = geometry(PlanetAsset::Kind::Fair, R, R - 6);
-  m.fair = ArcMaterial("Fairway", Ramp("FairwayRamp", share(0.7f, fg), share(0.3f, fg), fair, fairDark, earth), fg.first,
-                       fg.second);
+  m.fair = ArcMaterial("Fairway", Ramp("FairwayRamp", share(0.7f, fg), share(0.3f, fg), fair, fairDark, earth),
+                       fg.first, fg.second);
   auto hg = geometry(PlanetAsset::Kind::Hill, R, R - 8);
   const Color hill = a.Colour("hill");
   m.hills = ArcMaterial("Hills", Ramp("HillRamp", share(0.9f, hg), share(0.3f, hg), hill, Darker(hill, 0.22f), earth),
                         hg.first, hg.second);
   auto gg = geometry(PlanetAsset::Kind::Green, R, R - 6);
   const Color green = a.Colour("green");
-  m.green = ArcMaterial("Green", Ramp("GreenRamp", share(0.8f, gg), share(0.3f, gg), green, Mix(green, fairDark, 0.6f), earth),
+  m.green = ArcMaterial("Green",
+                        Ramp("GreenRamp", share(0.8f, gg), share(0.3f, gg), green, Mix(green, fairDark, 0.6f), earth),
                         gg.first, gg.second);
   auto bg = geometry(PlanetAsset::Kind::Bunker, R - 0.12f, R - 6);
   const Color sand = a.Colour("sand");
@@ -155,11 +162,16 @@ PlanetManager::Materials MakeMaterials(const PlanetAsset& a) {
 
 MaterialPtr ForKind(const PlanetManager::Materials& m, PlanetAsset::Kind kind) {
   switch (kind) {
-  case PlanetAsset::Kind::Hill: return m.hills;
-  case PlanetAsset::Kind::Green: return m.green;
-  case PlanetAsset::Kind::Bunker: return m.sand;
-  case PlanetAsset::Kind::Water: return m.water;
-  default: return m.fair;
+  case PlanetAsset::Kind::Hill:
+    return m.hills;
+  case PlanetAsset::Kind::Green:
+    return m.green;
+  case PlanetAsset::Kind::Bunker:
+    return m.sand;
+  case PlanetAsset::Kind::Water:
+    return m.water;
+  default:
+    return m.fair;
   }
 }
 
@@ -168,7 +180,8 @@ MeshPtr ShadeMesh(const PlanetAsset& a) {
   const float R = a.radius;
   const Color deep = a.Colour("groundDeep");
   const Color clear{deep.r, deep.g, deep.b, 0.0f};
-  Ring(*mesh, 720, {{R - 10, deep}, {R - 6.05f, deep}, {R - 4.2f, Color(deep.r, deep.g, deep.b, 0.55f)}, {R - 2.0f, clear}});
+  Ring(*mesh, 720,
+       {{R - 10, deep}, {R - 6.05f, deep}, {R - 4.2f, Color(deep.r, deep.g, deep.b, 0.55f)}, {R - 2.0f, clear}});
   return mesh;
 }
 
@@ -177,7 +190,11 @@ MeshPtr SkyMesh(const PlanetAsset& a) {
   const float R = a.radius;
   const Color horizon = a.sky.front(), high = a.sky.back();
   Ring(*mesh, 360,
-       {{R - 10, horizon}, {R + 6, horizon}, {R + 28, Mix(horizon, high, 0.55f)}, {R + 70, high}, {R + 400, Darker(high, 0.25f)}});
+       {{R - 10, horizon},
+        {R + 6, horizon},
+        {R + 28, Mix(horizon, high, 0.55f)},
+        {R + 70, high},
+        {R + 400, Darker(high, 0.25f)}});
   return mesh;
 }
 

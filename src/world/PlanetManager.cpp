@@ -1,12 +1,12 @@
 #include "world/PlanetManager.h"
 
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "world/GreenMesh.h"
 #include "world/PlanetMesh.h"
 #include "world/WorldElement.h"
@@ -104,8 +104,9 @@ void PlanetManager::CleanHoles() {
       if (auto* g = e->GetComponent<GreenMesh>()) g->CleanHole();
 }
 
-Engine::RoutineHandle PlanetManager::EnableColliders(std::shared_ptr<Engine::Physics::PhysicsMaterial2D> bounceMaterial,
-                                                     std::shared_ptr<Engine::Physics::PhysicsMaterial2D> greenMaterial) {
+Engine::RoutineHandle
+PlanetManager::EnableColliders(std::shared_ptr<Engine::Physics::PhysicsMaterial2D> bounceMaterial,
+                               std::shared_ptr<Engine::Physics::PhysicsMaterial2D> greenMaterial) {
   if (!m_collected) CollectColliders();
   return StartRoutine(EnableCollidersRoutine(std::move(bounceMaterial), std::move(greenMaterial)));
 }

@@ -100,7 +100,8 @@ void BuildGreen(const ArcShape& arc, const AnimationCurve& wave, const HoleFrame
   path.push_back({firstInner.x, firstInner.y});
 }
 
-void BuildWater(const ArcShape& arc, TerrainMeshData& mesh, std::vector<Vec2>& surfacePath, std::vector<Vec2>& floorPath) {
+void BuildWater(const ArcShape& arc, TerrainMeshData& mesh, std::vector<Vec2>& surfacePath,
+                std::vector<Vec2>& floorPath) {
   const int n = Segments(arc);
   Reserve(mesh, n);
   surfacePath.clear();
@@ -125,8 +126,8 @@ void BuildWater(const ArcShape& arc, TerrainMeshData& mesh, std::vector<Vec2>& s
   surfacePath.push_back(inner0);
 
   const float s = arc.startAngle, a = arc.angle, r1 = arc.endRadius - 0.1f, r2 = arc.startRadius - 1.0f;
-  floorPath = {PointAt(r1, s - 0.02f), PointAt(r1, s),     inner0,           innerN,
-               PointAt(r1, s + a),     PointAt(r1, s + a + 0.02f), PointAt(r2, s + a), PointAt(r2, s)};
+  floorPath = {PointAt(r1, s - 0.02f),     PointAt(r1, s),     inner0,        innerN, PointAt(r1, s + a),
+               PointAt(r1, s + a + 0.02f), PointAt(r2, s + a), PointAt(r2, s)};
 }
 
 void BuildPlanet(const ArcShape& arc, TerrainMeshData& mesh) {

@@ -15,18 +15,18 @@ class Mesh;
 // The fields of one surface arc. The terrain components (GreenMesh, WaterMesh, PlanetMesh) hold them by deriving
 // from it, so the fields keep their names on each component and are declared here once.
 struct ArcShape {
-  int precision = 60;      // segments N
-  float startAngle = 0;    // mesh angle of the arc's start
-  float angleDiff = 0;     // how much narrower the inner edge is (half at each end)
-  float angle = 0.1f;      // angular width
-  float startRadius = 0;   // inner radius
-  float endRadius = 1000;  // outer radius before the wave
+  int precision = 60;     // segments N
+  float startAngle = 0;   // mesh angle of the arc's start
+  float angleDiff = 0;    // how much narrower the inner edge is (half at each end)
+  float angle = 0.1f;     // angular width
+  float startRadius = 0;  // inner radius
+  float endRadius = 1000; // outer radius before the wave
 };
 
 struct TerrainMeshData {
   std::vector<Engine::Vec3> vertices; // 2N + 2: even on the inner edge, odd on the outer edge
   std::vector<Engine::Vec2> uvs;
-  std::vector<int> triangles;         // 6N
+  std::vector<int> triangles; // 6N
 };
 
 // Where a green's hole holder sits, in the mesh's local frame.

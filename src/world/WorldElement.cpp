@@ -2,8 +2,8 @@
 
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "world/GreenMesh.h"
 #include "world/WaterMesh.h"
 
@@ -38,8 +38,10 @@ const GreenMesh* WorldElement::Green() const {
   switch (m_worldElementType) {
   case WorldElementType::Fair:
   case WorldElementType::Bunker:
-  case WorldElementType::Green: return GetComponent<GreenMesh>();
-  default: return nullptr;
+  case WorldElementType::Green:
+    return GetComponent<GreenMesh>();
+  default:
+    return nullptr;
   }
 }
 

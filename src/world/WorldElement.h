@@ -15,7 +15,15 @@ class WaterMesh;
 
 class WorldElement final : public Engine::Component {
 public:
-  enum class WorldElementType : std::int32_t { Fair = 0, Bunker = 1, Water = 2, Obstacle = 3, Green = 4, Hole = 5, Bird = 6 };
+  enum class WorldElementType : std::int32_t {
+    Fair = 0,
+    Bunker = 1,
+    Water = 2,
+    Obstacle = 3,
+    Green = 4,
+    Hole = 5,
+    Bird = 6
+  };
 
   explicit WorldElement(WorldElementType type = WorldElementType::Fair) : m_worldElementType(type) {}
 

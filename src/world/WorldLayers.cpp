@@ -18,11 +18,16 @@ bool PlanetLayerMeets(int planetLayer, int other) {
   switch (planetLayer) {
   case WaterSurface:
   case Obstacles:
-  case Triggers: return other == Ball;
-  case Terrain: return other == Ball || other == SunkBall;
-  case WaterFloor: return other == SunkBall;
-  case Decorations: return false;
-  default: return true;
+  case Triggers:
+    return other == Ball;
+  case Terrain:
+    return other == Ball || other == SunkBall;
+  case WaterFloor:
+    return other == SunkBall;
+  case Decorations:
+    return false;
+  default:
+    return true;
   }
 }
 

@@ -7,14 +7,14 @@ class PhysicsWorld;
 
 namespace WorldLayers {
 
-constexpr int Ball = 0;          // the ball in play
-constexpr int WaterSurface = 4;  // pond surfaces: the ball lands on them, then sinks through
-constexpr int SunkBall = 8;      // a ball that fell in water: passes the surface, rests on the pond floor
-constexpr int Terrain = 10;      // ground, fairway, bunkers, greens, hills
-constexpr int WaterFloor = 11;   // the basin under each pond
-constexpr int Obstacles = 12;    // trees, houses, rocks, boats
-constexpr int Triggers = 13;     // holes and birds
-constexpr int Decorations = 14;  // grass, clouds: never collide
+constexpr int Ball = 0;         // the ball in play
+constexpr int WaterSurface = 4; // pond surfaces: the ball lands on them, then sinks through
+constexpr int SunkBall = 8;     // a ball that fell in water: passes the surface, rests on the pond floor
+constexpr int Terrain = 10;     // ground, fairway, bunkers, greens, hills
+constexpr int WaterFloor = 11;  // the basin under each pond
+constexpr int Obstacles = 12;   // trees, houses, rocks, boats
+constexpr int Triggers = 13;    // holes and birds
+constexpr int Decorations = 14; // grass, clouds: never collide
 
 // Whether two of the world's layers meet. The ball in play meets the surfaces, obstacles and triggers but
 // not the pond floors (their rims would catch it); a sunk ball meets only the ground and the pond floors, so

@@ -37,8 +37,7 @@ constexpr float PixelsPerUnit = 100.0f;
 const Sprite& Art(const std::string& name, Vec2 pivot = {0.5f, 0.0f}) {
   static std::map<std::string, Sprite> cache;
   auto it = cache.find(name);
-  if (it == cache.end())
-    it = cache.emplace(name, Sprite::Load("art/world/planet/" + name, PixelsPerUnit, pivot)).first;
+  if (it == cache.end()) it = cache.emplace(name, Sprite::Load("art/world/planet/" + name, PixelsPerUnit, pivot)).first;
   return it->second;
 }
 
@@ -74,21 +73,41 @@ const std::vector<ObstacleArt>& Obstacles() {
       tree.push_back({-0.14f, 0.0f});
       l.push_back({"Tree", "tree", "LeafBurst", tree});
     }
-    l.push_back({"PineTree", "pine_tree", "LeafBurst",
-                 {{0.13f, 0}, {0.13f, 0.35f}, {0.72f, 0.35f}, {0.0f, 2.92f}, {-0.72f, 0.35f}, {-0.13f, 0.35f}, {-0.13f, 0}}});
-    l.push_back({"House1", "house_cottage", "WoodBurst",
+    l.push_back(
+        {"PineTree",
+         "pine_tree",
+         "LeafBurst",
+         {{0.13f, 0}, {0.13f, 0.35f}, {0.72f, 0.35f}, {0.0f, 2.92f}, {-0.72f, 0.35f}, {-0.13f, 0.35f}, {-0.13f, 0}}});
+    l.push_back({"House1",
+                 "house_cottage",
+                 "WoodBurst",
                  {{1.0f, 0}, {1.0f, 1.3f}, {1.22f, 1.3f}, {0.0f, 2.3f}, {-1.22f, 1.3f}, {-1.0f, 1.3f}, {-1.0f, 0}}});
-    l.push_back({"House2", "house_barn", "WoodBurst",
+    l.push_back({"House2",
+                 "house_barn",
+                 "WoodBurst",
                  {{1.3f, 0}, {1.3f, 1.45f}, {1.0f, 2.1f}, {0.0f, 2.5f}, {-1.0f, 2.1f}, {-1.3f, 1.45f}, {-1.3f, 0}}});
-    l.push_back({"Rock1", "rock_1", "RockBurst",
+    l.push_back({"Rock1",
+                 "rock_1",
+                 "RockBurst",
                  {{0.55f, 0}, {0.5f, 0.42f}, {0.18f, 0.74f}, {-0.25f, 0.66f}, {-0.55f, 0.3f}, {-0.55f, 0}}});
-    l.push_back({"Rock2", "rock_2", "RockBurst", {{0.42f, 0}, {0.36f, 0.34f}, {0.0f, 0.55f}, {-0.4f, 0.3f}, {-0.42f, 0}}});
-    l.push_back({"Rock3", "rock_3", "RockBurst",
+    l.push_back(
+        {"Rock2", "rock_2", "RockBurst", {{0.42f, 0}, {0.36f, 0.34f}, {0.0f, 0.55f}, {-0.4f, 0.3f}, {-0.42f, 0}}});
+    l.push_back({"Rock3",
+                 "rock_3",
+                 "RockBurst",
                  {{0.76f, 0}, {0.7f, 0.55f}, {0.3f, 1.0f}, {-0.2f, 1.02f}, {-0.66f, 0.62f}, {-0.76f, 0}}});
     // A boat floats: its foot is the waterline, a quarter of a unit above the keel.
-    l.push_back({"Boat", "boat", "WoodBurst",
-                 {{1.12f, 0.37f}, {0.75f, -0.22f}, {-0.75f, -0.22f}, {-1.12f, 0.37f}, {-0.62f, 0.37f}, {-0.05f, 1.85f},
-                  {0.05f, 1.85f}, {0.84f, 0.37f}},
+    l.push_back({"Boat",
+                 "boat",
+                 "WoodBurst",
+                 {{1.12f, 0.37f},
+                  {0.75f, -0.22f},
+                  {-0.75f, -0.22f},
+                  {-1.12f, 0.37f},
+                  {-0.62f, 0.37f},
+                  {-0.05f, 1.85f},
+                  {0.05f, 1.85f},
+                  {0.84f, 0.37f}},
                  {0.5f, 25.0f / 230.0f}});
     return l;
   }();
@@ -220,8 +239,9 @@ GameObject& MakeHole(Scene& scene, Transform* parent, bool fancy) {
   ps.main.startSpeed = {3.0f, 6.5f};
   ps.main.startSize = {0.12f, 0.24f};
   ps.main.startRotation = {0.0f, 360.0f};
-  ps.main.startColor = fancy ? Engine::Render::ColorRange(Engine::Color::FromHex("#ffc83d"), Engine::Color::FromHex("#ff8c6b"))
-                             : Engine::Render::ColorRange(Engine::Color::FromHex("#fff6e5"));
+  ps.main.startColor =
+      fancy ? Engine::Render::ColorRange(Engine::Color::FromHex("#ffc83d"), Engine::Color::FromHex("#ff8c6b"))
+            : Engine::Render::ColorRange(Engine::Color::FromHex("#fff6e5"));
   ps.main.gravityModifier = 0.5f;
   ps.main.simulationSpace = Engine::Render::ParticleSystem::SimulationSpace::World;
   ps.emission.rateOverTime = 0;
@@ -237,7 +257,8 @@ GameObject& MakeHole(Scene& scene, Transform* parent, bool fancy) {
 
 std::vector<std::string> NamesOf(const std::vector<ObstacleArt>& list) {
   std::vector<std::string> out;
-  for (const auto& o : list) out.push_back(o.name);
+  for (const auto& o : list)
+    out.push_back(o.name);
   return out;
 }
 
@@ -281,8 +302,9 @@ void Register() {
     return MakeFlock(s, p, "BirdPair", {{-0.55f, 0.15f, 1.0f}, {0.6f, -0.2f, 0.85f}});
   });
   r.Register("BirdFlock", [](Scene& s, Transform* p) -> GameObject& {
-    return MakeFlock(s, p, "BirdFlock",
-                     {{0, 0.5f, 1.0f}, {0.9f, 0.1f, 0.85f}, {1.7f, -0.35f, 0.75f}, {-0.8f, 0.05f, 0.9f}, {-1.5f, -0.4f, 0.7f}});
+    return MakeFlock(
+        s, p, "BirdFlock",
+        {{0, 0.5f, 1.0f}, {0.9f, 0.1f, 0.85f}, {1.7f, -0.35f, 0.75f}, {-0.8f, 0.05f, 0.9f}, {-1.5f, -0.4f, 0.7f}});
   });
 
   struct Decor {
@@ -290,11 +312,13 @@ void Register() {
     const char* art;
     int order;
   };
-  static const Decor decorations[] = {
-      {"InnerGrass", "grass_inner", WorldDrawOrder::InnerGrass}, {"OuterGrass1", "grass_outer_1", WorldDrawOrder::OuterGrass},
-      {"OuterGrass2", "grass_outer_2", WorldDrawOrder::OuterGrass}, {"TopGrass1", "grass_top_1", WorldDrawOrder::TopGrass},
-      {"TopGrass2", "grass_top_2", WorldDrawOrder::TopGrass},     {"CloudNear", "cloud_near", WorldDrawOrder::NearClouds},
-      {"CloudFar", "cloud_far", WorldDrawOrder::FarClouds}};
+  static const Decor decorations[] = {{"InnerGrass", "grass_inner", WorldDrawOrder::InnerGrass},
+                                      {"OuterGrass1", "grass_outer_1", WorldDrawOrder::OuterGrass},
+                                      {"OuterGrass2", "grass_outer_2", WorldDrawOrder::OuterGrass},
+                                      {"TopGrass1", "grass_top_1", WorldDrawOrder::TopGrass},
+                                      {"TopGrass2", "grass_top_2", WorldDrawOrder::TopGrass},
+                                      {"CloudNear", "cloud_near", WorldDrawOrder::NearClouds},
+                                      {"CloudFar", "cloud_far", WorldDrawOrder::FarClouds}};
   for (const Decor& d : decorations) {
     const bool cloud = std::string(d.name).rfind("Cloud", 0) == 0;
     r.Register(d.name, [&d, cloud](Scene& s, Transform* p) -> GameObject& {

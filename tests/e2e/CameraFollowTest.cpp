@@ -41,8 +41,8 @@ std::ostream& operator<<(std::ostream& out, const Drive& d) {
 // Where the ball was drawn on every frame of one drive, from the strike until it rests (or lands on a green).
 struct Flight {
   std::size_t frames = 0;
-  std::size_t outsideCentre = 0;   // outside the central 90 % of the view
-  std::vector<bool> onScreen;      // inside the view at all, frame by frame
+  std::size_t outsideCentre = 0; // outside the central 90 % of the view
+  std::vector<bool> onScreen;    // inside the view at all, frame by frame
   float highest = 0;
 };
 
@@ -58,14 +58,16 @@ protected:
   Flight f;
 
   void Play(const Drive& d) {
-    for (int upgrade = 0; upgrade < 3; ++upgrade) datas.SetUpgradeLevel(upgrade, d.upgrades);
+    for (int upgrade = 0; upgrade < 3; ++upgrade)
+      datas.SetUpgradeLevel(upgrade, d.upgrades);
     driver.RegisterScene("Drive", [this](Engine::Scene& scene) { game = Quillo::BuildGameplayScene(scene, context); });
     ASSERT_TRUE(driver.LoadScene("Drive"));
     driver.Frames(1);
     Quillo::GameManager& gm = *game.gameManager;
     ASSERT_TRUE(driver.FramesUntil([&] { return gm.armed(); }, 120));
     // The arrow caught where the case wants it, then a finger on the play area.
-    const float angle = d.arrow != Perfect ? d.arrow : 0.5f * (config.game.minPerfectAngle + config.game.maxPerfectAngle);
+    const float angle =
+        d.arrow != Perfect ? d.arrow : 0.5f * (config.game.minPerfectAngle + config.game.maxPerfectAngle);
     game.arrow->m_arrowAnimator->SetEnabled(false);
     game.arrow->m_shotArrow->transform().SetLocalRotationZ(angle);
     driver.Tap({200, 300});
@@ -93,7 +95,8 @@ TEST_P(CameraFollowTest, BallStaysInViewFromTheStrikeToItsRest) {
   EXPECT_LE(f.outsideCentre, f.frames / 10) << "of " << f.frames << " frames, highest " << f.highest;
   // The last second before it stops: the landing and the roll are on screen.
   std::size_t offScreen = 0;
-  for (std::size_t i = f.onScreen.size() - 60; i < f.onScreen.size(); ++i) offScreen += !f.onScreen[i];
+  for (std::size_t i = f.onScreen.size() - 60; i < f.onScreen.size(); ++i)
+    offScreen += !f.onScreen[i];
   EXPECT_LE(offScreen, 6u) << "off screen in the last second";
 }
 

@@ -3,11 +3,11 @@
 // and an arrow that stays in its range and freezes where the tap caught it.
 #include "data/GameAssets.h"
 #include "engine/anim/Animator.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/AimArrow.h"
@@ -56,7 +56,8 @@ struct SwingFixture : ::testing::Test {
   }
   std::size_t Count(const std::string& name) const {
     std::size_t n = 0;
-    for (const auto& h : heard) n += h == name;
+    for (const auto& h : heard)
+      n += h == name;
     return n;
   }
 };
@@ -109,7 +110,8 @@ TEST_F(SwingFixture, HalfSecondHitchesAndLostFocusStillStrikeOnceInOrder) {
   golfer.PlayPerfectShootAnimation();
   driver.Frames(1);
   driver.Pause(); // the window loses focus mid-swing
-  for (int i = 0; i < 6; ++i) driver.app().RunFrame(0.5); // each long frame is clamped to a third of a second
+  for (int i = 0; i < 6; ++i)
+    driver.app().RunFrame(0.5); // each long frame is clamped to a third of a second
   driver.Resume();
   driver.Seconds(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"Club", "Ball", "Woosh", "Shoot"}));
@@ -156,8 +158,10 @@ TEST_F(SwingFixture, GolferWithoutItsAnimationStillStrikes) {
 
 TEST_F(SwingFixture, EveryCatalogueGolferIsDressedFromItsLook) {
   std::vector<const Quillo::GolferData*> all;
-  for (const auto& g : assets.golfers) all.push_back(&g);
-  for (const auto& g : assets.premiumGolfers) all.push_back(&g);
+  for (const auto& g : assets.golfers)
+    all.push_back(&g);
+  for (const auto& g : assets.premiumGolfers)
+    all.push_back(&g);
   all.push_back(&assets.instagramGolfer);
   for (const Quillo::GolferData* data : all) {
     SCOPED_TRACE(data->name);

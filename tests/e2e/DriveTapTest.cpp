@@ -32,7 +32,9 @@ protected:
   Engine::Vec2 launchVelocity{0, 0};
   Engine::EventHandle strikeHandle = 0;
 
-  void SetUp() override { strikeHandle = Golfer::onShoot().Subscribe([this] { ++strikes; }); }
+  void SetUp() override {
+    strikeHandle = Golfer::onShoot().Subscribe([this] { ++strikes; });
+  }
   void TearDown() override { Golfer::onShoot().Unsubscribe(strikeHandle); }
 
   // The real scene (its own aim arrow) on a long fairway.
@@ -51,8 +53,12 @@ protected:
     aim().m_arrowAnimator->SetEnabled(false);
     aim().m_shotArrow->transform().SetLocalRotationZ(angle);
   }
-  void WaitArmed() { ASSERT_TRUE(driver.FramesUntil([&] { return gm().armed(); }, 60)); }
-  void WaitLaunch() { ASSERT_TRUE(driver.FramesUntil([&] { return starts > 0; }, 180)); }
+  void WaitArmed() {
+    ASSERT_TRUE(driver.FramesUntil([&] { return gm().armed(); }, 60));
+  }
+  void WaitLaunch() {
+    ASSERT_TRUE(driver.FramesUntil([&] { return starts > 0; }, 180));
+  }
   // The game ends where it is (if it began), the next one is prepared as the main scene does, and a plain tap
   // must tee off again: nothing was left stuck.
   void ExpectNextGamePlays() {
@@ -79,8 +85,8 @@ TEST_F(DriveTapTest, TapAtAKnownArrowAngleLaunchesOnceWithTheDriveVelocity) {
   const struct {
     float angle, swing;
     bool perfect;
-  } cases[] = {{0, 0.5f, false},  {15, 0.75f, false}, {22, 0.8667f, false}, {30, 1, true},
-               {45, 0.75f, false}, {60, 0.5f, false}};
+  } cases[] = {{0, 0.5f, false}, {15, 0.75f, false}, {22, 0.8667f, false},
+               {30, 1, true},    {45, 0.75f, false}, {60, 0.5f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.angle);
     BuildGame();
@@ -227,7 +233,8 @@ TEST_F(DriveTapTest, StrayInputNeverLaunchesTwiceNorLeavesTheGameStuck) {
       {"half-second frames through the swing",
        [&](Driver& d) {
          d.Tap(PlayArea);
-         for (int i = 0; i < 5; ++i) d.app().RunFrame(0.5);
+         for (int i = 0; i < 5; ++i)
+           d.app().RunFrame(0.5);
        },
        1},
       {"a tap before the tee is armed",
@@ -255,8 +262,10 @@ TEST_F(DriveTapTest, StrayInputNeverLaunchesTwiceNorLeavesTheGameStuck) {
     // The tee is armed half a second after the game starts; the last case taps before that.
     if (std::string(c.name) != "a tap before the tee is armed") WaitArmed();
     c.gesture(driver);
-    if (c.launches > 0) WaitLaunch();
-    else driver.Frames(120);
+    if (c.launches > 0)
+      WaitLaunch();
+    else
+      driver.Frames(120);
     EXPECT_EQ(starts, c.launches);
     EXPECT_EQ(strikes, c.launches);
     EXPECT_EQ(gm().playing(), c.launches > 0);

@@ -113,7 +113,8 @@ TEST(GameplayAutoplayTest, TheSameSeedPlaysTheSameGamesLineForLine) {
     wallet += line["lastEarnedCoins"].get<std::uint64_t>();
     for (const auto& name : line["bought"]) {
       int type = 0;
-      while (type < Quillo::Autoplay::UpgradeCount && name != Quillo::Autoplay::UpgradeName(type)) ++type;
+      while (type < Quillo::Autoplay::UpgradeCount && name != Quillo::Autoplay::UpgradeName(type))
+        ++type;
       ASSERT_LT(type, Quillo::Autoplay::UpgradeCount) << name;
       const std::uint64_t price = prices.GetUpgradePrice(levels[type]);
       ASSERT_GE(wallet, price);

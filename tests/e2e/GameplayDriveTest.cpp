@@ -98,8 +98,8 @@ TEST_F(GameplayDriveTest, BallThreeTriplesPowerAndEarningsAndBallFiveDoublesTheB
     const int distance = gm().distance();
     ASSERT_EQ(distance, ExpectedDistance(12));
     gm().AddCurrencies(1);
-    EXPECT_EQ(gm().lastEarnedCoins(), static_cast<int>(c.earning * static_cast<float>(distance) * config.game.baseCoinMultiplier *
-                                                       config.game.moneyMultiplier));
+    EXPECT_EQ(gm().lastEarnedCoins(), static_cast<int>(c.earning * static_cast<float>(distance) *
+                                                       config.game.baseCoinMultiplier * config.game.moneyMultiplier));
     gm().StopGame();
     driver.Frames(60);
   }
@@ -202,8 +202,18 @@ TEST_F(GameplayDriveTest, CoinsAndWaitByHowTheGameEnded) {
     float wait;
   };
   const std::vector<Case> cases = {
-      {"plain drive", [&] { TravelTo(-12); gm().StopGame(); }, State::Fairway, Hole::None, 1, 0.7f},
-      {"drive straight into a hole", [&] { TravelTo(-12); ball().StopInHole(); }, State::Fairway, Hole::Albatros, m[2], 3},
+      {"plain drive",
+       [&] {
+         TravelTo(-12);
+         gm().StopGame();
+       },
+       State::Fairway, Hole::None, 1, 0.7f},
+      {"drive straight into a hole",
+       [&] {
+         TravelTo(-12);
+         ball().StopInHole();
+       },
+       State::Fairway, Hole::Albatros, m[2], 3},
       {"drive touching the green just before the hole",
        [&] {
          TravelTo(-30.6f, 0.3f);
@@ -219,8 +229,18 @@ TEST_F(GameplayDriveTest, CoinsAndWaitByHowTheGameEnded) {
          ball().StopInHole();
        },
        State::Fairway, Hole::Eagle, m[1], 2},
-      {"given up on the green", [&] { RestOnGreen(); gm().StopGame(); }, State::Green, Hole::None, 1, 0},
-      {"putt holed", [&] { RestOnGreen(); ball().StopInHole(); }, State::Green, Hole::Birdie, m[0], 2},
+      {"given up on the green",
+       [&] {
+         RestOnGreen();
+         gm().StopGame();
+       },
+       State::Green, Hole::None, 1, 0},
+      {"putt holed",
+       [&] {
+         RestOnGreen();
+         ball().StopInHole();
+       },
+       State::Green, Hole::Birdie, m[0], 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,8 +370,8 @@ TEST_F(GameplayRemoteGoalsTest, RemoteGoalsReplaceTheConfiguredOnesOnlyWhenTheyP
   };
   const std::vector<float> configured = config.game.characterUnlockDistance;
   const std::vector<Case> cases = {
-      {"100, 250,900", {100, 250, 900}}, {std::nullopt, configured}, {"", configured}, {"100,abc", configured},
-      {"100,,200", configured},
+      {"100, 250,900", {100, 250, 900}}, {std::nullopt, configured}, {"", configured},
+      {"100,abc", configured},           {"100,,200", configured},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.remote.value_or("(missing)"));

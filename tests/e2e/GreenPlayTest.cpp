@@ -33,7 +33,8 @@ protected:
 
   void SetUp() override {
     // Fairway from the tee, a green from -30 to -33 degrees with its hole in the middle, fairway after it.
-    Build(StandardPlanet({PlanetFixture::Arc(Kind::Fair, -0.5f, 29.5f), PlanetFixture::Arc(Kind::Green, GreenStart, GreenWidth),
+    Build(StandardPlanet({PlanetFixture::Arc(Kind::Fair, -0.5f, 29.5f),
+                          PlanetFixture::Arc(Kind::Green, GreenStart, GreenWidth),
                           PlanetFixture::Arc(Kind::Fair, GreenStart - GreenWidth, 30)}));
     for (WorldElement* e : planet->m_worldElements)
       if (e->worldElementType() == Type::Green) green = e->GetComponent<GreenMesh>();
@@ -113,7 +114,9 @@ protected:
   }
   void TearDown() override { Golfer::onShoot().Unsubscribe(strikeHandle); }
   // The golfer's strikes: a putt's release leads to exactly one.
-  bool StrikesReach(int count) { return driver.FramesUntil([&] { return strikes >= count; }, 120) && strikes == count; }
+  bool StrikesReach(int count) {
+    return driver.FramesUntil([&] { return strikes >= count; }, 120) && strikes == count;
+  }
   float FirstDotAlpha() { return gm().predictionDots().front()->color.a; }
 
   GreenMesh* green = nullptr;
@@ -304,7 +307,8 @@ TEST_F(GreenPlayTest, ADragReleasedOutsideTheWindowPuttsOnceWithItsLastAimCapped
   const Vec2 outside = Drag({0.05f, 0.8f});
   ASSERT_GT(outside.y, h);
   const Vec2 axis = gm().greenShotAxis();
-  const float strongest = Quillo::PuttPredictor::MaxDrag * gm().m_greenShotPower * game.camera->targetOrthographicSize() / 5.0f;
+  const float strongest =
+      Quillo::PuttPredictor::MaxDrag * gm().m_greenShotPower * game.camera->targetOrthographicSize() / 5.0f;
   EXPECT_NEAR(glm::length(axis), strongest, strongest * 1e-4f);
   Release(outside);
   ASSERT_TRUE(driver.FramesUntil([&] { return glm::length(body().velocity()) > 1; }, 120));
@@ -352,7 +356,8 @@ TEST_F(PuttDotsPictureTest, WhileAimingTheTrajectoryDotsAreDrawnOnThePath) {
     if (screen.x < 0 || screen.y < 0 || screen.x >= aiming.width || screen.y >= aiming.height) continue;
     ++checked;
     const Engine::Render::Rgba8 with = PixelAt(aiming, world), without = PixelAt(bare, world);
-    const int delta = std::max({std::abs(with.r - without.r), std::abs(with.g - without.g), std::abs(with.b - without.b)});
+    const int delta =
+        std::max({std::abs(with.r - without.r), std::abs(with.g - without.g), std::abs(with.b - without.b)});
     // A light dot where the sky or the green was.
     if (std::min({with.r, with.g, with.b}) > 170 && delta > 25) ++drawn;
   }

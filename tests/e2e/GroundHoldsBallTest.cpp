@@ -3,11 +3,11 @@
 // sinks through the water's surface to the floor.
 #include "support/PlanetFixture.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "gameplay/Ball.h"
 #include "world/PlanetLoader.h"
@@ -88,8 +88,8 @@ TEST_F(GroundHoldsBallTest, FastShallowDrivesLandOnAFinelySampledArc) {
       const float height = glm::length(ball.position() - centre) - Radius;
       // The collider runs 0.1 under the drawn surface, which lies 0.3 to 0.6 above the radius here.
       if (height < 0.1f)
-        fell.push_back("speed " + std::to_string(shot.speed) + " descent " + std::to_string(shot.descent) +
-                       " drive " + std::to_string(k) + " ended " + std::to_string(height) + " from the radius");
+        fell.push_back("speed " + std::to_string(shot.speed) + " descent " + std::to_string(shot.descent) + " drive " +
+                       std::to_string(k) + " ended " + std::to_string(height) + " from the radius");
     }
   }
   EXPECT_TRUE(fell.empty()) << fell.size() << " drives went under the ground, first: " << fell.front();

@@ -170,15 +170,15 @@ std::string CaFileIsMissing(const PlatformTest::TempFolder& f) {
   return "--headless --frames 2 --data-dir " + Quoted(f.File("data")) + " --ca-file " + Quoted(f.File("none.pem"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LaunchFlagPaths,
-    ::testing::Values(FlagCase{"DataDirIsAFile", DataDirIsAFile, "cannot use", 2},
-                      FlagCase{"DataDirUnderAFile", DataDirUnderAFile, "cannot use", 2},
-                      FlagCase{"ScreenshotInAMissingFolder", ScreenshotInAMissingFolder, "--screenshot", 2},
-                      FlagCase{"ScreenshotOverAFolder", ScreenshotOverAFolder, "--screenshot", 2},
-                      FlagCase{"CaFileIsAPipe", CaFileIsAPipe, "is not a regular file", 2},
-                      FlagCase{"CaFileIsMissing", CaFileIsMissing, "--ca-file", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LaunchFlagPaths,
+                         ::testing::Values(FlagCase{"DataDirIsAFile", DataDirIsAFile, "cannot use", 2},
+                                           FlagCase{"DataDirUnderAFile", DataDirUnderAFile, "cannot use", 2},
+                                           FlagCase{"ScreenshotInAMissingFolder", ScreenshotInAMissingFolder,
+                                                    "--screenshot", 2},
+                                           FlagCase{"ScreenshotOverAFolder", ScreenshotOverAFolder, "--screenshot", 2},
+                                           FlagCase{"CaFileIsAPipe", CaFileIsAPipe, "is not a regular file", 2},
+                                           FlagCase{"CaFileIsMissing", CaFileIsMissing, "--ca-file", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LaunchFlagPathsScreenshot, AWritableScreenshotIsWrittenAndReported) {
   PlatformTest::TempFolder folder;

@@ -109,7 +109,7 @@ TEST_F(PerfectOrbitTest, APerfectTapOnAFinishedWorldOrbitsThePlanetOffersTheNext
   EXPECT_GT(gm().m_ballPivot->rotationZ(), -310.0f);
   EXPECT_GT(BallDistanceFromCentre(), startRadius + 300.0f);
   EXPECT_GT(game.camera->m_camera->orthographicSize, 400.0f); // on its way to 900 over nine seconds
-  EXPECT_EQ(gm().distance(), 0); // the orbit travels no distance
+  EXPECT_EQ(gm().distance(), 0);                              // the orbit travels no distance
   // The endless orbit; five seconds into it the next world is offered, once.
   driver.Seconds(4.8);
   EXPECT_EQ(orbits, 0);
@@ -188,7 +188,8 @@ TEST_F(DebugControlsTest, TheShortcutsExistOnlyInADebugRunAndTheirButtonsForceTh
     gm().m_startOrbitShotButton->Press();
     EXPECT_TRUE(gm().m_forceOrbitShot);
     gm().m_unlockAllButton->Press();
-    for (int id = 0; id < static_cast<int>(assets.golfers.size()); ++id) EXPECT_TRUE(datas->IsCharacterUnlocked(id)) << id;
+    for (int id = 0; id < static_cast<int>(assets.golfers.size()); ++id)
+      EXPECT_TRUE(datas->IsCharacterUnlocked(id)) << id;
   }
 }
 

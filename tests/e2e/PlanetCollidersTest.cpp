@@ -4,7 +4,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/PrefabRegistry.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "world/GreenMesh.h"
 #include "world/Hole.h"
@@ -56,13 +56,16 @@ protected:
 // Arcs of one kind side by side from the top, 1 degree wide with gaps of 1 degree.
 std::vector<PlanetAsset::Arc> Row(Kind kind, int count) {
   std::vector<PlanetAsset::Arc> arcs;
-  for (int i = 0; i < count; ++i) arcs.push_back(PlanetFixture::Arc(kind, -2.0f - 2.0f * i, 1.0f, 0.5f));
+  for (int i = 0; i < count; ++i)
+    arcs.push_back(PlanetFixture::Arc(kind, -2.0f - 2.0f * i, 1.0f, 0.5f));
   return arcs;
 }
 
-int WithMaterial(const std::vector<Engine::Physics::Collider2D*>& colliders, const std::shared_ptr<PhysicsMaterial2D>& m) {
+int WithMaterial(const std::vector<Engine::Physics::Collider2D*>& colliders,
+                 const std::shared_ptr<PhysicsMaterial2D>& m) {
   int n = 0;
-  for (auto* c : colliders) n += c->sharedMaterial() == m ? 1 : 0;
+  for (auto* c : colliders)
+    n += c->sharedMaterial() == m ? 1 : 0;
   return n;
 }
 
@@ -76,7 +79,8 @@ TEST_F(PlanetCollidersTest, FewerThanThirtyCollidersGetTheirMaterialAtOnce) {
   driver.Frames(1);
   ASSERT_EQ(planet.m_greenColliders.size(), 12u) << "the holes' triggers are not surfaces";
   ASSERT_EQ(planet.m_hillColliders.size(), 20u);
-  auto bounce = PhysicsMaterial2D::Create(0.4f, 0.3f, "Bounce"), green = PhysicsMaterial2D::Create(0.4f, 0.15f, "Green");
+  auto bounce = PhysicsMaterial2D::Create(0.4f, 0.3f, "Bounce"),
+       green = PhysicsMaterial2D::Create(0.4f, 0.15f, "Green");
   planet.EnableColliders(bounce, green);
   EXPECT_EQ(WithMaterial(planet.m_greenColliders, green), 12);
   EXPECT_EQ(WithMaterial(planet.m_hillColliders, bounce), 20);
@@ -87,7 +91,8 @@ TEST_F(PlanetCollidersTest, ThirtyOrMoreCollidersAreSpreadOverAboutThirtyFrames)
   PlanetManager& planet = Build(Row(Kind::Hill, 90));
   driver.Frames(1);
   ASSERT_EQ(planet.m_hillColliders.size(), 90u);
-  auto bounce = PhysicsMaterial2D::Create(0.4f, 0.3f, "Bounce"), green = PhysicsMaterial2D::Create(0.4f, 0.15f, "Green");
+  auto bounce = PhysicsMaterial2D::Create(0.4f, 0.3f, "Bounce"),
+       green = PhysicsMaterial2D::Create(0.4f, 0.15f, "Green");
   planet.EnableColliders(bounce, green);
   EXPECT_EQ(planet.m_planetCollider->sharedMaterial(), bounce) << "the ground is first";
   const int first = WithMaterial(planet.m_hillColliders, bounce);
@@ -161,7 +166,8 @@ TEST_F(PlanetCollidersTest, ABallRollingIntoTheHoleEntersItsTrigger) {
   ASSERT_NE(hole, nullptr);
   auto* trigger = green->hole()->GetComponent<Engine::Physics::Collider2D>();
   ASSERT_NE(trigger, nullptr);
-  bool inside = driver.FramesUntil([&] { return ball.IsTouching(*trigger) || trigger->OverlapPoint(ball.position()); }, 120);
+  bool inside =
+      driver.FramesUntil([&] { return ball.IsTouching(*trigger) || trigger->OverlapPoint(ball.position()); }, 120);
   EXPECT_TRUE(inside);
   ASSERT_NE(hole->m_animator, nullptr);
   EXPECT_EQ(hole->m_animator->GetCurrentStateName(), "Idle");
@@ -181,11 +187,11 @@ TEST(WorldLayersTest, OnlyTheLayersThatShouldMeetCollide) {
     int a, b;
     bool collide;
   };
-  const Case cases[] = {{Ball, Terrain, true},          {Ball, WaterSurface, true},     {Ball, Obstacles, true},
-                        {Ball, Triggers, true},         {Ball, WaterFloor, false},      {SunkBall, WaterSurface, false},
-                        {SunkBall, WaterFloor, true},   {SunkBall, Obstacles, false},   {SunkBall, Triggers, false},
-                        {SunkBall, Terrain, true},      {Decorations, Ball, false},     {Decorations, SunkBall, false},
-                        {Terrain, Obstacles, false},    {Ball, SunkBall, true}};
+  const Case cases[] = {{Ball, Terrain, true},        {Ball, WaterSurface, true},   {Ball, Obstacles, true},
+                        {Ball, Triggers, true},       {Ball, WaterFloor, false},    {SunkBall, WaterSurface, false},
+                        {SunkBall, WaterFloor, true}, {SunkBall, Obstacles, false}, {SunkBall, Triggers, false},
+                        {SunkBall, Terrain, true},    {Decorations, Ball, false},   {Decorations, SunkBall, false},
+                        {Terrain, Obstacles, false},  {Ball, SunkBall, true}};
   Engine::Physics::PhysicsWorld world;
   ConfigureCollisionMatrix(world);
   for (const Case& c : cases) {

@@ -44,8 +44,10 @@ protected:
     Kind kind;
     float from, width, height;
   };
-  const std::vector<Span> spans{{Kind::Fair, -10, 20, 0.5f},  {Kind::Bunker, -35, 10, 0},
-                                {Kind::Green, -50, 20, 1.0f}, {Kind::Water, -75, 15, 0},
+  const std::vector<Span> spans{{Kind::Fair, -10, 20, 0.5f},
+                                {Kind::Bunker, -35, 10, 0},
+                                {Kind::Green, -50, 20, 1.0f},
+                                {Kind::Water, -75, 15, 0},
                                 {Kind::Hill, -95, 20, 0.8f}};
   Engine::Testing::HeadlessDriver driver;
   PlanetManager* planet = nullptr;
@@ -55,7 +57,8 @@ protected:
     driver.RegisterScene("Planet", [](Engine::Scene&) {});
     ASSERT_TRUE(driver.LoadScene("Planet"));
     std::vector<PlanetAsset::Arc> arcs;
-    for (const Span& s : spans) arcs.push_back(PlanetFixture::Arc(s.kind, s.from, s.width, s.height));
+    for (const Span& s : spans)
+      arcs.push_back(PlanetFixture::Arc(s.kind, s.from, s.width, s.height));
     PlanetAsset asset = PlanetFixture::Planet(arcs);
     PlanetAsset::Decorations& d = asset.decorations;
     d.innerGrassDist = 0;
@@ -100,10 +103,14 @@ TEST_F(PlanetDecorationsTest, InnerGrassGrowsOnFairwayGreensAndGapsAtTheirHeight
     const float h = on ? on->height : 0.0f;
     EXPECT_GE(p.radius - R - h, -0.1f - 1e-3f) << "at " << p.angle;
     EXPECT_LE(p.radius - R - h, 1.0f + 1e-3f) << "at " << p.angle;
-    if (!on) ++inGap;
-    else if (on->kind == Kind::Fair) ++onFair;
-    else if (on->kind == Kind::Green) ++onGreen;
-    else ADD_FAILURE() << "inner grass on a " << static_cast<int>(on->kind) << " arc at " << p.angle;
+    if (!on)
+      ++inGap;
+    else if (on->kind == Kind::Fair)
+      ++onFair;
+    else if (on->kind == Kind::Green)
+      ++onGreen;
+    else
+      ADD_FAILURE() << "inner grass on a " << static_cast<int>(on->kind) << " arc at " << p.angle;
   }
   EXPECT_GT(inGap, 50);
   EXPECT_GT(onFair, 5);
@@ -146,9 +153,9 @@ TEST_F(PlanetDecorationsTest, CloudsAndBirdsCloseTheCircle) {
     const char* name;
     float minStep, maxStep;
   };
-  for (const Ring& ring : {Ring{planet->m_cloudsParent, "CloudNear(Clone)", 5, 20},
-                           Ring{planet->m_cloudsParent, "CloudFar(Clone)", 50, 100},
-                           Ring{planet->m_birdsParent, "Bird(Clone)", 40, 50}}) {
+  for (const Ring& ring :
+       {Ring{planet->m_cloudsParent, "CloudNear(Clone)", 5, 20},
+        Ring{planet->m_cloudsParent, "CloudFar(Clone)", 50, 100}, Ring{planet->m_birdsParent, "Bird(Clone)", 40, 50}}) {
     std::vector<float> s;
     for (const Placed& p : Under(ring.parent))
       if (p.name == ring.name) {

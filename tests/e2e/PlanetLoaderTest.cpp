@@ -5,10 +5,10 @@
 
 #include "engine/assets/PrefabRegistry.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "world/GreenMesh.h"
 #include "world/PlanetLoader.h"
@@ -90,7 +90,8 @@ TEST_F(PlanetLoaderTest, TheShippedPlanetsAreBuiltByTheirCatalogueNames) {
     EXPECT_NEAR(planet->endRadius(), PlanetAsset::StandardRadius, 1e-3f);
     // The ball's reset position rests just above the ground at the top.
     const Engine::Vec3 c = planet->transform().position();
-    const float clearance = glm::length(Engine::Vec2(0, -3.523596f) - Engine::Vec2(c.x, c.y)) - (planet->endRadius() - 0.1f) - 0.2f;
+    const float clearance =
+        glm::length(Engine::Vec2(0, -3.523596f) - Engine::Vec2(c.x, c.y)) - (planet->endRadius() - 0.1f) - 0.2f;
     EXPECT_GT(clearance, 0.0f);
     EXPECT_LT(clearance, 0.02f);
     // Every green has dug its hole, every arc has its collider.

@@ -11,7 +11,8 @@ namespace {
 using Record = Quillo::GameDatas::SavedDatas;
 
 void Write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 Record Played() {
@@ -22,7 +23,8 @@ Record Played() {
   r.unlockedBalls = {0, 3};
   r.unlockedWorlds = {0, 1, 2};
   r.temporaryBallLaunches = std::map<int, int>{{1, 3}, {4, 2}};
-  for (int w = 0; w < 3; ++w) (*r.worldDatas)[w] = {1000u * static_cast<unsigned>(w), 1, w, 0, 300 * w, w, w, w};
+  for (int w = 0; w < 3; ++w)
+    (*r.worldDatas)[w] = {1000u * static_cast<unsigned>(w), 1, w, 0, 300 * w, w, w, w};
   r.selectedWorldId = 2;
   r.lastApplicationLaunchTime = 1'700'000'000u;
   return r;

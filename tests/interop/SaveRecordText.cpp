@@ -15,13 +15,15 @@ std::string Text(bool v) { return v ? "true" : "false"; }
 template <typename N> std::string Text(N v) { return std::to_string(v); }
 std::string Text(const std::vector<int>& list) {
   std::string s;
-  for (std::size_t i = 0; i < list.size(); ++i) s += (i ? "," : "") + std::to_string(list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    s += (i ? "," : "") + std::to_string(list[i]);
   return s;
 }
 std::string Text(const std::optional<std::map<int, int>>& map) {
   if (!map) return "null";
   std::string s;
-  for (const auto& [k, v] : *map) s += (s.empty() ? "" : ",") + std::to_string(k) + ":" + std::to_string(v);
+  for (const auto& [k, v] : *map)
+    s += (s.empty() ? "" : ",") + std::to_string(k) + ":" + std::to_string(v);
   return s;
 }
 
@@ -40,12 +42,16 @@ std::string ToText(const Record& record) {
               return;
             }
             std::string keys;
-            for (const auto& [id, world] : *value) keys += (keys.empty() ? "" : ",") + std::to_string(id);
+            for (const auto& [id, world] : *value)
+              keys += (keys.empty() ? "" : ",") + std::to_string(id);
             out << member.shape.name << "=" << keys << "\n";
             for (const auto& [id, world] : *value)
               for (const auto& wm : WorldDataLayout)
-                std::visit([&](auto wf) { out << "worldDatas[" << id << "]." << wm.shape.name << "=" << Text(world.*wf) << "\n"; },
-                           wm.field);
+                std::visit(
+                    [&](auto wf) {
+                      out << "worldDatas[" << id << "]." << wm.shape.name << "=" << Text(world.*wf) << "\n";
+                    },
+                    wm.field);
           } else {
             out << member.shape.name << "=" << Text(value) << "\n";
           }

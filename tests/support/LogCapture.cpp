@@ -43,7 +43,8 @@ int LogCapture::Count(const std::string& part, const std::string& level) const {
 
 std::string LogCapture::All() const {
   std::string out;
-  for (const Line& l : lines()) out += l.level + ": " + l.text + "\n";
+  for (const Line& l : lines())
+    out += l.level + ": " + l.text + "\n";
   return out;
 }
 

@@ -119,8 +119,8 @@ LoopbackHttpsServer::LoopbackHttpsServer(Options options) {
   Key caKey = MakeKey();
   Cert ca = MakeCert("Quillo Test Authority", caKey.get(), nullptr, nullptr, true, "", 1);
   Key serverKey = MakeKey();
-  Cert server = MakeCert("Quillo Test Server", serverKey.get(), ca.get(), caKey.get(), false,
-                         options.subjectAltNames, 2);
+  Cert server =
+      MakeCert("Quillo Test Server", serverKey.get(), ca.get(), caKey.get(), false, options.subjectAltNames, 2);
   m_caFile = m_dir + "ca.pem";
   {
     std::FILE* f = std::fopen(m_caFile.c_str(), "wb");
@@ -141,7 +141,8 @@ LoopbackHttpsServer::LoopbackHttpsServer(Options options) {
   m_port = m_server->bind_to_any_port("127.0.0.1");
   Require(m_port > 0, "bind");
   m_thread = std::thread([this] { m_server->listen_after_bind(); });
-  for (int i = 0; i < 500 && !m_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 500 && !m_server->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 LoopbackHttpsServer::~LoopbackHttpsServer() {
@@ -177,7 +178,8 @@ void LoopbackHttpsServer::Handle(const void* request, void* response) {
   r.method = req.method;
   r.target = req.target;
   r.path = req.path;
-  for (const auto& [k, v] : req.headers) r.headers.emplace(k, v);
+  for (const auto& [k, v] : req.headers)
+    r.headers.emplace(k, v);
   m_requests.push_back(std::move(r));
   Response scripted = m_response;
   if (scripted.hang) {

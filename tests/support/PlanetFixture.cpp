@@ -9,16 +9,26 @@ PlanetAsset::Arc Arc(PlanetAsset::Kind kind, float from, float width, float heig
   PlanetAsset::Arc a;
   a.kind = kind;
   switch (kind) {
-  case PlanetAsset::Kind::Bunker: a.type = T::Bunker; break;
-  case PlanetAsset::Kind::Water: a.type = T::Water; break;
-  case PlanetAsset::Kind::Green: a.type = T::Green; break;
-  default: a.type = T::Fair; break;
+  case PlanetAsset::Kind::Bunker:
+    a.type = T::Bunker;
+    break;
+  case PlanetAsset::Kind::Water:
+    a.type = T::Water;
+    break;
+  case PlanetAsset::Kind::Green:
+    a.type = T::Green;
+    break;
+  default:
+    a.type = T::Fair;
+    break;
   }
   a.shape.startAngle = -90.0f - from;
   a.shape.angle = width;
   a.shape.precision = std::max(4, static_cast<int>(width * 20));
   // Ponds lie 0.35 and sand 0.12 under the grass, as on the game's planets.
-  a.shape.endRadius = kind == PlanetAsset::Kind::Water ? Radius - 0.35f : kind == PlanetAsset::Kind::Bunker ? Radius - 0.12f : Radius;
+  a.shape.endRadius = kind == PlanetAsset::Kind::Water    ? Radius - 0.35f
+                      : kind == PlanetAsset::Kind::Bunker ? Radius - 0.12f
+                                                          : Radius;
   a.shape.startRadius = kind == PlanetAsset::Kind::Water ? Radius - 3.0f : Radius - 6.0f;
   if (kind == PlanetAsset::Kind::Water) a.shape.angleDiff = width * 0.3f;
   a.wave = Engine::AnimationCurve::Constant(height);

@@ -67,7 +67,8 @@ std::string SdkTestEnvironment::ReadDataFile(const std::string& name) const {
 
 std::vector<std::string> SdkTestEnvironment::DataFiles() const {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(m_folder.path())) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(m_folder.path()))
+    names.push_back(e.path().filename().string());
   return names;
 }
 
@@ -79,7 +80,8 @@ std::vector<nlohmann::ordered_json> SdkTestEnvironment::AnalyticsLines() const {
   return out;
 }
 
-std::vector<nlohmann::ordered_json> SdkTestEnvironment::DesignEvents(const std::string& eventId, const std::string& module) const {
+std::vector<nlohmann::ordered_json> SdkTestEnvironment::DesignEvents(const std::string& eventId,
+                                                                     const std::string& module) const {
   std::vector<nlohmann::ordered_json> out;
   for (const auto& line : AnalyticsLines())
     if (line["module"] == module && line["kind"] == "design" && line["fields"]["eventId"] == eventId)

@@ -41,7 +41,8 @@ public:
   std::vector<std::string> DataFiles() const;              // names in the data folder
   // Lines of analytics.jsonl, parsed.
   std::vector<nlohmann::ordered_json> AnalyticsLines() const;
-  std::vector<nlohmann::ordered_json> DesignEvents(const std::string& eventId, const std::string& module = "Firebase") const;
+  std::vector<nlohmann::ordered_json> DesignEvents(const std::string& eventId,
+                                                   const std::string& module = "Firebase") const;
 
   Engine::Preferences& prefs() { return *m_prefs; }
 

@@ -33,7 +33,8 @@ TEST(AnimCurve, EachInterpolationShapesTheSegment) {
 }
 
 TEST(AnimCurve, AutoTangentsFlattenAtPeaks) {
-  AnimationCurve curve({{0, 0, 0, 0, Interpolation::Auto}, {1, 60, 0, 0, Interpolation::Auto}, {2, 0, 0, 0, Interpolation::Auto}});
+  AnimationCurve curve(
+      {{0, 0, 0, 0, Interpolation::Auto}, {1, 60, 0, 0, Interpolation::Auto}, {2, 0, 0, 0, Interpolation::Auto}});
   EXPECT_FLOAT_EQ(curve.keys()[1].outTangent, 0);
   for (float t = 0; t <= 2; t += 0.05f) {
     EXPECT_LE(curve.Evaluate(t), 60 + 1e-3f) << t;
@@ -56,7 +57,8 @@ TEST(AnimClip, ReadsTracksEventsAndLengthFromJson) {
     ],
     "events": [{"time": 0.9, "function": "Late"}, {"time": 0.1, "function": "Early", "string": "s", "int": 3},
                {"time": 0.5}]
-  })"), "sample");
+  })"),
+                                      "sample");
   EXPECT_TRUE(clip->loop);
   EXPECT_FLOAT_EQ(clip->length, 1) << "the last key or event when no length is given";
   ASSERT_EQ(clip->floatTracks.size(), 4u + 2u + 1u);
@@ -99,7 +101,8 @@ TEST_F(AnimFixture, MalformedMachinesAreLoggedAndStillRun) {
   driver.Frames(10);
   EXPECT_EQ(a.GetCurrentStateName(), "A");
 
-  Animator& empty = Object("Empty").AddComponent<Animator>(AnimatorController::FromJson(nlohmann::json::parse("[1, 2]"), "list", store));
+  Animator& empty = Object("Empty").AddComponent<Animator>(
+      AnimatorController::FromJson(nlohmann::json::parse("[1, 2]"), "list", store));
   driver.Frames(2);
   EXPECT_EQ(empty.GetCurrentStateName(), "");
   EXPECT_EQ(empty.normalizedTime(), 0);

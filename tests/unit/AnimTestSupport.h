@@ -3,8 +3,8 @@
 // a way to read what the animation subsystem logged.
 #include "engine/anim/Animator.h"
 #include "engine/assets/ResourceStore.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>

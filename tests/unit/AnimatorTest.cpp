@@ -1,7 +1,7 @@
 #include "AnimTestSupport.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Image.h"
 
 using namespace AnimTest;
@@ -72,17 +72,24 @@ TEST_F(AnimFixture, ConditionsCompareParametersByTheirMode) {
     bool moves;
   };
   const Case cases[] = {
-      {"float", "Greater", 0.5f, "float", 0.6f, true}, {"float", "Greater", 0.5f, "float", 0.5f, false},
-      {"float", "Less", 0.5f, "float", 0.4f, true},    {"float", "Less", 0.5f, "float", 0.5f, false},
-      {"int", "Equals", 3, "int", 3, true},            {"int", "Equals", 3, "int", 4, false},
-      {"int", "NotEqual", 3, "int", 4, true},          {"int", "Greater", 3, "int", 3, false},
-      {"bool", "If", 0, "bool", 1, true},              {"bool", "If", 0, "bool", 0, false},
-      {"bool", "IfNot", 0, "bool", 0, true},           {"bool", "IfNot", 0, "bool", 1, false},
+      {"float", "Greater", 0.5f, "float", 0.6f, true},
+      {"float", "Greater", 0.5f, "float", 0.5f, false},
+      {"float", "Less", 0.5f, "float", 0.4f, true},
+      {"float", "Less", 0.5f, "float", 0.5f, false},
+      {"int", "Equals", 3, "int", 3, true},
+      {"int", "Equals", 3, "int", 4, false},
+      {"int", "NotEqual", 3, "int", 4, true},
+      {"int", "Greater", 3, "int", 3, false},
+      {"bool", "If", 0, "bool", 1, true},
+      {"bool", "If", 0, "bool", 0, false},
+      {"bool", "IfNot", 0, "bool", 0, true},
+      {"bool", "IfNot", 0, "bool", 1, false},
   };
   for (const Case& c : cases) {
-    std::string json = std::string(R"({"parameters": [{"name": "P", "type": ")") + c.type +
-                       R"(", "default": 99}], "states": [{"name": "A", "transitions": [{"to": "B", "conditions": [{"parameter": "P", "mode": ")" +
-                       c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + R"(}]}]}, {"name": "B"}]})";
+    std::string json =
+        std::string(R"({"parameters": [{"name": "P", "type": ")") + c.type +
+        R"(", "default": 99}], "states": [{"name": "A", "transitions": [{"to": "B", "conditions": [{"parameter": "P", "mode": ")" +
+        c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + R"(}]}]}, {"name": "B"}]})";
     Animator& a = Animated(json, std::string("cond-") + c.type + c.mode);
     if (std::string(c.set) == "float") a.SetFloat("P", c.value);
     if (std::string(c.set) == "int") a.SetInteger("P", static_cast<int>(c.value));
@@ -214,7 +221,8 @@ TEST_F(AnimFixture, DrivesChildColoursSpritesAndActiveFlags) {
     {"path": "Spark", "property": "active", "keys": [[0, false], [0.5, true]]},
     {"path": "Gone", "property": "position.x", "keys": [[0, 1]]},
     {"path": "Spark", "property": "alpha", "keys": [[0, 1]]}
-  ]}}]})", "blink");
+  ]}}]})",
+                         "blink");
   Animator& a = root.AddComponent<Animator>(machine);
   a.Step(0.25f);
   EXPECT_NEAR(image.color().g, 0.75f, 1e-4);

@@ -16,7 +16,8 @@ TEST(AudioMixer, DecibelsToGain) {
   const struct {
     float db, linear;
   } cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {-80, 0}, {-120, 0}, {6.0206f, 2.0f}};
-  for (const auto& c : cases) EXPECT_NEAR(AudioMixer::DbToLinear(c.db), c.linear, 1e-4f) << c.db << " dB";
+  for (const auto& c : cases)
+    EXPECT_NEAR(AudioMixer::DbToLinear(c.db), c.linear, 1e-4f) << c.db << " dB";
   EXPECT_EQ(AudioMixer::DbToLinear(std::nanf("")), 0.0f);
   EXPECT_FLOAT_EQ(AudioMixer::LinearToDb(0.0f), -80.0f);
   EXPECT_NEAR(AudioMixer::LinearToDb(0.5f), -6.0206f, 1e-3f);

@@ -54,7 +54,8 @@ TEST(AutoplayShopTest, PaysTheGameThenBuysTheCheapestLevelsWhileTheWalletCovers)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Wallet wallet(2); // a world other than the first: the levels and coins are that world's
-    for (int type = 0; type < 3; ++type) wallet.datas.SetUpgradeLevel(type, c.levels[static_cast<std::size_t>(type)]);
+    for (int type = 0; type < 3; ++type)
+      wallet.datas.SetUpgradeLevel(type, c.levels[static_cast<std::size_t>(type)]);
     wallet.datas.SetCoins(c.coins);
     wallet.datas.SetWorldBestScore(2, c.best);
     EXPECT_EQ(Quillo::Autoplay::PayAndShop(wallet.datas, prices, c.earned), c.bought);

@@ -1,14 +1,14 @@
 // The golf camera: per-step smoothing of angle, position and zoom, the zoom and height that follow the ball,
 // the start view, the perfect-swing offsets, the green framing and the reset.
-#include "engine/runtime/Application.h"
+#include "gameplay/CameraManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Camera.h"
-#include "engine/testing/HeadlessDriver.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
+#include "engine/testing/HeadlessDriver.h"
 #include "gameplay/CamerProximity.h"
-#include "gameplay/CameraManager.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ TEST_F(CameraFixture, SmoothingCountsStepsNotFrames) {
   // The same game time at 30 frames a second (two steps a frame) ends where 60 frames a second does.
   cam->SetTargetAngle(-40);
   ballHeight = 20;
-  for (int i = 0; i < 30; ++i) driver.app().RunFrame(1.0 / 30.0);
+  for (int i = 0; i < 30; ++i)
+    driver.app().RunFrame(1.0 / 30.0);
   const float angle30 = cam->currentAngle(), zoom30 = camera->orthographicSize;
   const Vec3 pos30 = cam->transform().localPosition();
   ballHeight = 0.1f;
@@ -81,14 +82,13 @@ TEST_F(CameraFixture, ZoomAndHeightFollowTheBall) {
   // With the start height 0.1: extra = max(0, (h - 0.1) * 1.1 - 5); zoom = offset + clamp(5 + 0.4 extra, 5, 15).
   const struct {
     float height, perfectOffset, zoom, x, y;
-  } cases[] = {
-      {0.1f, 0, 5, 0.05f - 1.7f, 480.05f},           // at the tee
-      {-2.0f, 0, 5, 0.05f - 1.7f, 480.05f},          // in a pond: neither lower nor closer
-      {4.0f, 0, 5, 2 - 1.7f, 482},                   // not yet high enough to widen
-      {10.1f, 0, 7.4f, 5.05f - 1.7f, 485.05f},       // (10 * 1.1 - 5) * 0.4 = 2.4 wider
-      {30.1f, 0, 15, 15.05f - 1.7f, 495.05f},        // capped
-      {0.1f, -0.8f, 4.2f, 0.05f - 1.7f, 480.05f},    // the perfect swing pulls in past the closest zoom
-      {200.1f, -0.8f, 14.2f, 100.05f - 1.7f, 580.05f}};
+  } cases[] = {{0.1f, 0, 5, 0.05f - 1.7f, 480.05f},        // at the tee
+               {-2.0f, 0, 5, 0.05f - 1.7f, 480.05f},       // in a pond: neither lower nor closer
+               {4.0f, 0, 5, 2 - 1.7f, 482},                // not yet high enough to widen
+               {10.1f, 0, 7.4f, 5.05f - 1.7f, 485.05f},    // (10 * 1.1 - 5) * 0.4 = 2.4 wider
+               {30.1f, 0, 15, 15.05f - 1.7f, 495.05f},     // capped
+               {0.1f, -0.8f, 4.2f, 0.05f - 1.7f, 480.05f}, // the perfect swing pulls in past the closest zoom
+               {200.1f, -0.8f, 14.2f, 100.05f - 1.7f, 580.05f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
     ballHeight = c.height;

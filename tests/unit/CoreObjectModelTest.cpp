@@ -137,8 +137,8 @@ TEST(EventTest, HandlersMayChangeTheListWhileItIsRaised) {
   EventHandle second = 0;
   e.Subscribe([&](int) {
     calls.push_back("first");
-    e.Unsubscribe(second);                                 // removed before its turn: not called
-    e.Subscribe([&](int) { calls.push_back("late"); });    // added during the raise: next time
+    e.Unsubscribe(second);                              // removed before its turn: not called
+    e.Subscribe([&](int) { calls.push_back("late"); }); // added during the raise: next time
   });
   second = e.Subscribe([&](int) { calls.push_back("second"); });
   e.Raise(1);

@@ -21,7 +21,8 @@ public:
     // The scene is half taken down here: looking around must still be safe.
     Scene& scene = gameObject().scene();
     m_seen = scene.objectCount();
-    for (GameObject* root : scene.RootObjects()) EXPECT_FALSE(root->name().empty());
+    for (GameObject* root : scene.RootObjects())
+      EXPECT_FALSE(root->name().empty());
     EXPECT_NE(scene.Find("Keep"), nullptr);
   }
 

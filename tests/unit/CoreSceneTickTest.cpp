@@ -1,8 +1,8 @@
 // The scene calls the per-frame hooks only on components whose class has them, keeps calling them through
 // activation changes, and starts components on hidden objects once they are shown.
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ TEST(CoreSceneTick, HooksReachTheComponentsThatHaveThemThroughActivationChanges)
   Scene& scene = driver.scene();
   Counts counts;
   int quietStarts = 0;
-  for (int i = 0; i < 500; ++i) scene.CreateObject("Quiet").AddComponent<Quiet>(quietStarts);
+  for (int i = 0; i < 500; ++i)
+    scene.CreateObject("Quiet").AddComponent<Quiet>(quietStarts);
   GameObject& ticking = scene.CreateObject("Ticking");
   ticking.AddComponent<Ticker>(counts);
   GameObject& hidden = scene.CreateObject("Hidden");

@@ -147,7 +147,13 @@ const DirtyCase DirtyCases[] = {
     {"UnlockBall", [](GameDatas& d) { d.UnlockBall(3); }, true},
     {"UnlockBall already unlocked", [](GameDatas& d) { d.UnlockBall(0); }, true},
     {"AddBalls", [](GameDatas& d) { d.AddBalls(2, 3); }, true},
-    {"RemoveBall with launches", [](GameDatas& d) { d.AddBalls(2, 3); d.SetDirty(false); d.RemoveBall(2); }, true},
+    {"RemoveBall with launches",
+     [](GameDatas& d) {
+       d.AddBalls(2, 3);
+       d.SetDirty(false);
+       d.RemoveBall(2);
+     },
+     true},
     {"RemoveBall without entry", [](GameDatas& d) { d.RemoveBall(4); }, false},
     {"UnlockWorld", [](GameDatas& d) { d.UnlockWorld(1); }, true},
     {"UnlockWorld already unlocked", [](GameDatas& d) { d.UnlockWorld(0); }, true},
@@ -261,7 +267,8 @@ TEST_F(GameDatasTest, RandomCharacterUnlockIgnoresIdsNoLongerInTheCatalogue) {
   datas->UnlockCharacter(41);
   datas->UnlockCharacter(42);
   std::set<int> drawn;
-  for (int i = 0; i < 3; ++i) drawn.insert(datas->UnlockRandomCharacter());
+  for (int i = 0; i < 3; ++i)
+    drawn.insert(datas->UnlockRandomCharacter());
   EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
   EXPECT_EQ(datas->UnlockRandomCharacter(), -1);
 }
@@ -275,7 +282,8 @@ struct RepairCase {
 };
 
 const RepairCase RepairCases[] = {
-    {"a current record is left as it is", [](Record& r) { r = TypicalRecord(), r.goldenBallCount = 0, r.coins = 0, r.isSelectedCharacterPremium = false; },
+    {"a current record is left as it is",
+     [](Record& r) { r = TypicalRecord(), r.goldenBallCount = 0, r.coins = 0, r.isSelectedCharacterPremium = false; },
      [](const Record& r) {
        Record expected = TypicalRecord();
        expected.goldenBallCount = 0, expected.coins = 0, expected.isSelectedCharacterPremium = false;
@@ -293,7 +301,9 @@ const RepairCase RepairCases[] = {
        EXPECT_EQ(w.strengthLevel + w.speedLevel + w.bounceLevel + w.finishedGoal, 0);
      }},
     {"missing ball launches", [](Record& r) { r.temporaryBallLaunches.reset(); },
-     [](const Record& r) { EXPECT_EQ(r.temporaryBallLaunches, (std::map<int, int>{{0, 0}})); }},
+     [](const Record& r) {
+       EXPECT_EQ(r.temporaryBallLaunches, (std::map<int, int>{{0, 0}}));
+     }},
     {"present but empty ball launches stay empty", [](Record&) {},
      [](const Record& r) { EXPECT_EQ(r.temporaryBallLaunches, (std::map<int, int>{})); }},
     {"no unlocked world", [](Record& r) { r.unlockedWorlds.clear(), r.worldDatas->clear(); },
@@ -302,7 +312,8 @@ const RepairCase RepairCases[] = {
        EXPECT_EQ(r.worldDatas->size(), 1u);
        EXPECT_EQ(r.worldDatas->count(0), 1u);
      }},
-    {"no unlocked ball", [](Record& r) { r.unlockedBalls.clear(); }, [](const Record& r) { EXPECT_EQ(r.unlockedBalls, std::vector<int>{0}); }},
+    {"no unlocked ball", [](Record& r) { r.unlockedBalls.clear(); },
+     [](const Record& r) { EXPECT_EQ(r.unlockedBalls, std::vector<int>{0}); }},
     {"unlocked worlds without records, in list order",
      [](Record& r) {
        r.unlockedWorlds = {0, 5, 2};
@@ -323,7 +334,8 @@ const RepairCase RepairCases[] = {
        EXPECT_EQ(r.goldenBallCount, 0);
        EXPECT_EQ(r.temporaryBallLaunches, (std::map<int, int>{{1, 3}}));
      }},
-    {"golden balls join launches already there", [](Record& r) { r.goldenBallCount = 3, (*r.temporaryBallLaunches)[1] = 2; },
+    {"golden balls join launches already there",
+     [](Record& r) { r.goldenBallCount = 3, (*r.temporaryBallLaunches)[1] = 2; },
      [](const Record& r) { EXPECT_EQ(r.temporaryBallLaunches->at(1), 5); }},
     {"negative legacy coins", [](Record& r) { r.coins = -1; },
      [](const Record& r) {
@@ -350,7 +362,9 @@ const RepairCase RepairCases[] = {
        EXPECT_EQ(r.selectedCharacterType, 1);
      }},
     {"a selected world without record falls back to the first unlocked one",
-     [](Record& r) { r.unlockedWorlds = {3, 0}, r.selectedWorldId = 8, r.coins = 40; },
+     [](Record& r) {
+       r.unlockedWorlds = {3, 0}, r.selectedWorldId = 8, r.coins = 40;
+     },
      [](const Record& r) {
        EXPECT_EQ(r.selectedWorldId, 3);
        EXPECT_EQ(r.worldDatas->at(3).coins, 40u);
@@ -402,9 +416,12 @@ TEST_F(GameDatasTest, AudioSettingsDriveTheMixerInDecibels) {
     const char* parameter;
     float decibels;
   } cases[] = {
-      {[](GameDatas& d) { d.SetMusicVolume(0.5f); }, "Music", -40.0f}, {[](GameDatas& d) { d.SetMusicVolume(0.0f); }, "Music", -80.0f},
-      {[](GameDatas& d) { d.SetMusicVolume(1.0f); }, "Music", 0.0f},   {[](GameDatas& d) { d.SetSfxVolume(0.25f); }, "Sfx", -60.0f},
-      {[](GameDatas& d) { d.SetSfxVolume(1.0f); }, "Sfx", 0.0f},       {[](GameDatas& d) { d.SetIsSoundActive(true); }, "Master", 0.0f},
+      {[](GameDatas& d) { d.SetMusicVolume(0.5f); }, "Music", -40.0f},
+      {[](GameDatas& d) { d.SetMusicVolume(0.0f); }, "Music", -80.0f},
+      {[](GameDatas& d) { d.SetMusicVolume(1.0f); }, "Music", 0.0f},
+      {[](GameDatas& d) { d.SetSfxVolume(0.25f); }, "Sfx", -60.0f},
+      {[](GameDatas& d) { d.SetSfxVolume(1.0f); }, "Sfx", 0.0f},
+      {[](GameDatas& d) { d.SetIsSoundActive(true); }, "Master", 0.0f},
       {[](GameDatas& d) { d.SetIsSoundActive(false); }, "Master", -80.0f},
   };
   auto datas = Loaded();
@@ -439,7 +456,8 @@ TEST_F(GameDatasTest, StoredSettingsAreLoadedAndAppliedAndLeaveTheDataClean) {
   datas->SetDirty(true);
   datas->LoadSettings();
   EXPECT_FALSE(datas->dirty());
-  EXPECT_EQ(mixer, (std::vector<std::pair<std::string, float>>{{"Master", -80.0f}, {"Music", -60.0f}, {"Sfx", -20.0f}}));
+  EXPECT_EQ(mixer,
+            (std::vector<std::pair<std::string, float>>{{"Master", -80.0f}, {"Music", -60.0f}, {"Sfx", -20.0f}}));
   EXPECT_EQ(currentLanguage, "German");
 }
 

@@ -13,14 +13,14 @@ TEST(GreenPlayGeometryTest, TheGreenIsFramedOnTheLapTheBallIsOn) {
     float middle, totalRotation, cameraAngle;
   };
   const Case cases[] = {
-      {-40, 40, -40},     // first lap
-      {-40, 400, -400},   // second lap: one more turn
-      {-40, 760, -760},   // third
-      {179, 181, -181},   // a green just past the bottom of the planet
-      {-179, 179, -179},  // just before it
-      {1, 359, -359},     // just before the top, first lap
-      {-1, 361, -361},    // just after it, second lap
-      {-40, 35, -40},     // the ball rests a little short of the green's middle
+      {-40, 40, -40},    // first lap
+      {-40, 400, -400},  // second lap: one more turn
+      {-40, 760, -760},  // third
+      {179, 181, -181},  // a green just past the bottom of the planet
+      {-179, 179, -179}, // just before it
+      {1, 359, -359},    // just before the top, first lap
+      {-1, 361, -361},   // just after it, second lap
+      {-40, 35, -40},    // the ball rests a little short of the green's middle
   };
   for (const Case& c : cases)
     EXPECT_NEAR(CameraAngleForGreen(c.middle, c.totalRotation), c.cameraAngle, 1e-3f)
@@ -39,7 +39,8 @@ TEST(GreenPlayGeometryTest, TheGolferTurnsRoundOnlyForAHoleBehindTheBall) {
       {-179, 179, true},    // across the bottom: 2 degrees back
       {-30, -30, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(GolferFacesBack(c.hole, c.ball), c.back) << c.hole << " vs " << c.ball;
+  for (const Case& c : cases)
+    EXPECT_EQ(GolferFacesBack(c.hole, c.ball), c.back) << c.hole << " vs " << c.ball;
 }
 
 TEST(GreenPlayGeometryTest, TheCameraFrameRunsAlongTheGroundInTheWayOfPlay) {

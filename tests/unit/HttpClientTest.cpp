@@ -25,7 +25,8 @@ struct Exchange {
       response = r;
     });
     EXPECT_EQ(calls, 0) << "completions are delivered by Poll, never from inside Send";
-    for (int i = 0; i < 12000 && client.pendingCount() > 0; ++i) client.Poll(10);
+    for (int i = 0; i < 12000 && client.pendingCount() > 0; ++i)
+      client.Poll(10);
     EXPECT_EQ(calls, 1);
     return response.value_or(HttpResponse{});
   }
@@ -145,7 +146,8 @@ TEST(HttpClient, CancelledRequestNeverCallsBack) {
   client.Poll(10);
   client.Cancel(id);
   EXPECT_EQ(client.pendingCount(), 0u);
-  for (int i = 0; i < 5; ++i) client.Poll(1);
+  for (int i = 0; i < 5; ++i)
+    client.Poll(1);
   EXPECT_EQ(calls, 0);
 }
 
@@ -158,7 +160,8 @@ TEST(HttpClient, HandlersMaySendFurtherRequests) {
     client.Send(Get(server.BaseUrl() + "/second", server.caFile()),
                 [&](const HttpResponse& r2) { statuses.push_back(r2.status); });
   });
-  for (int i = 0; i < 12000 && client.pendingCount() > 0; ++i) client.Poll(10);
+  for (int i = 0; i < 12000 && client.pendingCount() > 0; ++i)
+    client.Poll(10);
   EXPECT_EQ(statuses, (std::vector<long>{200, 200}));
   EXPECT_EQ(server.requests().size(), 2u);
 }

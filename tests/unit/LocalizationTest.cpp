@@ -1,9 +1,9 @@
+#include "engine/localization/Localization.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/localization/Csv.h"
-#include "engine/localization/Localization.h"
 #include "engine/localization/Localize.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/testing/HeadlessDriver.h"
 
@@ -30,7 +30,9 @@ TEST(LocalizationCsv, QuotingAsSpreadsheetsWriteIt) {
       {"CRLF and no final break", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
       {"comma inside quotes", "k,\"one, two\"\n", {{"k", "one, two"}}},
       {"doubled quotes", "k,\"say \"\"hi\"\"\"\n", {{"k", "say \"hi\""}}},
-      {"line breaks inside quotes", "k,\"line 1\nline 2\r\nline 3\"\nnext,x\n", {{"k", "line 1\nline 2\r\nline 3"}, {"next", "x"}}},
+      {"line breaks inside quotes",
+       "k,\"line 1\nline 2\r\nline 3\"\nnext,x\n",
+       {{"k", "line 1\nline 2\r\nline 3"}, {"next", "x"}}},
       {"empty fields", "k,,\"\",z\n", {{"k", "", "", "z"}}},
       {"blank lines are no records", "a\n\n\r\nb\n", {{"a"}, {"b"}}},
       {"byte-order mark", "\xEF\xBB\xBFKey,English\n", {{"Key", "English"}}},
@@ -63,7 +65,8 @@ public:
   }
   int Count(const std::string& needle) const {
     int n = 0;
-    for (const std::string& line : m_sink->last_formatted()) n += line.find(needle) != std::string::npos;
+    for (const std::string& line : m_sink->last_formatted())
+      n += line.find(needle) != std::string::npos;
     return n;
   }
 
@@ -219,14 +222,40 @@ TEST(LocalizationGameTable, CompleteInEveryLanguage) {
       EXPECT_EQ(placeholders(text), placeholders(english)) << language << ": " << text;
     }
   }
-  const char* used[] = {"distance_unit_abreviation", "distance_unit_abrevation", "offline_earnings",
-                        "notification_content", "ad_loading", "travelling_loading", "strength_upgrade_tooltip",
-                        "speed_upgrade_tooltip", "bounce_upgrade_tooltip", "mission_orbit", "mission_planet_ended",
-                        "mission_new_planet", "mission_new_golfer", "mission_orbit_clubhouse", "ready", "birdie",
-                        "eagle", "albatros", "scored_birdie", "scored_eagle", "scored_albatros", "on_fairway",
-                        "on_bunker", "on_obstacle", "on_green", "new_character", "new_planet", "yes", "no",
-                        "perfect", "great", "cool"};
-  for (const char* key : used) EXPECT_TRUE(loc.HasTerm(key)) << key;
+  const char* used[] = {"distance_unit_abreviation",
+                        "distance_unit_abrevation",
+                        "offline_earnings",
+                        "notification_content",
+                        "ad_loading",
+                        "travelling_loading",
+                        "strength_upgrade_tooltip",
+                        "speed_upgrade_tooltip",
+                        "bounce_upgrade_tooltip",
+                        "mission_orbit",
+                        "mission_planet_ended",
+                        "mission_new_planet",
+                        "mission_new_golfer",
+                        "mission_orbit_clubhouse",
+                        "ready",
+                        "birdie",
+                        "eagle",
+                        "albatros",
+                        "scored_birdie",
+                        "scored_eagle",
+                        "scored_albatros",
+                        "on_fairway",
+                        "on_bunker",
+                        "on_obstacle",
+                        "on_green",
+                        "new_character",
+                        "new_planet",
+                        "yes",
+                        "no",
+                        "perfect",
+                        "great",
+                        "cool"};
+  for (const char* key : used)
+    EXPECT_TRUE(loc.HasTerm(key)) << key;
 }
 
 TEST(LocalizationLocalize, TextFollowsTheLanguageWhileShown) {

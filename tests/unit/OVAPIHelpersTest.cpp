@@ -18,7 +18,8 @@ std::string ExpectedToken(const std::string& key, const std::string& message) {
   unsigned char b64[64];
   int n = EVP_EncodeBlock(b64, mac, static_cast<int>(length));
   std::string text(reinterpret_cast<char*>(b64), static_cast<std::size_t>(n));
-  while (!text.empty() && text.back() == '=') text.pop_back();
+  while (!text.empty() && text.back() == '=')
+    text.pop_back();
   return text;
 }
 } // namespace
@@ -47,11 +48,13 @@ TEST(OVAPIHelpers, OsVersionIsTheThirdWordBeforeTheFirstSlash) {
       {"Windows 11  (10.0.22000) 64bit", ""}, // a double space makes an empty third word
       {"", ""},
   };
-  for (const auto& [description, version] : cases) EXPECT_EQ(OVAPIHelpers::OsVersion(description), version) << description;
+  for (const auto& [description, version] : cases)
+    EXPECT_EQ(OVAPIHelpers::OsVersion(description), version) << description;
 }
 
 TEST(OVAPIHelpers, TheCurlLineMasksTheAuthorizationValue) {
-  OVHeaders headers = {{"Content-Type", "application/json"}, {"Authorization", "HMAC id SIGNATURE"}, {"x-app-build", "0.1.0"}};
+  OVHeaders headers = {
+      {"Content-Type", "application/json"}, {"Authorization", "HMAC id SIGNATURE"}, {"x-app-build", "0.1.0"}};
   std::string line = OVAPIHelpers::CurlCommand("https://h/v1/abtests/app", headers);
   EXPECT_EQ(line, "curl https://h/v1/abtests/app -H Content-Type:\"application/json\" -H Authorization:\"HMAC ***\" "
                   "-H x-app-build:\"0.1.0\" ");
@@ -66,9 +69,11 @@ TEST(OVKVRemoteConfigNetworkAttribution, TheQueryCarriesOnlyTheFieldsThatAreSet)
   const Case cases[] = {
       {{"Organic Search", "", "", "", "", ""}, "?network=Organic%20Search"},
       {{"", "spring", "g", "c", "n", "t"}, ""},
-      {{"net", "spring/2024", "", "ad&1", "", "tok=1"}, "?network=net&campaign=spring%2F2024&creative=ad%261&trackerToken=tok%3D1"},
+      {{"net", "spring/2024", "", "ad&1", "", "tok=1"},
+       "?network=net&campaign=spring%2F2024&creative=ad%261&trackerToken=tok%3D1"},
       {{"n", "c", "a", "cr", "tn", "tt"}, "?network=n&campaign=c&adgroup=a&creative=cr&trackerName=tn&trackerToken=tt"},
       {{"Café ☕", "", "", "", "", ""}, "?network=Caf%C3%A9%20%E2%98%95"},
   };
-  for (const Case& c : cases) EXPECT_EQ(OVKVRemoteConfigNetworkAttribution::AttributionQuery(c.data), c.query);
+  for (const Case& c : cases)
+    EXPECT_EQ(OVKVRemoteConfigNetworkAttribution::AttributionQuery(c.data), c.query);
 }

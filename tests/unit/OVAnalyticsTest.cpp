@@ -1,5 +1,5 @@
-#include "engine/platform/DataFolder.h"
 #include "sdk/OVAnalytics.h"
+#include "engine/platform/DataFolder.h"
 #include "sdk/OVAnalyticsJournal.h"
 #include "sdk/OVAnalyticsManager.h"
 #include "sdk/OVModuleAbstract.h"
@@ -64,27 +64,32 @@ TEST(OVAnalytics, EveryServiceRecordsEachEventAsOneJsonLine) {
   ASSERT_EQ(progression.size(), 4u);
   EXPECT_EQ(progression[0]["module"], "Firebase");
   EXPECT_EQ(progression[1]["module"], "GameAnalytics");
-  EXPECT_EQ(progression[0]["fields"], (nlohmann::ordered_json{{"status", "Start"}, {"progression01", "World1"}, {"score", 0}}));
+  EXPECT_EQ(progression[0]["fields"],
+            (nlohmann::ordered_json{{"status", "Start"}, {"progression01", "World1"}, {"score", 0}}));
   EXPECT_EQ(progression[2]["fields"]["progression03"], "Hole3");
   EXPECT_EQ(progression[2]["fields"]["score"], 1234);
   EXPECT_EQ(progression[0]["time"], "2024-05-31T12:00:00Z");
 
   auto design = env.DesignEvents("Level");
   ASSERT_EQ(design.size(), 1u);
-  EXPECT_EQ(design[0]["fields"]["customFields"], (nlohmann::ordered_json{{"num", 4}, {"name", "Ring"}, {"hard", true}}));
+  EXPECT_EQ(design[0]["fields"]["customFields"],
+            (nlohmann::ordered_json{{"num", 4}, {"name", "Ring"}, {"hard", true}}));
   EXPECT_EQ(env.DesignEvents("Shop:Open")[0]["fields"]["value"], 2.5);
   EXPECT_FALSE(env.DesignEvents("Shop:Open")[0]["fields"].contains("customFields"));
 
   auto ad = Lines(env, "ad");
   ASSERT_EQ(ad.size(), 2u);
-  EXPECT_EQ(ad[0]["fields"], (nlohmann::ordered_json{{"adAction", "RewardReceived"}, {"adType", "RewardedVideo"},
-                                            {"adSdkName", "Simulated"}, {"adPlacement", "default"}}));
+  EXPECT_EQ(ad[0]["fields"], (nlohmann::ordered_json{{"adAction", "RewardReceived"},
+                                                     {"adType", "RewardedVideo"},
+                                                     {"adSdkName", "Simulated"},
+                                                     {"adPlacement", "default"}}));
 }
 
 TEST(OVAnalytics, TheJournalStartsAFreshFileWhenItWouldGrowPastItsLimit) {
   SdkTestEnvironment env;
   nlohmann::ordered_json fields = {{"eventId", std::string(100, 'x')}};
-  for (int i = 0; i < 30; ++i) OVAnalyticsJournal::Append("Firebase", "design", fields, 1000);
+  for (int i = 0; i < 30; ++i)
+    OVAnalyticsJournal::Append("Firebase", "design", fields, 1000);
   std::string current = env.ReadDataFile("analytics.jsonl");
   std::string previous = env.ReadDataFile("analytics.1.jsonl");
   EXPECT_LE(current.size(), 1000u);
@@ -104,8 +109,8 @@ TEST(OVAnalytics, AServiceThatThrowsIsReportedAndTheOthersCarryOn) {
   BrokenService::Instance();
   env.driver().Frames(1);
   OVAnalytics::NewDesignEvent("Ping", 1);
-  EXPECT_TRUE(log.Contains("[OV Analytics] An exception was raised while sending Design Event :service down\n",
-                           "critical"))
+  EXPECT_TRUE(
+      log.Contains("[OV Analytics] An exception was raised while sending Design Event :service down\n", "critical"))
       << log.All();
 }
 

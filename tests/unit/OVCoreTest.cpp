@@ -1,5 +1,5 @@
-#include "engine/platform/Clock.h"
 #include "sdk/OVCore.h"
+#include "engine/platform/Clock.h"
 #include "sdk/OVCulture.h"
 #include "sdk/OrvaneSDK.h"
 #include "support/LogCapture.h"
@@ -57,7 +57,8 @@ TEST(OVCore, TheHardwareReportAndTheStartUpReportCarryTheirFields) {
   auto hardware = env.DesignEvents("HardwareInfo");
   ASSERT_EQ(hardware.size(), 1u);
   const auto& fields = hardware[0]["fields"]["customFields"];
-  for (const char* key : {"Type", "Model", "Name", "SystemMemory", "GraphicsMemory", "ProcessorCount", "ProcessorFrequency"})
+  for (const char* key :
+       {"Type", "Model", "Name", "SystemMemory", "GraphicsMemory", "ProcessorCount", "ProcessorFrequency"})
     EXPECT_TRUE(fields.contains(key)) << key;
   EXPECT_GT(fields["ProcessorCount"].get<int>(), 0);
   EXPECT_EQ(env.DesignEvents("HardwareInfo", "GameAnalytics").size(), 1u) << "each analytics service records it";
@@ -67,7 +68,8 @@ TEST(OVCore, TheHardwareReportAndTheStartUpReportCarryTheirFields) {
   EXPECT_EQ(startUp[0]["fields"]["value"], 0.0);
   const auto& modules = startUp[0]["fields"]["customFields"];
   std::vector<std::string> ids;
-  for (auto it = modules.begin(); it != modules.end(); ++it) ids.push_back(it.key());
+  for (auto it = modules.begin(); it != modules.end(); ++it)
+    ids.push_back(it.key());
   // Without an A/B-test address the remote configuration fails, and with it the core.
   const std::pair<const char*, const char*> expected[] = {
       {"com.orvane.core", "1.0.0:False"},
@@ -96,8 +98,9 @@ TEST(OVCore, TheWholeTreeStartsInItsFirstFrame) {
   auto& driver = env.Launch();
   driver.Frames(1);
   EXPECT_TRUE(CoreDone()) << "no module waits on anything here, not even the failed fetch";
-  const char* names[] = {"SDK", "RemoteConfig", "KV RemoteConfig", "KV RemoteConfigNetworkAttribution", "Analytics",
-                         "Firebase", "GameAnalytics", "Mediation", "Attribution", "InGameAds", "Consent"};
+  const char* names[] = {"SDK",         "RemoteConfig", "KV RemoteConfig", "KV RemoteConfigNetworkAttribution",
+                         "Analytics",   "Firebase",     "GameAnalytics",   "Mediation",
+                         "Attribution", "InGameAds",    "Consent"};
   for (const char* name : names)
     EXPECT_TRUE(log.Contains(std::string("[OV ") + name + "] [1.0.0] Initialization started...")) << name;
   EXPECT_TRUE(log.Contains("[OV SDK] RemoteConfig is init : False", "error"));

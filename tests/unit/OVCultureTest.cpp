@@ -31,7 +31,8 @@ TEST(OVCulture, InvariantDateReaderAcceptsItsFormsAndRefusesOthers) {
       {"", std::nullopt},
       {"tomorrow", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ParseInvariantDateTime(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseInvariantDateTime(c.text), c.expected) << c.text;
 }
 
 TEST(OVCulture, DeviceCulturesReadTheirOwnDateFormat) {
@@ -42,7 +43,8 @@ TEST(OVCulture, DeviceCulturesReadTheirOwnDateFormat) {
 }
 
 TEST(OVCulture, SeparatorsAndNumberTextFollowTheLocale) {
-  OVCulture fr = OVCulture::FromLocale("fr-FR"), de = OVCulture::FromLocale("de-DE"), us = OVCulture::FromLocale("en-US");
+  OVCulture fr = OVCulture::FromLocale("fr-FR"), de = OVCulture::FromLocale("de-DE"),
+            us = OVCulture::FromLocale("en-US");
   EXPECT_EQ(fr.decimalSeparator(), ",");
   EXPECT_EQ(de.decimalSeparator(), ",");
   EXPECT_EQ(de.groupSeparator(), ".");
@@ -59,11 +61,21 @@ TEST(OVCulture, InvariantNumberReaders) {
     const char* text;
     std::optional<double> number;
   };
-  const Case numbers[] = {{"1.5", 1.5},      {" -2.25 ", -2.25}, {"1,234.5", 1234.5}, {"1e3", 1000},
-                          {".5", 0.5},       {"+7", 7},          {"1,5", 15},         {"1.2.3", std::nullopt},
-                          {",5", std::nullopt}, {"", std::nullopt}, {"1e", std::nullopt}, {"abc", std::nullopt},
+  const Case numbers[] = {{"1.5", 1.5},
+                          {" -2.25 ", -2.25},
+                          {"1,234.5", 1234.5},
+                          {"1e3", 1000},
+                          {".5", 0.5},
+                          {"+7", 7},
+                          {"1,5", 15},
+                          {"1.2.3", std::nullopt},
+                          {",5", std::nullopt},
+                          {"", std::nullopt},
+                          {"1e", std::nullopt},
+                          {"abc", std::nullopt},
                           {"1e999", std::nullopt}};
-  for (const Case& c : numbers) EXPECT_EQ(ParseInvariantNumber(c.text), c.number) << c.text;
+  for (const Case& c : numbers)
+    EXPECT_EQ(ParseInvariantNumber(c.text), c.number) << c.text;
   EXPECT_EQ(ParseInvariantInt32(" 42 "), 42);
   EXPECT_EQ(ParseInvariantInt32("-2147483648"), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(ParseInvariantInt32("2147483648"), std::nullopt);

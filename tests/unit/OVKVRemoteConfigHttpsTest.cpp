@@ -25,7 +25,8 @@ using QuilloTest::SdkTestEnvironment;
 namespace {
 
 const std::string SigningKey = "qg-test-key-0001";
-const std::string Body = R"([{"type":"CONFIG","name":"base","params":{"CharacterUnlockDistance":"100,200","HighValueAds":"1"}},
+const std::string Body =
+    R"([{"type":"CONFIG","name":"base","params":{"CharacterUnlockDistance":"100,200","HighValueAds":"1"}},
   {"type":"ABTEST","id":"abc","name":"T","params":{"CharacterUnlockDistance":"150,300"}}])";
 
 std::string Md5Hex(const std::string& text) {
@@ -142,11 +143,20 @@ TEST_F(HttpsFixture, EveryFailedExchangeFallsBackToTheCache) {
       {"server error", {500, "oops"}, good, server.caFile(), "HTTP 500"},
       {"not found", {404, "[]"}, good, server.caFile(), "HTTP 404"},
       {"certificate from an unknown authority", {200, Body}, good, "", "TLS failure"},
-      {"nothing listening", {200, Body}, "https://127.0.0.1:" + std::to_string(QuilloTest::UnusedLoopbackPort()) + "/v1/abtests/",
-       "", "cannot connect"},
-      {"plain http", {200, Body}, "http://127.0.0.1:" + std::to_string(server.port()) + "/v1/abtests/", server.caFile(),
+      {"nothing listening",
+       {200, Body},
+       "https://127.0.0.1:" + std::to_string(QuilloTest::UnusedLoopbackPort()) + "/v1/abtests/",
+       "",
+       "cannot connect"},
+      {"plain http",
+       {200, Body},
+       "http://127.0.0.1:" + std::to_string(server.port()) + "/v1/abtests/",
+       server.caFile(),
        "invalid request"},
-      {"body over the limit", {200, "[" + std::string(2 * 1024 * 1024, ' ') + "]"}, good, server.caFile(),
+      {"body over the limit",
+       {200, "[" + std::string(2 * 1024 * 1024, ' ') + "]"},
+       good,
+       server.caFile(),
        "response too large"},
       {"not JSON", {200, "<html>"}, good, server.caFile(), "cannot be used"},
   };

@@ -1,8 +1,8 @@
 // The A/B-test fetcher's handling of answers and failures, launch after launch, without the network: the
 // answers are handed to the fetcher as the HTTP client would.
+#include "sdk/OVKVRemoteConfig.h"
 #include "engine/platform/Clock.h"
 #include "sdk/OVCulture.h"
-#include "sdk/OVKVRemoteConfig.h"
 #include "sdk/OVRemoteConfig.h"
 #include "sdk/OVRemoteConfigManager.h"
 #include "sdk/OrvaneSDK.h"
@@ -50,7 +50,8 @@ struct FetchFixture : ::testing::Test {
   std::vector<std::string> CacheKeys() const {
     std::vector<std::string> keys;
     Json c = Cache();
-    for (auto it = c.begin(); it != c.end(); ++it) keys.push_back(it.key());
+    for (auto it = c.begin(); it != c.end(); ++it)
+      keys.push_back(it.key());
     return keys;
   }
   static std::string Test(const std::string& name, int testA, const std::string& extra = "") {
@@ -66,8 +67,9 @@ struct FetchFixture : ::testing::Test {
 
 TEST_F(FetchFixture, ANewPlayerJoinsTheLastTestOfTheAnswer) {
   StartLaunch();
-  ASSERT_TRUE(Respond("[" + Config("base", 1) + "," + Test("First", 2) + "," +
-                      R"({"type":"ABTEST","id":"id-Second","name":"Second","maturationTime":3,"params":{"TestA":3,"Unknown":9}}])"));
+  ASSERT_TRUE(Respond(
+      "[" + Config("base", 1) + "," + Test("First", 2) + "," +
+      R"({"type":"ABTEST","id":"id-Second","name":"Second","maturationTime":3,"params":{"TestA":3,"Unknown":9}}])"));
   EXPECT_EQ(OVRemoteConfig::GetIntValue("TestA"), 3) << "the test's parameters win over the configuration";
   ASSERT_TRUE(OVRemoteConfig::CurrentABTest().has_value());
   EXPECT_EQ(OVRemoteConfig::CurrentABTest()->Name, "Second");
@@ -76,7 +78,8 @@ TEST_F(FetchFixture, ANewPlayerJoinsTheLastTestOfTheAnswer) {
   EXPECT_FALSE(OVRemoteConfig::GetValueByKey("Unknown").has_value()) << "answers never add keys";
 
   Json cache = Cache();
-  EXPECT_EQ(CacheKeys(), (std::vector<std::string>{"base", "Second"})) << "the empty start entry and the first test went";
+  EXPECT_EQ(CacheKeys(), (std::vector<std::string>{"base", "Second"}))
+      << "the empty start entry and the first test went";
   EXPECT_EQ(cache["Second"]["params"]["Unknown"], 9) << "what no one reads is still kept";
   EXPECT_EQ(cache["Second"]["startTs"], FormatInvariantDateTime(Engine::Clock::LocalNow()));
   EXPECT_EQ(env.DesignEvents("RemoteConfigCohort:id-Second").size(), 1u);
@@ -218,14 +221,13 @@ TEST_F(FetchFixture, AMaturationTimeThatIsNotAWholeNumberTakesTheFailurePath) {
     const char* maturation;
     bool readable;
   };
-  const Case cases[] = {{"\"2.5\"", false}, {"2.5", false}, {"\"abc\"", false}, {"true", false},
-                        {"{}", false},      {"\"3\"", true}, {"3.0", true},      {"\"\"", true}, {"null", true}};
+  const Case cases[] = {{"\"2.5\"", false}, {"2.5", false}, {"\"abc\"", false}, {"true", false}, {"{}", false},
+                        {"\"3\"", true},    {"3.0", true},  {"\"\"", true},     {"null", true}};
   StartLaunch(); // the first launch; the cases below are later ones
   for (const Case& c : cases) {
-    env.WriteDataFile("remoteConfig.json",
-                      R"({"T":{"type":"ABTEST","name":"T","params":{"TestA":7},"startTs":")" +
-                          FormatInvariantDateTime(Engine::Clock::LocalNow() - Day) + R"(","maturationTime":)" +
-                          c.maturation + "}}");
+    env.WriteDataFile("remoteConfig.json", R"({"T":{"type":"ABTEST","name":"T","params":{"TestA":7},"startTs":")" +
+                                               FormatInvariantDateTime(Engine::Clock::LocalNow() - Day) +
+                                               R"(","maturationTime":)" + c.maturation + "}}");
     StartLaunch();
     ASSERT_FALSE(fetcher->isNewUser);
     std::string before = env.ReadDataFile("remoteConfig.json");
@@ -276,9 +278,8 @@ TEST_F(FetchFixture, AnUnreadableCacheIsKeptAsideAndReplaced) {
     ASSERT_TRUE(Respond("[" + Config("base", 1) + "]")) << content;
     EXPECT_EQ(CacheKeys(), std::vector<std::string>{"base"});
     std::vector<std::string> files = env.DataFiles();
-    auto aside = std::find_if(files.begin(), files.end(), [](const std::string& f) {
-      return f.rfind("remoteConfig.json.corrupt-", 0) == 0;
-    });
+    auto aside = std::find_if(files.begin(), files.end(),
+                              [](const std::string& f) { return f.rfind("remoteConfig.json.corrupt-", 0) == 0; });
     ASSERT_NE(aside, files.end()) << content;
     EXPECT_EQ(env.ReadDataFile(*aside), content) << "kept as it was, not deleted";
     std::remove(env.DataFile(*aside).c_str());

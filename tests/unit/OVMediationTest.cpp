@@ -83,8 +83,8 @@ TEST_F(MediationFixture, TheRunFlagFixesWhatTheVideosDo) {
     EXPECT_EQ(OVMediation::IsRewardedReady(), c.readyAtStart);
     env.driver().Seconds(2.5);
     EXPECT_EQ(OVMediation::IsRewardedReady(), c.mode != OVRewardedMode::Never);
-    OVMediation::ShowRewardedWithId(OVMediation::HighValueRewardedAdUnitId(),
-                                    [this](bool rewarded) { answers.push_back(rewarded); }, "default");
+    OVMediation::ShowRewardedWithId(
+        OVMediation::HighValueRewardedAdUnitId(), [this](bool rewarded) { answers.push_back(rewarded); }, "default");
     EXPECT_TRUE(answers.empty());
     env.driver().Seconds(5);
     EXPECT_EQ(answers, std::vector<bool>{c.rewarded}) << static_cast<int>(c.mode);
@@ -96,7 +96,8 @@ TEST_F(MediationFixture, AProviderThatThrowsStillAnswersOnceWithFalse) {
   Start(OVRewardedMode::Simulated);
   OVMediationManager::Instance()->SetProvider(std::make_unique<ThrowingProvider>());
   Request();
-  EXPECT_TRUE(log.Contains("[OV Mediation] An exception was raised while Showing Rewarded Ad :no platform\n", "critical"));
+  EXPECT_TRUE(
+      log.Contains("[OV Mediation] An exception was raised while Showing Rewarded Ad :no platform\n", "critical"));
   EXPECT_TRUE(answers.empty());
   env.driver().Frames(3);
   EXPECT_EQ(answers, std::vector<bool>{false});

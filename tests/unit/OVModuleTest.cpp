@@ -301,7 +301,7 @@ TEST(OVModuleLogs, GateFollowsRemoteLevelThenSettings) {
     bool shown;
   };
   const Case cases[] = {
-      {0, &on, &verbose, true},  {0, &on, &none, false}, {0, &off, &verbose, false},
+      {0, &on, &verbose, true},      {0, &on, &none, false}, {0, &off, &verbose, false},
       {0, nullptr, &verbose, false}, {1, &off, &none, true}, {2, &on, &none, true},
   };
   for (const Case& c : cases)

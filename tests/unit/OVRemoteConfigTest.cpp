@@ -15,8 +15,10 @@ struct OVRemoteConfigFixture : ::testing::Test {
   LogCapture log;
   void SetUp() override { env.Launch(/*withSdk=*/false); }
   void Set(const std::string& key, const OVRemoteValue& value) {
-    if (!OVRemoteConfigManager::Instance()->HasKey(key)) OVRemoteConfig::AddDefaultValue(key, value);
-    else OVRemoteConfig::OverrideDefaultValue(key, value);
+    if (!OVRemoteConfigManager::Instance()->HasKey(key))
+      OVRemoteConfig::AddDefaultValue(key, value);
+    else
+      OVRemoteConfig::OverrideDefaultValue(key, value);
   }
 };
 } // namespace
@@ -80,7 +82,7 @@ TEST_F(OVRemoteConfigFixture, GettersConvertByTheirRules) {
       {std::string("TRUE"), -1, -1.0, -1.0f, true, "TRUE", false},
       {std::string("False"), -1, -1.0, -1.0f, false, "False", false},
       {std::int32_t{12}, 12, 12.0, 12.0f, true, "12", false},
-      {2.5, 2, 2.5, 2.5f, true, "2.5", false},  // whole numbers round half to even
+      {2.5, 2, 2.5, 2.5f, true, "2.5", false}, // whole numbers round half to even
       {3.5, 4, 3.5, 3.5f, true, "3.5", false},
       {0.0, 0, 0.0, 0.0f, false, "0", false},
       {1e10, -1, 1e10, 1e10f, true, "10000000000", false},
@@ -117,15 +119,16 @@ TEST_F(OVRemoteConfigFixture, GetFloatReadsTheDeviceCulture) {
   };
   const Case cases[] = {
       {"fr-FR", std::string("1,5"), 1.5f},
-      {"de-DE", std::string("1,5"), 1.5f},       // "," decimal, "." groups: one pass, not two
+      {"de-DE", std::string("1,5"), 1.5f}, // "," decimal, "." groups: one pass, not two
       {"de-DE", std::string("1.234,5"), 1234.5f},
-      {"fr-FR", 2.25, 2.25f},                    // a fetched number, printed "2,25" on this device
+      {"fr-FR", 2.25, 2.25f}, // a fetched number, printed "2,25" on this device
       {"en-US", std::string("1,234.5"), 1234.5f},
   };
   for (const Case& c : cases) {
     OVCulture::SetCurrent(OVCulture::FromLocale(c.locale));
     Set("F", c.value);
-    EXPECT_FLOAT_EQ(OVRemoteConfig::GetFloat("F"), c.expected) << c.locale << " " << TextOf(c.value, OVCulture::Current());
+    EXPECT_FLOAT_EQ(OVRemoteConfig::GetFloat("F"), c.expected)
+        << c.locale << " " << TextOf(c.value, OVCulture::Current());
   }
   OVCulture::SetCurrent(OVCulture::FromLocale("fr-FR"));
   Set("F", 2.25);

@@ -1,11 +1,11 @@
 // The perfect window and the orbit offer, and the orbit's motion on a small rig: the rise, the endless lap and
 // the stop.
+#include "gameplay/OrbitShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "engine/tween/Tween.h"
-#include "gameplay/OrbitShot.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,10 @@ TEST(PerfectShotRulesTest, ThePerfectWindowExcludesBothBounds) {
     float angle;
     bool perfect;
   };
-  const Case cases[] = {{28.0f, false}, {28.001f, true}, {30.0f, true}, {33.999f, true},
+  const Case cases[] = {{28.0f, false}, {28.001f, true}, {30.0f, true},  {33.999f, true},
                         {34.0f, false}, {27.0f, false},  {45.0f, false}, {0.0f, false}};
-  for (const Case& c : cases) EXPECT_EQ(PerfectShotRules::InPerfectWindow(c.angle, 28, 34), c.perfect) << c.angle;
+  for (const Case& c : cases)
+    EXPECT_EQ(PerfectShotRules::InPerfectWindow(c.angle, 28, 34), c.perfect) << c.angle;
 }
 
 TEST(PerfectShotRulesTest, APerfectShotOrbitsOnlyWhenTheWorldIsDoneAndTheNextOneIsLocked) {
@@ -47,7 +48,8 @@ TEST(PerfectShotRulesTest, APerfectShotOrbitsOnlyWhenTheWorldIsDoneAndTheNextOne
       {"the last world", false, true, lastWorld, false},
       {"forced, even on the last world and without a perfect tap", true, false, lastWorld, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(PerfectShotRules::CanOrbitShot(c.force, c.perfect, c.progress), c.orbit) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(PerfectShotRules::CanOrbitShot(c.force, c.perfect, c.progress), c.orbit) << c.what;
 }
 
 class OrbitShotTest : public ::testing::Test {

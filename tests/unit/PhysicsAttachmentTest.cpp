@@ -57,9 +57,23 @@ TEST(PhysicsAttachment, CollidersUnderATurningBodyFollowChangesBelowIt) {
   };
   const Case cases[] = {
       {"ring only", [](Transform&, Transform&) {}, {0, 11.4f}, {0, 11.7f}},
-      {"bird moved out", [](Transform&, Transform& bird) { bird.Translate({1, 0, 0}); }, {0, 12.0f}, {0, 11.2f}},
-      {"bird grown", [](Transform&, Transform& bird) { bird.SetLocalScale({2, 2, 2}); }, {0, 11.8f}, {0, 12.2f}},
-      {"flight grown", [](Transform& flight, Transform&) { flight.SetLocalScale({2, 2, 2}); }, {0, 12.8f},
+      {"bird moved out",
+       [](Transform&, Transform& bird) {
+         bird.Translate({1, 0, 0});
+       },
+       {0, 12.0f},
+       {0, 11.2f}},
+      {"bird grown",
+       [](Transform&, Transform& bird) {
+         bird.SetLocalScale({2, 2, 2});
+       },
+       {0, 11.8f},
+       {0, 12.2f}},
+      {"flight grown",
+       [](Transform& flight, Transform&) {
+         flight.SetLocalScale({2, 2, 2});
+       },
+       {0, 12.8f},
        {0, 10.9f}},
   };
   for (const Case& c : cases) {

@@ -42,7 +42,8 @@ public:
 
   int Count(const std::string& kind) const {
     int n = 0;
-    for (const auto& e : entries) n += e.kind == kind;
+    for (const auto& e : entries)
+      n += e.kind == kind;
     return n;
   }
   const Entry* First(const std::string& kind) const {
@@ -144,7 +145,8 @@ TEST_F(PhysicsContacts, EnterReportsTheVelocityFromBeforeTheBounce) {
 TEST_F(PhysicsContacts, RollingAcrossManyEdgesOfOneColliderIsOneCollision) {
   // A long flat strip whose top has 400 vertices: Box2D begins a contact on nearly every edge it crosses.
   std::vector<Vec2> strip;
-  for (int i = 0; i <= 400; ++i) strip.push_back({-10.0f + 20.0f * static_cast<float>(i) / 400.0f, 0});
+  for (int i = 0; i <= 400; ++i)
+    strip.push_back({-10.0f + 20.0f * static_cast<float>(i) / 400.0f, 0});
   strip.push_back({10, -1});
   strip.push_back({-10, -1});
   std::reverse(strip.begin(), strip.end()); // counter-clockwise or not, the collider does not mind

@@ -91,7 +91,8 @@ TEST_P(ConvexDecomposition, PiecesAreConvexSmallAndCoverThePolygonExactly) {
   // Covering also means no piece sticks out: the centre of every piece lies inside the polygon.
   for (const auto& piece : pieces) {
     Vec2 c{0, 0};
-    for (Vec2 p : piece) c += p;
+    for (Vec2 p : piece)
+      c += p;
     c /= static_cast<float>(piece.size());
     EXPECT_TRUE(Geometry::PointInRing(c, ring));
   }
@@ -99,12 +100,12 @@ TEST_P(ConvexDecomposition, PiecesAreConvexSmallAndCoverThePolygonExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ConvexDecomposition,
                          ::testing::Values(DecompositionCase{"Cup", Cup(4, 3, 0.5f)},
-                                           DecompositionCase{"ClockwiseCup", [] {
+                                           DecompositionCase{"ClockwiseCup",
+                                                             [] {
                                                                auto c = Cup(4, 3, 0.5f);
                                                                return std::vector<Vec2>(c.rbegin(), c.rend());
                                                              }()},
-                                           DecompositionCase{"Comb", Comb(6)},
-                                           DecompositionCase{"Disc", Circle(64)},
+                                           DecompositionCase{"Comb", Comb(6)}, DecompositionCase{"Disc", Circle(64)},
                                            DecompositionCase{"WavyBand", WavyBand(400)}),
                          [](const auto& info) { return info.param.name; });
 
@@ -112,10 +113,14 @@ TEST(PhysicsGeometry, MergingKeepsTheNumberOfPiecesSmall) {
   // A square with 40 points along each side is one convex polygon of 160 points: it needs splitting for the
   // 8-point limit, but far fewer pieces than the 158 triangles of a plain triangulation.
   std::vector<Vec2> ring;
-  for (int i = 0; i < 40; ++i) ring.push_back({static_cast<float>(i) / 40.0f, 0});
-  for (int i = 0; i < 40; ++i) ring.push_back({1, static_cast<float>(i) / 40.0f});
-  for (int i = 0; i < 40; ++i) ring.push_back({1 - static_cast<float>(i) / 40.0f, 1});
-  for (int i = 0; i < 40; ++i) ring.push_back({0, 1 - static_cast<float>(i) / 40.0f});
+  for (int i = 0; i < 40; ++i)
+    ring.push_back({static_cast<float>(i) / 40.0f, 0});
+  for (int i = 0; i < 40; ++i)
+    ring.push_back({1, static_cast<float>(i) / 40.0f});
+  for (int i = 0; i < 40; ++i)
+    ring.push_back({1 - static_cast<float>(i) / 40.0f, 1});
+  for (int i = 0; i < 40; ++i)
+    ring.push_back({0, 1 - static_cast<float>(i) / 40.0f});
   auto pieces = Geometry::DecomposeConvex(ring, 8, 0.005f);
   ASSERT_EQ(pieces.size(), 1u) << "collinear points are dropped, leaving the four corners";
   EXPECT_EQ(pieces[0].size(), 4u);
@@ -143,7 +148,8 @@ TEST(PhysicsGeometry, CleanRingWeldsNeighboursAndWindsCounterClockwise) {
   auto ring = Geometry::CleanRing(cw, 0.005f, false);
   ASSERT_EQ(ring.size(), 4u);
   EXPECT_GT(Geometry::SignedArea(ring), 0);
-  for (std::size_t i = 0; i < ring.size(); ++i) EXPECT_GT(glm::length(ring[i] - ring[(i + 1) % ring.size()]), 0.005f);
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    EXPECT_GT(glm::length(ring[i] - ring[(i + 1) % ring.size()]), 0.005f);
 }
 
 TEST(PhysicsGeometry, PointInRingUsesTheEvenOddRule) {

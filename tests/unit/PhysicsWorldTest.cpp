@@ -1,10 +1,10 @@
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/testing/HeadlessDriver.h"
@@ -24,7 +24,9 @@ namespace {
 // A U open at the top, walls `wall` thick, bottom at y = 0.
 std::vector<Vec2> Cup(float width, float height, float wall) {
   float h = width / 2;
-  return {{-h, 0}, {h, 0}, {h, height}, {h - wall, height}, {h - wall, wall}, {-h + wall, wall}, {-h + wall, height}, {-h, height}};
+  return {
+      {-h, 0},     {h, 0}, {h, height}, {h - wall, height}, {h - wall, wall}, {-h + wall, wall}, {-h + wall, height},
+      {-h, height}};
 }
 
 std::vector<Vec2> Circle(float radius, int points) {
@@ -86,7 +88,8 @@ protected:
 
 TEST_F(PhysicsWorldFixture, ChangingASharedMaterialRetunesEveryColliderThatUsesIt) {
   auto ground = PhysicsMaterial2D::Create(0.4f, 0.0f, "ground");
-  for (float x : {-5.0f, 5.0f}) Object(x < 0 ? "Left" : "Right", {x, 0}).AddComponent<BoxCollider2D>(Vec2{4, 1}).SetSharedMaterial(ground);
+  for (float x : {-5.0f, 5.0f})
+    Object(x < 0 ? "Left" : "Right", {x, 0}).AddComponent<BoxCollider2D>(Vec2{4, 1}).SetSharedMaterial(ground);
   EXPECT_EQ(ground->userCount(), 2u);
   GameObject& resting = Ball("Resting", {-5, 3});
   GameObject& dropped = Ball("Dropped", {5, 20});
@@ -130,7 +133,8 @@ std::vector<float> RunTumbleScene() {
       auto& rb = b.AddComponent<Rigidbody2D>();
       rb.SetGravityScale(0);
       rb.SetVelocity({static_cast<float>(i % 3) - 1.0f, -2});
-      b.AddComponent<CircleCollider2D>(0.1f + 0.03f * static_cast<float>(i)).SetSharedMaterial(PhysicsMaterial2D::Create(0.3f, 0.4f));
+      b.AddComponent<CircleCollider2D>(0.1f + 0.03f * static_cast<float>(i))
+          .SetSharedMaterial(PhysicsMaterial2D::Create(0.3f, 0.4f));
       b.AddComponent<CentralPull>(Vec2{0, -20});
     }
     for (int i = 0; i < 4; ++i) {

@@ -14,8 +14,9 @@ using nlohmann::json;
 
 namespace {
 
-const std::set<std::string> KnownPrefabs{"Tree", "Rock1", "Bird", "BirdPair", "InnerGrass", "OuterGrass1",
-                                         "OuterGrass2", "TopGrass1", "TopGrass2", "CloudNear", "CloudFar"};
+const std::set<std::string> KnownPrefabs{"Tree",       "Rock1",       "Bird",        "BirdPair",
+                                         "InnerGrass", "OuterGrass1", "OuterGrass2", "TopGrass1",
+                                         "TopGrass2",  "CloudNear",   "CloudFar"};
 
 // A planet with three arcs (fairway, green, water) and one obstacle.
 json Base() {
@@ -44,19 +45,19 @@ struct Case {
   bool logged = true;
 };
 
-const auto Elements = [](std::size_t n) {
-  return [n](const PlanetAsset& p) { EXPECT_EQ(p.arcs.size(), n); };
-};
+const auto Elements = [](std::size_t n) { return [n](const PlanetAsset& p) { EXPECT_EQ(p.arcs.size(), n); }; };
 
 TEST(PlanetAssetTest, BadContentIsLoggedAndRepairedOrLeftOut) {
   const Case cases[] = {
-      {"a clean file", [](json&) {}, [](const PlanetAsset& p) {
+      {"a clean file", [](json&) {},
+       [](const PlanetAsset& p) {
          EXPECT_EQ(p.arcs.size(), 3u);
          EXPECT_EQ(p.obstacles.size(), 1u);
          EXPECT_TRUE(p.arcs[1].hasHole);
          EXPECT_FLOAT_EQ(p.arcs[1].holePos, 0.4f);
          EXPECT_EQ(p.birds.size(), 2u);
-       }, false},
+       },
+       false},
       {"an element without a type", [](json& j) { j["elements"][0].erase("type"); }, Elements(2)},
       {"an unknown element type", [](json& j) { j["elements"][0]["type"] = "Lava"; }, Elements(2)},
       {"a bird listed as an arc", [](json& j) { j["elements"][0]["type"] = "Bird"; }, Elements(2)},
@@ -81,17 +82,17 @@ TEST(PlanetAssetTest, BadContentIsLoggedAndRepairedOrLeftOut) {
          EXPECT_FLOAT_EQ(p.arcs[1].shape.startAngle, -82.0f);
          EXPECT_FLOAT_EQ(p.arcs[1].shape.angle, 2.0f);
        }},
-      {"an arc inside the one before", [](json& j) {
+      {"an arc inside the one before",
+       [](json& j) {
          j["elements"][1]["arc"]["startAngle"] = -85;
          j["elements"][1]["arc"]["angle"] = 1;
-       }, Elements(2)},
+       },
+       Elements(2)},
       {"an arc out of order", [](json& j) { j["elements"][2]["arc"]["startAngle"] = -88; }, Elements(2)},
-      {"an arc past the full turn", [](json& j) {
-         j["elements"][2]["arc"]["startAngle"] = 268;
-       }, [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.arcs.at(2).shape.angle, 2.0f); }, false},
-      {"an arc running over the full turn", [](json& j) {
-         j["elements"][2]["arc"]["startAngle"] = 269;
-       }, [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.arcs.at(2).shape.angle, 1.0f); }},
+      {"an arc past the full turn", [](json& j) { j["elements"][2]["arc"]["startAngle"] = 268; },
+       [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.arcs.at(2).shape.angle, 2.0f); }, false},
+      {"an arc running over the full turn", [](json& j) { j["elements"][2]["arc"]["startAngle"] = 269; },
+       [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.arcs.at(2).shape.angle, 1.0f); }},
       {"a hole beyond the green", [](json& j) { j["elements"][1]["holePos"] = 3; },
        [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.arcs.at(1).holePos, 1.0f); }},
       {"a green without its hole position", [](json& j) { j["elements"][1].erase("holePos"); },
@@ -104,14 +105,24 @@ TEST(PlanetAssetTest, BadContentIsLoggedAndRepairedOrLeftOut) {
        [](const PlanetAsset& p) { EXPECT_TRUE(p.obstacles.empty()); }},
       {"a negative obstacle scale", [](json& j) { j["obstacles"][0]["scale"] = -2; },
        [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.obstacles.at(0).scale, 0.1f); }},
-      {"an unknown decoration prefab", [](json& j) { j["decorations"]["outerGrass"] = {"Weed", "OuterGrass1"}; },
+      {"an unknown decoration prefab",
+       [](json& j) {
+         j["decorations"]["outerGrass"] = {"Weed", "OuterGrass1"};
+       },
        [](const PlanetAsset& p) { EXPECT_EQ(p.decorations.outerGrass, std::vector<std::string>{"OuterGrass1"}); }},
-      {"a tuft spacing of zero", [](json& j) { j["decorations"]["minDist"] = 0; j["decorations"]["maxDist"] = 0; },
+      {"a tuft spacing of zero",
+       [](json& j) {
+         j["decorations"]["minDist"] = 0;
+         j["decorations"]["maxDist"] = 0;
+       },
        [](const PlanetAsset& p) {
          EXPECT_GE(p.decorations.minDist, 0.1f);
          EXPECT_GE(p.decorations.maxDist, p.decorations.minDist);
        }},
-      {"an unknown bird", [](json& j) { j["birds"] = {"Dragon", "Bird"}; },
+      {"an unknown bird",
+       [](json& j) {
+         j["birds"] = {"Dragon", "Bird"};
+       },
        [](const PlanetAsset& p) { EXPECT_EQ(p.birds, std::vector<std::string>{"Bird"}); }},
       {"a missing radius", [](json& j) { j.erase("radius"); },
        [](const PlanetAsset& p) { EXPECT_FLOAT_EQ(p.radius, PlanetAsset::StandardRadius); }},
@@ -155,9 +166,10 @@ TEST(PlanetAssetTest, EveryShippedPlanetReadsCleanly) {
       ASSERT_FALSE(j.is_discarded());
       GameDataTest::LogCapture log;
       auto known = [](const std::string& n) {
-        static const std::set<std::string> all{"Tree", "PineTree", "House1", "House2", "Rock1", "Rock2", "Rock3", "Boat",
-                                               "Bird", "BirdPair", "BirdFlock", "InnerGrass", "OuterGrass1", "OuterGrass2",
-                                               "TopGrass1", "TopGrass2", "CloudNear", "CloudFar"};
+        static const std::set<std::string> all{"Tree",      "PineTree",   "House1",      "House2",      "Rock1",
+                                               "Rock2",     "Rock3",      "Boat",        "Bird",        "BirdPair",
+                                               "BirdFlock", "InnerGrass", "OuterGrass1", "OuterGrass2", "TopGrass1",
+                                               "TopGrass2", "CloudNear",  "CloudFar"};
         return all.count(n) > 0;
       };
       std::optional<PlanetAsset> p = PlanetAsset::FromJson(j, name, known);

@@ -28,8 +28,10 @@ public:
     ::tzset();
   }
   ~TimeZone() {
-    if (m_had) ::setenv("TZ", m_old.c_str(), 1);
-    else ::unsetenv("TZ");
+    if (m_had)
+      ::setenv("TZ", m_old.c_str(), 1);
+    else
+      ::unsetenv("TZ");
     ::tzset();
   }
 
@@ -45,8 +47,8 @@ protected:
 
 TEST_F(PlatformClock, SystemClockByDefault) {
   Clock::SetSource(nullptr);
-  std::int64_t system = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+  std::int64_t system =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_LE(std::abs(Clock::UtcNow() - system), 1);
 }
 

@@ -70,7 +70,8 @@ TEST(PlatformFiles, WriteThatCannotHappenIsReported) {
   };
   const Case cases[] = {
       {"folder missing", [](const PlatformTest::TempFolder& d) { return d.File("missing/prefs.json"); }},
-      {"target is a folder", [](const PlatformTest::TempFolder& d) {
+      {"target is a folder",
+       [](const PlatformTest::TempFolder& d) {
          Files::EnsureDirectory(d.File("taken"));
          return d.File("taken");
        }},
@@ -83,7 +84,8 @@ TEST(PlatformFiles, WriteThatCannotHappenIsReported) {
     std::string error;
     EXPECT_FALSE(Files::WriteAtomically(target, "data", &error));
     EXPECT_FALSE(error.empty());
-    for (const std::string& name : dir.Entries()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    for (const std::string& name : dir.Entries())
+      EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
   }
 }
 

@@ -81,8 +81,8 @@ TEST(PlatformSystemInfo, LanguageFromTheLocaleSettings) {
     const char* name;
   };
   const Case cases[] = {
-      {"fr_FR.UTF-8", "French"}, {"ja_JP.UTF-8", "Japanese"}, {"pt_BR", "Portuguese"},
-      {"de", "German"},          {"C", "English"},            {"zz_ZZ", "English"},
+      {"fr_FR.UTF-8", "French"}, {"ja_JP.UTF-8", "Japanese"}, {"pt_BR", "Portuguese"}, {"de", "German"},
+      {"C", "English"},          {"zz_ZZ", "English"},
   };
   const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;
@@ -97,8 +97,10 @@ TEST(PlatformSystemInfo, LanguageFromTheLocaleSettings) {
     EXPECT_EQ(Engine::SystemInfo::SystemLanguage(), c.name);
   }
   for (const auto& [name, value] : saved) {
-    if (value) ::setenv(name.c_str(), value->c_str(), 1);
-    else ::unsetenv(name.c_str());
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
   }
 }
 
@@ -108,7 +110,8 @@ TEST(PlatformHaptics, ImpactsWithoutADeviceAreHarmlessAndObservable) {
   Engine::Haptics::Play(Engine::Haptics::Impact::Light);
   Engine::Haptics::Play(Engine::Haptics::Impact::Heavy);
   Engine::Haptics::OnPlayed().Unsubscribe(handle);
-  EXPECT_EQ(felt, (std::vector<Engine::Haptics::Impact>{Engine::Haptics::Impact::Light, Engine::Haptics::Impact::Heavy}));
+  EXPECT_EQ(felt,
+            (std::vector<Engine::Haptics::Impact>{Engine::Haptics::Impact::Light, Engine::Haptics::Impact::Heavy}));
   EXPECT_STREQ(Engine::Haptics::Name(Engine::Haptics::Impact::Medium), "medium");
 }
 

@@ -35,12 +35,11 @@ TEST(PuttPredictorTest, DragsUpToTheCapAimAsTheyAreAndLongerOnesAsTheCapInTheSam
     Vec2 aim;
   };
   const Case cases[] = {
-      {{0.3f, 0}, {0.3f, 0}},          // exactly the cap: not cut
-      {{0.1f, 0.2f}, {0.1f, 0.2f}},    // shorter: as it is
-      {{0.6f, 0}, {0.3f, 0}},          // twice the cap
-      {{0.3f, 0.4f}, {0.18f, 0.24f}},  // length 0.5 along (0.6, 0.8)
-      {{0, -2}, {0, -0.3f}},
-      {{0, 0}, {0, 0}},
+      {{0.3f, 0}, {0.3f, 0}},         // exactly the cap: not cut
+      {{0.1f, 0.2f}, {0.1f, 0.2f}},   // shorter: as it is
+      {{0.6f, 0}, {0.3f, 0}},         // twice the cap
+      {{0.3f, 0.4f}, {0.18f, 0.24f}}, // length 0.5 along (0.6, 0.8)
+      {{0, -2}, {0, -0.3f}},          {{0, 0}, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.drag.x << "," << c.drag.y);
@@ -103,9 +102,11 @@ TEST(PuttPredictorTest, TrajectoryDotsFadeAlongThePathWhileTheThumbIsDownAndHide
   std::vector<PuttPredictor::Dot> dots(4);
   PuttPredictor::TrajectoryDots({1, 1}, {0, -9.81f}, 1.0f / 60.0f, 2, true, dots);
   const float fading[] = {1.0f, 0.75f, 0.5f, 0.25f};
-  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(dots[i].alpha, fading[i]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FLOAT_EQ(dots[i].alpha, fading[i]);
   PuttPredictor::TrajectoryDots({1, 1}, {0, -9.81f}, 1.0f / 60.0f, 2, false, dots);
-  for (const auto& d : dots) EXPECT_EQ(d.alpha, 0.0f);
+  for (const auto& d : dots)
+    EXPECT_EQ(d.alpha, 0.0f);
 }
 
 TEST(PuttPredictorTest, ThePowerPointerLightsTheDotsUpToTheDragsShareOfTheCap) {
@@ -118,9 +119,11 @@ TEST(PuttPredictorTest, ThePowerPointerLightsTheDotsUpToTheDragsShareOfTheCap) {
     SCOPED_TRACE(c.drag);
     std::vector<float> alphas(10);
     PuttPredictor::PowerAlphas(c.drag, true, alphas);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(alphas[i], i < c.lit ? 1.0f : PuttPredictor::UnlitAlpha) << "dot " << i;
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(alphas[i], i < c.lit ? 1.0f : PuttPredictor::UnlitAlpha) << "dot " << i;
     PuttPredictor::PowerAlphas(c.drag, false, alphas);
-    for (float a : alphas) EXPECT_EQ(a, 0.0f);
+    for (float a : alphas)
+      EXPECT_EQ(a, 0.0f);
   }
 }
 
@@ -169,7 +172,8 @@ TEST_F(PuttAimTest, TrajectoryPuttsScaleWithTheFramingAndLongDragsPuttAsTheCap) 
     EXPECT_FLOAT_EQ(dots[i]->color.a, path[i].alpha);
   }
   PuttPredictor::Aim(setup, {0, 0}, false, pivot, dots);
-  for (auto* d : dots) EXPECT_EQ(d->color.a, 0.0f);
+  for (auto* d : dots)
+    EXPECT_EQ(d->color.a, 0.0f);
 }
 
 TEST_F(PuttAimTest, TheTrajectoryIsNotShownOnceItHasGoneIntoTheGround) {
@@ -179,7 +183,8 @@ TEST_F(PuttAimTest, TheTrajectoryIsNotShownOnceItHasGoneIntoTheGround) {
   const Vec2 aim{0.2f, 0.2f};
   PuttPredictor::Aim(setup, aim, true, pivot, dots);
   std::vector<PuttPredictor::Dot> path(dots.size());
-  PuttPredictor::TrajectoryDots(aim * setup.greenShotPower, setup.gravity, setup.fixedDeltaTime, setup.framesPerDot, true, path);
+  PuttPredictor::TrajectoryDots(aim * setup.greenShotPower, setup.gravity, setup.fixedDeltaTime, setup.framesPerDot,
+                                true, path);
   bool sank = false;
   int hidden = 0;
   for (std::size_t i = 0; i < dots.size(); ++i) {

@@ -12,7 +12,7 @@ namespace {
 struct CameraCase {
   const char* name;
   Vec3 cameraPosition;
-  float pivotTurn;   // degrees on the camera's parent, which sits at the origin
+  float pivotTurn; // degrees on the camera's parent, which sits at the origin
   float orthographicSize;
   Vec2 lensShift;
   Vec3 world;

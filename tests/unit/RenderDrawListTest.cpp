@@ -39,11 +39,14 @@ TEST(RenderDrawList, MergesRunsOfTheSameTextureAndClip) {
 
 TEST(RenderDrawList, OutOfRangeIndicesBecomeDegenerate) {
   DrawList list;
-  Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}}, {{1, 0}, {255, 255, 255, 255}, {0, 0}}, {{0, 1}, {255, 255, 255, 255}, {0, 0}}};
+  Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                 {{1, 0}, {255, 255, 255, 255}, {0, 0}},
+                 {{0, 1}, {255, 255, 255, 255}, {0, 0}}};
   const int idx[6] = {0, 1, 2, 0, 7, -1};
   list.AddTriangles(nullptr, v, idx);
   ASSERT_EQ(list.indices().size(), 6u);
-  for (int i : list.indices()) EXPECT_TRUE(i >= 0 && i < 3);
+  for (int i : list.indices())
+    EXPECT_TRUE(i >= 0 && i < 3);
 }
 
 class RenderDeviceTest : public ::testing::TestWithParam<bool> {};

@@ -40,7 +40,8 @@ TEST(RenderParticles, SameSeedSameEffectOtherSeedOtherEffect) {
   ASSERT_EQ(a.particleCount(), b.particleCount());
   bool allSame = true, anyDifferent = false;
   for (int i = 0; i < a.particleCount(); ++i) {
-    allSame = allSame && a.particles()[i].position == b.particles()[i].position && a.particles()[i].size == b.particles()[i].size;
+    allSame = allSame && a.particles()[i].position == b.particles()[i].position &&
+              a.particles()[i].size == b.particles()[i].size;
     if (i < c.particleCount()) anyDifferent = anyDifferent || a.particles()[i].position != c.particles()[i].position;
   }
   EXPECT_TRUE(allSame);

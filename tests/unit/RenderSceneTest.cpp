@@ -26,7 +26,8 @@ namespace {
 
 TexturePtr Solid(Rgba8 c, int size = 4) {
   std::vector<std::uint8_t> px;
-  for (int i = 0; i < size * size; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+  for (int i = 0; i < size * size; ++i)
+    px.insert(px.end(), {c.r, c.g, c.b, c.a});
   return Texture::FromPixels(size, size, std::move(px), "solid");
 }
 
@@ -40,7 +41,8 @@ struct World {
     driver->RegisterScene("S", [](Scene&) {});
     driver->LoadScene("S");
     device = RenderDevice::CreateOffscreen(w, h, software);
-    render = static_cast<RenderSystem*>(&driver->app().AddSystem(std::make_unique<RenderSystem>(driver->app(), device)));
+    render =
+        static_cast<RenderSystem*>(&driver->app().AddSystem(std::make_unique<RenderSystem>(driver->app(), device)));
     render->drawEveryFrame = false;
     GameObject& c = scene().CreateObject("Camera");
     c.transform().SetPosition({0, 0, -10});
@@ -148,8 +150,10 @@ void BuildGoldenScene(World& w) {
   std::vector<std::uint8_t> cells;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      if ((x < 8) == (y < 8)) cells.insert(cells.end(), {40, 160, 60, 255});
-      else cells.insert(cells.end(), {240, 220, 120, 255});
+      if ((x < 8) == (y < 8))
+        cells.insert(cells.end(), {40, 160, 60, 255});
+      else
+        cells.insert(cells.end(), {240, 220, 120, 255});
     }
   auto checker = Texture::FromPixels(16, 16, std::move(cells), "checker");
   checker->wrapMode = Texture::WrapMode::Repeat;
@@ -168,8 +172,10 @@ void BuildGoldenScene(World& w) {
   std::vector<std::uint8_t> px;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
-      if (x < 4) px.insert(px.end(), {220, 40, 40, 255});
-      else px.insert(px.end(), {255, 255, 255, 255});
+      if (x < 4)
+        px.insert(px.end(), {220, 40, 40, 255});
+      else
+        px.insert(px.end(), {255, 255, 255, 255});
     }
   auto arrowTex = Texture::FromPixels(8, 8, std::move(px), "arrow");
   arrowTex->filterMode = Texture::FilterMode::Point;
@@ -231,7 +237,8 @@ TEST_P(RenderGolden, WorldScene) {
 TEST_P(RenderGolden, ScreenSpaceOverlayOverTheWorld) {
   World w(GetParam(), 96, 96);
   w.Quad("Back", {60, 120, 200, 255}, {0, 0, 0}, 2.0f);
-  auto panel = Texture::FromPixels(2, 2, {255, 240, 220, 255, 255, 240, 220, 255, 230, 200, 160, 255, 230, 200, 160, 255}, "panel");
+  auto panel = Texture::FromPixels(
+      2, 2, {255, 240, 220, 255, 255, 240, 220, 255, 230, 200, 160, 255, 230, 200, 160, 255}, "panel");
   w.render->AddOverlay(10, [&](DrawList& list) {
     list.AddImage(panel.get(), {8, 8, 80, 40}, {1, 1, 1, 0.9f});
     list.PushClipRect({16, 16, 32, 16});
@@ -284,7 +291,8 @@ TEST(RenderAssets, MissingTextureShowsThePlaceholderAndWarnsOnce) {
   go.AddComponent<SpriteRenderer>(Sprite::Create(t, 64.0f));
   Image img = w.Capture();
   bool magenta = false;
-  for (int x = 0; x < 64; ++x) magenta = magenta || img.At(x, 32) == Rgba8{255, 0, 255, 255};
+  for (int x = 0; x < 64; ++x)
+    magenta = magenta || img.At(x, 32) == Rgba8{255, 0, 255, 255};
   EXPECT_TRUE(magenta) << "the checker is visible";
 }
 

@@ -1,5 +1,5 @@
-#include "engine/assets/PrefabRegistry.h"
 #include "engine/assets/ResourceStore.h"
+#include "engine/assets/PrefabRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
 #include "engine/testing/HeadlessDriver.h"

@@ -1,6 +1,6 @@
+#include "engine/routine/Routine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/Routine.h"
 #include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +63,10 @@ Routine Phases(std::vector<std::string>& log) {
 }
 
 Routine WaitThenNote(double seconds, bool realtime, const Time& time, std::int64_t& resumedAt) {
-  if (realtime) co_await WaitForSecondsRealtime(seconds);
-  else co_await WaitForSeconds(seconds);
+  if (realtime)
+    co_await WaitForSecondsRealtime(seconds);
+  else
+    co_await WaitForSeconds(seconds);
   resumedAt = time.frameCount();
 }
 
@@ -96,10 +98,10 @@ TEST_F(RoutineFixture, EachWaitResumesAtItsPlaceInTheFrame) {
   Journal& j = MakeJournal(true);
   j.StartRoutine(Phases(log));
   Frames(3);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "FixedUpdate", "Update", "after NextFrame", "LateUpdate",                                  // frame 1
-                     "FixedUpdate", "after WaitForFixedUpdate", "Update", "LateUpdate", "after WaitForEndOfFrame", // frame 2
-                     "FixedUpdate", "Update", "LateUpdate"}));                                                  // frame 3
+  EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "Update", "after NextFrame", "LateUpdate", // frame 1
+                                           "FixedUpdate", "after WaitForFixedUpdate", "Update", "LateUpdate",
+                                           "after WaitForEndOfFrame",                // frame 2
+                                           "FixedUpdate", "Update", "LateUpdate"})); // frame 3
 }
 
 TEST_F(RoutineFixture, TimedWaitsResumeOnTheExactFrame) {
@@ -110,8 +112,8 @@ TEST_F(RoutineFixture, TimedWaitsResumeOnTheExactFrame) {
     std::int64_t frame; // the frame it resumes on, counted from the one it started in
   };
   const Case cases[] = {
-      {0.25, false, 1, 15}, {1.0, false, 1, 60}, {0.5, true, 1, 30}, {0, false, 1, 1},
-      {1.0, false, 2, 30},  {0.5, true, 0.25f, 30},
+      {0.25, false, 1, 15}, {1.0, false, 1, 60}, {0.5, true, 1, 30},
+      {0, false, 1, 1},     {1.0, false, 2, 30}, {0.5, true, 0.25f, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.seconds) + (c.realtime ? " real" : " game") + " x" + std::to_string(c.timeScale));

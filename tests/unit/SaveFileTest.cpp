@@ -85,7 +85,8 @@ const struct {
 } Unreadable[] = {
     {"empty", ""},
     {"cut in half", Quillo::Save::Serialize(TypicalRecord()).substr(0, 2000)},
-    {"another class", Replace(Quillo::Save::Serialize(TypicalRecord()), "GameDatas+SavedDatas", "GameDatas+SavedDataz")},
+    {"another class",
+     Replace(Quillo::Save::Serialize(TypicalRecord()), "GameDatas+SavedDatas", "GameDatas+SavedDataz")},
     {"random bytes", std::string("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00\x9a\x33", 19)},
     {"larger than any save", std::string(Quillo::Save::MaxFileBytes + 1, '\0')},
 };

@@ -45,7 +45,8 @@ inline Record TypicalRecord() {
   r.bonusLevel = 6;
   r.characterLevel = 8;
   r.unlockedCharacters.clear();
-  for (int i = 0; i < 50; ++i) r.unlockedCharacters.push_back(i * 3 - 20);
+  for (int i = 0; i < 50; ++i)
+    r.unlockedCharacters.push_back(i * 3 - 20);
   r.unlockedBalls = {0, 2, 3, 4, 5, 1};
   r.unlockedWorlds.clear();
   r.worldDatas.emplace();
@@ -84,7 +85,8 @@ inline Record TypicalRecord() {
 
 inline std::string Int32Bytes(std::int32_t v) {
   std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    s[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
   return s;
 }
 

@@ -1,12 +1,12 @@
 // The noise shake: the same seed and clock give the same shake, the damping curve fades it, it restores its
 // target when it ends, it pauses with the game clock, and bad or huge requests are tamed.
 #include "feedback/ScreenShake.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
 #include "feedback/Comfort.h"
 #include "feedback/PerlinNoise.h"

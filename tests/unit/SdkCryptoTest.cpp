@@ -19,7 +19,8 @@ TEST(SdkCrypto, HmacSha256MatchesPublishedVectors) {
       {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
        "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToHex(Bytes(HmacSha256(c.key, c.message))), c.hex) << c.message;
+  for (const Case& c : cases)
+    EXPECT_EQ(ToHex(Bytes(HmacSha256(c.key, c.message))), c.hex) << c.message;
 }
 
 TEST(SdkCrypto, Md5HexIsLowercaseAndMatchesKnownDigests) {
@@ -29,8 +30,12 @@ TEST(SdkCrypto, Md5HexIsLowercaseAndMatchesKnownDigests) {
 
 TEST(SdkCrypto, Base64RoundTripsAndRejectsForeignCharacters) {
   // RFC 4648 vectors.
-  const std::pair<std::string, std::string> cases[] = {{"", ""},         {"f", "Zg=="},     {"fo", "Zm8="},
-                                                       {"foo", "Zm9v"},   {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+  const std::pair<std::string, std::string> cases[] = {{"", ""},
+                                                       {"f", "Zg=="},
+                                                       {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"},
+                                                       {"foob", "Zm9vYg=="},
+                                                       {"fooba", "Zm9vYmE="},
                                                        {"foobar", "Zm9vYmFy"}};
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(Base64Encode(plain), encoded);

@@ -1,5 +1,6 @@
 // The touch surface the game is played on: when the press is raised, which finger releases, what the drag
 // vectors read, and what stray input (second fingers, buttons, the window's edge, the background) does to it.
+#include "gameplay/ShotArea.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/WindowInput.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/InputManager.h"
-#include "gameplay/ShotArea.h"
 
 #include <gtest/gtest.h>
 
@@ -89,8 +89,8 @@ struct GestureCase {
   const char* name;
   std::vector<Step> steps;
   int presses, releases, moves;
-  Vec2 axis;       // pixels, y up
-  Vec2 startPos;   // pixels, y up
+  Vec2 axis;     // pixels, y up
+  Vec2 startPos; // pixels, y up
   Vec2 lastPos;
   int touches;
 };
@@ -100,8 +100,15 @@ TEST_F(ShotAreaFixture, GesturesRaiseTheirEventsAndVectors) {
       {"tap without drag", {{Step::Down, 100, 800}, {Step::Up, 100, 800}}, 1, 1, 0, {0, 0}, {100, 160}, {100, 160}, 0},
       // Pulling the finger down 100 px aims up: the axis points from the finger back to the touch-down point.
       {"drag held", {{Step::Down, 100, 800}, {Step::Move, 100, 900}}, 1, 0, 1, {0, 100}, {100, 160}, {100, 60}, 1},
-      {"drag and lift", {{Step::Down, 300, 500}, {Step::Move, 240, 540}, {Step::Move, 200, 600}, {Step::Up, 200, 600}},
-       1, 1, 2, {0, 0}, {300, 460}, {200, 360}, 0},
+      {"drag and lift",
+       {{Step::Down, 300, 500}, {Step::Move, 240, 540}, {Step::Move, 200, 600}, {Step::Up, 200, 600}},
+       1,
+       1,
+       2,
+       {0, 0},
+       {300, 460},
+       {200, 360},
+       0},
       // A move shorter than the drag threshold is not a drag.
       {"jitter", {{Step::Down, 100, 800}, {Step::Move, 103, 802}}, 1, 0, 0, {0, 0}, {100, 160}, {100, 160}, 1},
       // The second finger neither presses again nor moves the start; its lift does not release, its drag is
@@ -112,23 +119,47 @@ TEST_F(ShotAreaFixture, GesturesRaiseTheirEventsAndVectors) {
         {Step::Down, 400, 300, 1},
         {Step::Move, 450, 200, 1},
         {Step::Up, 450, 200, 1}},
-       1, 0, 1, {0, 50}, {100, 160}, {100, 110}, 1},
+       1,
+       0,
+       1,
+       {0, 50},
+       {100, 160},
+       {100, 110},
+       1},
       {"first lifts before the second",
        {{Step::Down, 100, 800, 0}, {Step::Down, 400, 300, 1}, {Step::Up, 100, 800, 0}, {Step::Up, 400, 300, 1}},
-       1, 1, 0, {0, 0}, {100, 160}, {400, 660}, 0},
+       1,
+       1,
+       0,
+       {0, 0},
+       {100, 160},
+       {400, 660},
+       0},
       // Released beyond the window's edge: the release still comes, and the surface is idle again.
       {"released outside",
-       {{Step::Down, 100, 800}, {Step::Move, 100, 900}, {Step::Up, -40, 1100}}, 1, 1, 1, {0, 0}, {100, 160},
-       {-40, -140}, 0},
+       {{Step::Down, 100, 800}, {Step::Move, 100, 900}, {Step::Up, -40, 1100}},
+       1,
+       1,
+       1,
+       {0, 0},
+       {100, 160},
+       {-40, -140},
+       0},
   };
   for (const GestureCase& c : cases) {
     SCOPED_TRACE(c.name);
     Rebuild();
     for (const Step& s : c.steps) {
       switch (s.op) {
-      case Step::Down: driver.PointerDown({s.x, s.y}, s.finger); break;
-      case Step::Move: driver.PointerMove({s.x, s.y}, s.finger); break;
-      case Step::Up: driver.PointerUp({s.x, s.y}, s.finger); break;
+      case Step::Down:
+        driver.PointerDown({s.x, s.y}, s.finger);
+        break;
+      case Step::Move:
+        driver.PointerMove({s.x, s.y}, s.finger);
+        break;
+      case Step::Up:
+        driver.PointerUp({s.x, s.y}, s.finger);
+        break;
       }
       driver.Frames(s.frames);
     }

@@ -69,7 +69,8 @@ TEST(TerrainGeometryTest, HoleNotchIsCutAndClosedEvenNearTheArcEnd) {
     Vec2 h(hole.position.x, hole.position.y);
     int deep = 0;
     for (const Vec2& p : path)
-      if (std::abs(glm::dot(p - h, hole.up()) + 0.4f) < 1e-3f && std::abs(glm::dot(p - h, hole.right())) <= 0.151f) ++deep;
+      if (std::abs(glm::dot(p - h, hole.up()) + 0.4f) < 1e-3f && std::abs(glm::dot(p - h, hole.right())) <= 0.151f)
+        ++deep;
     EXPECT_EQ(deep, c.notchClosedBeforeInnerEdge ? 2 : 1) << "holePos " << c.holePos;
     // The holder's up axis points away from the centre.
     EXPECT_GT(glm::dot(hole.up(), glm::normalize(h)), 0.999f);
@@ -84,7 +85,8 @@ TEST(TerrainGeometryTest, WaterBasinHasEightPointsAndTheSurfaceIsFlat) {
   ASSERT_EQ(floor.size(), 8u);
   EXPECT_NEAR(glm::length(floor[0]), 99.9f, 1e-3);
   EXPECT_NEAR(glm::length(floor[6]), 89.0f, 1e-3);
-  for (std::size_t i = 0; i + 2 < surface.size(); ++i) EXPECT_NEAR(glm::length(surface[i]), 99.9f, 1e-3);
+  for (std::size_t i = 0; i + 2 < surface.size(); ++i)
+    EXPECT_NEAR(glm::length(surface[i]), 99.9f, 1e-3);
 }
 
 TEST(TerrainGeometryTest, LimitsAndSignedAngleFollowTheGameConvention) {

@@ -59,7 +59,7 @@ TEST(TweenEaseTest, KnownValuesInBetween) {
       {Ease::OutBack, 0.5f, 1.0876975f},
       {Ease::OutBack, 0.5f, 1.25f, 3.0f}, // overshoot 3
       {Ease::InOutBack, 0.5f, 0.5f},
-      {Ease::OutElastic, 0.1f, 1.25f},   // amplitude 1, period 0.3: half height, a quarter period past its phase
+      {Ease::OutElastic, 0.1f, 1.25f}, // amplitude 1, period 0.3: half height, a quarter period past its phase
       {Ease::InElastic, 0.9f, -0.25f},
       {Ease::InOutElastic, 0.5f, 0.5f},
       {Ease::OutBounce, 0.5f, 0.765625f},

@@ -41,7 +41,9 @@ struct TweenSequenceFixture : ::testing::Test {
   std::function<void()> Mark(const std::string& what) {
     return [this, what] { log.push_back(At(what, driver.app().time().frameCount())); };
   }
-  Tween Linear(float& field, float end, float duration) { return Tween::To(v, field, end, duration).SetEase(Ease::Linear); }
+  Tween Linear(float& field, float end, float duration) {
+    return Tween::To(v, field, end, duration).SetEase(Ease::Linear);
+  }
 };
 
 } // namespace
@@ -131,11 +133,17 @@ TEST_F(TweenSequenceFixture, KillStopsEverythingAndCompleteFinishesEverything) {
     Sequence s = Sequence::Create();
     Tween first = Linear(v->a, 1, 1.0f);
     Tween second = Linear(v->b, 1, 1.0f);
-    s.Append(first).InsertCallback(0.5f, Mark("half")).Append(second).AppendCallback(Mark("end")).OnComplete(Mark("done"));
+    s.Append(first)
+        .InsertCallback(0.5f, Mark("half"))
+        .Append(second)
+        .AppendCallback(Mark("end"))
+        .OnComplete(Mark("done"));
     Frames(15);
     const std::int64_t now = driver.app().time().frameCount();
-    if (complete) s.Complete();
-    else s.Kill();
+    if (complete)
+      s.Complete();
+    else
+      s.Kill();
     EXPECT_FALSE(s.IsActive());
     EXPECT_FALSE(first.IsActive()) << "a sequence takes its tweens with it";
     EXPECT_FALSE(second.IsActive());

@@ -1,7 +1,7 @@
+#include "engine/tween/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/HeadlessDriver.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,9 @@ struct TweenFixture : ::testing::Test {
     driver.RegisterScene("T", [](Scene&) {});
     ASSERT_TRUE(driver.LoadScene("T"));
   }
-  GameObject& Make(const std::string& name, Transform* parent = nullptr) { return driver.scene().CreateObject(name, parent); }
+  GameObject& Make(const std::string& name, Transform* parent = nullptr) {
+    return driver.scene().CreateObject(name, parent);
+  }
   Gauge& MakeGauge(const std::string& name = "g") { return Make(name).AddComponent<Gauge>(); }
   void Frames(int n) { driver.Frames(n); }
 };
@@ -48,7 +50,9 @@ struct TweenFixture : ::testing::Test {
 TEST_F(TweenFixture, AFieldTweenArrivesOnItsLastFrameAndFreesItself) {
   Gauge& g = MakeGauge();
   int completes = 0, updates = 0;
-  Tween t = Tween::To(&g, g.value, 10.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnUpdate([&] { ++updates; });
+  Tween t = Tween::To(&g, g.value, 10.0f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnUpdate([&] {
+    ++updates;
+  });
   EXPECT_EQ(g.value, 0.0f) << "nothing moves before the first tween update";
   Frames(15);
   EXPECT_NEAR(g.value, 5.0f, 1e-3f);
@@ -69,7 +73,8 @@ TEST_F(TweenFixture, AFieldTweenArrivesOnItsLastFrameAndFreesItself) {
 TEST_F(TweenFixture, TheDefaultEaseIsOutQuadAndGettersSeeTheStartWhenTheTweenStarts) {
   Gauge& g = MakeGauge();
   g.SetFill(2);
-  Tween::To(&g, [&g] { return g.Fill(); }, [&g](float f) { g.SetFill(f); }, 4.0f, 1.0f);
+  Tween::To(
+      &g, [&g] { return g.Fill(); }, [&g](float f) { g.SetFill(f); }, 4.0f, 1.0f);
   g.SetFill(0); // changed before the tween's first update: the tween starts from here
   Frames(30);
   EXPECT_NEAR(g.Fill(), 4.0f * Evaluate(Ease::OutQuad, 0.5f), 1e-3f);
@@ -86,11 +91,13 @@ TEST_F(TweenFixture, TransformsColoursAndAlphaReachTheirEnds) {
   Gauge& g = box.AddComponent<Gauge>();
   g.color = Color(1, 0, 0, 1);
 
-  Tween::Move(t, Vec3(110, 10, 3), 0.5f);                                        // world
-  Tween::LocalMoveY(t, 20.0f, 0.5f).SetDelay(0.5f);                              // then local y only
-  Tween::LocalRotate(t, 720.0f, 1.0f).SetEase(Ease::Linear);                     // two whole turns
+  Tween::Move(t, Vec3(110, 10, 3), 0.5f);                    // world
+  Tween::LocalMoveY(t, 20.0f, 0.5f).SetDelay(0.5f);          // then local y only
+  Tween::LocalRotate(t, 720.0f, 1.0f).SetEase(Ease::Linear); // two whole turns
   Tween::ScaleY(t, 3.0f, 0.5f);
-  Tween::To(&g, [&g] { return g.color; }, [&g](Color c) { g.color = c; }, Color(0, 0, 1, 1), 0.5f).SetEase(Ease::Linear);
+  Tween::To(
+      &g, [&g] { return g.color; }, [&g](Color c) { g.color = c; }, Color(0, 0, 1, 1), 0.5f)
+      .SetEase(Ease::Linear);
   Frames(30);
   EXPECT_NEAR(t.position().x, 110, 1e-3);
   EXPECT_NEAR(t.localPosition().x, 10, 1e-3);
@@ -100,7 +107,8 @@ TEST_F(TweenFixture, TransformsColoursAndAlphaReachTheirEnds) {
   EXPECT_EQ(g.color, Color(0, 0, 1, 1));
 
   g.color = Color(0, 1, 0, 1);
-  Tween::ToAlpha(&g, [&g] { return g.color; }, [&g](Color c) { g.color = c; }, 0.0f, 0.25f);
+  Tween::ToAlpha(
+      &g, [&g] { return g.color; }, [&g](Color c) { g.color = c; }, 0.0f, 0.25f);
   Frames(30);
   EXPECT_NEAR(t.localPosition().y, 20, 1e-3);
   EXPECT_NEAR(t.localPosition().x, 10, 1e-3) << "a one-axis move leaves the other axes alone";
@@ -201,7 +209,9 @@ TEST_F(TweenFixture, KillLeavesTheValueAndCompleteJumpsToTheEnd) {
     SCOPED_TRACE(c.name);
     Gauge& g = MakeGauge();
     int completes = 0, kills = 0;
-    Tween t = Tween::To(&g, g.value, 8.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+    Tween t = Tween::To(&g, g.value, 8.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completes; }).OnKill([&] {
+      ++kills;
+    });
     Frames(30);
     if (c.action == 0) t.Kill();
     if (c.action == 1) t.Kill(true);
@@ -222,7 +232,8 @@ TEST_F(TweenFixture, KillLeavesTheValueAndCompleteJumpsToTheEnd) {
 TEST_F(TweenFixture, AKeptTweenStaysAtItsEndUntilRestarted) {
   Gauge& g = MakeGauge();
   int completes = 0;
-  Tween t = Tween::To(&g, g.value, 1.0f, 0.5f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completes; });
+  Tween t =
+      Tween::To(&g, g.value, 1.0f, 0.5f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completes; });
   Frames(40);
   EXPECT_TRUE(t.IsActive());
   EXPECT_TRUE(t.IsComplete());
@@ -289,7 +300,9 @@ TEST_F(TweenFixture, ATweenWhoseTargetIsDestroyedStopsQuietly) {
   auto count = [&] { ++callbacks; };
   Tween field = Tween::To(&g, g.value, 1.0f, 1.0f).OnComplete(count).OnKill(count);
   Tween plain = Tween::To(&g, g.other, 1.0f, 1.0f); // no callbacks: the frame loop's fast path
-  Tween setter = Tween::To(&g, [&g] { return g.Fill(); }, [&g](float f) { g.SetFill(f); }, 1.0f, 1.0f).OnComplete(count);
+  Tween setter = Tween::To(
+                     &g, [&g] { return g.Fill(); }, [&g](float f) { g.SetFill(f); }, 1.0f, 1.0f)
+                     .OnComplete(count);
   Tween move = Tween::LocalMove(obj.transform(), Vec3(5, 5, 0), 1.0f).OnUpdate([] {});
   Tween shake = Tween::ShakePosition(obj.transform(), 1.0f, 2.0f);
   // A sequence that belongs to the object dies with it; one that belongs to nothing plays on without it.
@@ -327,7 +340,8 @@ TEST_F(TweenFixture, AnObjectDestroyedByACallbackIsNeverWrittenAgain) {
   });
   Tween earlyTween = Tween::To(early.get(), early->value, 1.0f, 1.0f);
   std::vector<float> fillers(1100);
-  for (float& f : fillers) Tween::To(nullptr, f, 1.0f, 1.0f);
+  for (float& f : fillers)
+    Tween::To(nullptr, f, 1.0f, 1.0f);
   Tween lateTween = Tween::To(late.get(), late->value, 1.0f, 1.0f);
   Frames(14);
   EXPECT_GT(early->value, 0.0f);
@@ -466,7 +480,9 @@ TEST_F(TweenFixture, ShakesStayWithinTheirStrengthAndReturnHome) {
   });
   Transform& body = Make("body").transform();
   int shakes = 0;
-  Tween::ShakeRotation(body, 0.3f, 13.0f, 10, 90, true).SetLoops(10, LoopType::Incremental).OnStepComplete([&] { ++shakes; });
+  Tween::ShakeRotation(body, 0.3f, 13.0f, 10, 90, true).SetLoops(10, LoopType::Incremental).OnStepComplete([&] {
+    ++shakes;
+  });
   Frames(60 * 3 + 1);
   EXPECT_EQ(cam.localPosition(), Vec3(3, 4, -10));
   EXPECT_GT(farthest, 0.1f);

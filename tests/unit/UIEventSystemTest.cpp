@@ -1,7 +1,7 @@
 #include "UITestSupport.h"
 
-#include "engine/ui/Button.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"

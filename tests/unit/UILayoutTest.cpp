@@ -14,7 +14,8 @@ struct LayoutFixture : UIFixture {
   std::vector<Rect> Children(GameObject& parent) {
     canvas->Rebuild();
     std::vector<Rect> out;
-    for (Transform* t : parent.transform().children()) out.push_back(RectTransform::Of(t->gameObject()).WorldBounds());
+    for (Transform* t : parent.transform().children())
+      out.push_back(RectTransform::Of(t->gameObject()).WorldBounds());
     return out;
   }
   GameObject& Child(GameObject& parent, const std::string& name, Vec2 size) {
@@ -92,7 +93,8 @@ TEST_F(LayoutFixture, GridFillsRowsFromTheStartCornerWithFixedColumns) {
   g.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   g.constraintCount = 2;
   g.startCorner = GridLayoutGroup::Corner::UpperRight;
-  for (const char* n : {"a", "b", "c"}) Child(grid, n, {1, 1});
+  for (const char* n : {"a", "b", "c"})
+    Child(grid, n, {1, 1});
   std::vector<Rect> r = Children(grid);
   // Columns run right to left from the top-right corner of the 210-wide block at the left.
   EXPECT_EQ(r[0], (Rect{110, 950, 100, 50}));
@@ -123,7 +125,8 @@ TEST_F(LayoutFixture, ContentSizeFitterGrowsAListWithItsItems) {
   v.childControlHeight = true;
   v.childForceExpandHeight = false;
   list.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
-  for (int i = 0; i < 4; ++i) Child(list, "item" + std::to_string(i), {500, 0}).AddComponent<LayoutElement>().preferredHeight = 80;
+  for (int i = 0; i < 4; ++i)
+    Child(list, "item" + std::to_string(i), {500, 0}).AddComponent<LayoutElement>().preferredHeight = 80;
   std::vector<Rect> r = Children(list);
   EXPECT_FLOAT_EQ(lrt.rect().height, 10 + 4 * 80 + 3 * 5 + 10);
   // Pinned at the top of the screen, the list grows downwards.

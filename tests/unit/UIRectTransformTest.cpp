@@ -12,11 +12,11 @@ struct RectSpec {
 
 struct LayoutCase {
   const char* name;
-  Vec2 screen;          // screen pixels
-  bool nested;          // `parent` holds the rectangle; otherwise it sits on the canvas
+  Vec2 screen; // screen pixels
+  bool nested; // `parent` holds the rectangle; otherwise it sits on the canvas
   RectSpec parent;
   RectSpec child;
-  Rect expected;        // world bounds in screen pixels, y up
+  Rect expected; // world bounds in screen pixels, y up
 };
 
 void Apply(RectTransform& rt, const RectSpec& s) {
@@ -30,28 +30,72 @@ const RectSpec Centre100{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100,
 const RectSpec BottomLeft200{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}};
 
 const LayoutCase Cases[] = {
-    {"point anchor at the centre", {1080, 1920}, false, {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+    {"point anchor at the centre",
+     {1080, 1920},
+     false,
+     {},
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
      {490, 935, 100, 50}},
-    {"bottom-left anchor and pivot", {1080, 1920}, false, {}, {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}},
+    {"bottom-left anchor and pivot",
+     {1080, 1920},
+     false,
+     {},
+     {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}},
      {10, 20, 100, 50}},
-    {"top-right anchor, pivot and inward offset", {1080, 1920}, false, {},
-     {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}}, {970, 1850, 100, 50}},
-    {"pivot moves the rect around the anchor", {1080, 1920}, false, {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}},
+    {"top-right anchor, pivot and inward offset",
+     {1080, 1920},
+     false,
+     {},
+     {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
+     {970, 1850, 100, 50}},
+    {"pivot moves the rect around the anchor",
+     {1080, 1920},
+     false,
+     {},
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}},
      {540, 960, 100, 100}},
     {"full stretch", {1080, 1920}, false, {}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {0, 0, 1080, 1920}},
-    {"full stretch with negative size delta insets", {1080, 1920}, false, {},
-     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}}, {20, 30, 1040, 1860}},
-    {"top bar stretched across", {1080, 1920}, false, {}, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-20, 200}},
+    {"full stretch with negative size delta insets",
+     {1080, 1920},
+     false,
+     {},
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}},
+     {20, 30, 1040, 1860}},
+    {"top bar stretched across",
+     {1080, 1920},
+     false,
+     {},
+     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {-20, 200}},
      {10, 1620, 1060, 200}},
-    {"stretched inside a fixed parent", {1080, 1920}, true, BottomLeft200,
-     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, {110, 110, 180, 180}},
-    {"upper-right quarter of a parent", {1080, 1920}, true, BottomLeft200,
-     {{0.5f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {200, 200, 100, 100}},
-    {"point anchor inside a centred parent", {1080, 1920}, true, Centre100,
-     {{1, 0}, {1, 0}, {1, 0}, {-5, 5}, {20, 10}}, {565, 915, 20, 10}},
-    {"half-size screen scales by 0.5", {540, 960}, false, {}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+    {"stretched inside a fixed parent",
+     {1080, 1920},
+     true,
+     BottomLeft200,
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
+     {110, 110, 180, 180}},
+    {"upper-right quarter of a parent",
+     {1080, 1920},
+     true,
+     BottomLeft200,
+     {{0.5f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+     {200, 200, 100, 100}},
+    {"point anchor inside a centred parent",
+     {1080, 1920},
+     true,
+     Centre100,
+     {{1, 0}, {1, 0}, {1, 0}, {-5, 5}, {20, 10}},
+     {565, 915, 20, 10}},
+    {"half-size screen scales by 0.5",
+     {540, 960},
+     false,
+     {},
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
      {245, 467.5f, 50, 25}},
-    {"wider screen follows the width", {2160, 1920}, false, {}, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+    {"wider screen follows the width",
+     {2160, 1920},
+     false,
+     {},
+     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
      {0, 0, 2160, 1920}},
 };
 

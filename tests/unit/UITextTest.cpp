@@ -20,7 +20,8 @@ TextLayoutOptions At(int px, float wrap = 0) {
 
 std::string LineText(const TextLine& line) {
   std::string s;
-  for (const TextRun& r : line.runs) s += r.utf8;
+  for (const TextRun& r : line.runs)
+    s += r.utf8;
   return s;
 }
 
@@ -68,10 +69,12 @@ TEST(UITextLayout, HardBreaksAndOverlongWordsMakeNewLines) {
   TextLayoutResult r = LayoutText("first\nsecond", At(32));
   ASSERT_EQ(r.lines.size(), 2u);
   EXPECT_EQ(LineText(r.lines[1]), "second");
-  float narrow = static_cast<float>(FontLibrary::Shared().Measure(FontLibrary::Weight::Regular, Script::Latin, 32, "abc"));
+  float narrow =
+      static_cast<float>(FontLibrary::Shared().Measure(FontLibrary::Weight::Regular, Script::Latin, 32, "abc"));
   TextLayoutResult cut = LayoutText("abcdefghij", At(32, narrow));
   EXPECT_GE(cut.lines.size(), 3u);
-  for (const TextLine& l : cut.lines) EXPECT_LE(l.width, narrow + 0.5f);
+  for (const TextLine& l : cut.lines)
+    EXPECT_LE(l.width, narrow + 0.5f);
 }
 
 TEST(UITextLayout, EachScriptGetsItsOwnFontAndJapaneseBreaksBetweenCharacters) {
@@ -108,7 +111,8 @@ TEST(UITextLayout, ColourTagsColourTheirSpanAndBrokenTagsStayVisible) {
   plain.richText = false;
   EXPECT_EQ(LineText(LayoutText("<color=#ff0000>x</color>", plain).lines[0]), "<color=#ff0000>x</color>");
   // Bytes that are not UTF-8 become replacement characters instead of breaking the layout.
-  EXPECT_EQ(LineText(LayoutText(std::string("a\xff") + "b", At(32)).lines[0]), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(LineText(LayoutText(std::string("a\xff") + "b", At(32)).lines[0]), "a\xEF\xBF\xBD"
+                                                                               "b");
 }
 
 TEST_F(TextFixture, BestFitPicksTheLargestSizeThatFits) {

@@ -92,7 +92,7 @@ TEST(WindowInput, TouchesGetSmallFingerIdsAndPixelPositions) {
   p.Finger(SDL_FINGERMOTION, 77, 0.3f, 0.1f);
   p.Finger(SDL_FINGERUP, 9001, 0.5f, 1.0f);
   p.Finger(SDL_FINGERMOTION, 5, 0.1f, 0.1f); // never went down: ignored
-  p.Finger(SDL_FINGERDOWN, 123, 0.5f, 0.5f);  // takes the freed id
+  p.Finger(SDL_FINGERDOWN, 123, 0.5f, 0.5f); // takes the freed id
   p.input.BeginFrame();
   const auto& ev = p.input.pointerEvents();
   ASSERT_EQ(ev.size(), 5u);
@@ -138,8 +138,8 @@ TEST(WindowInput, KeysFocusAndQuit) {
   const struct {
     SDL_Keycode key;
     bool back, primary;
-  } keys[] = {{SDLK_ESCAPE, true, false}, {SDLK_AC_BACK, true, false}, {SDLK_SPACE, false, true},
-              {SDLK_RETURN, false, true}, {SDLK_KP_ENTER, false, true},  {SDLK_a, false, false}};
+  } keys[] = {{SDLK_ESCAPE, true, false}, {SDLK_AC_BACK, true, false},  {SDLK_SPACE, false, true},
+              {SDLK_RETURN, false, true}, {SDLK_KP_ENTER, false, true}, {SDLK_a, false, false}};
   for (const auto& k : keys) {
     Pump p;
     p.Key(k.key);

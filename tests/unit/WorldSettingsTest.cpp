@@ -1,7 +1,7 @@
 // The planet takes its hole and its stand-in planet from the catalogue and the effects switch from the tuning.
+#include "world/WorldSettings.h"
 #include "data/GameAssets.h"
 #include "data/GameConfig.h"
-#include "world/WorldSettings.h"
 
 #include <gtest/gtest.h>
 

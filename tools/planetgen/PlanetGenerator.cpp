@@ -46,7 +46,8 @@ float Num(const json& j, const char* key, float fallback) {
 // Picks a key of `weights` with probability proportional to its weight.
 std::string Pick(const std::map<std::string, float>& weights, Engine::Random& rnd) {
   float total = 0;
-  for (const auto& [k, w] : weights) total += std::max(0.0f, w);
+  for (const auto& [k, w] : weights)
+    total += std::max(0.0f, w);
   if (total <= 0) return weights.empty() ? std::string() : weights.begin()->first;
   float r = rnd.Range(0.0f, total);
   for (const auto& [k, w] : weights) {
@@ -96,14 +97,18 @@ Engine::AnimationCurve FairwayWave(float length, float amplitude, Engine::Random
 }
 
 ordered_json ArcJson(const ArcShape& a) {
-  return ordered_json{{"precision", a.precision},      {"startAngle", Rounded(a.startAngle)},
-                      {"angle", Rounded(a.angle)},     {"angleDiff", Rounded(a.angleDiff)},
-                      {"startRadius", Rounded(a.startRadius)}, {"endRadius", Rounded(a.endRadius)}};
+  return ordered_json{{"precision", a.precision},
+                      {"startAngle", Rounded(a.startAngle)},
+                      {"angle", Rounded(a.angle)},
+                      {"angleDiff", Rounded(a.angleDiff)},
+                      {"startRadius", Rounded(a.startRadius)},
+                      {"endRadius", Rounded(a.endRadius)}};
 }
 
 ordered_json WaveJson(const Engine::AnimationCurve& c) {
   ordered_json keys = ordered_json::array();
-  for (const auto& k : c.keys()) keys.push_back({Rounded(k.time), Rounded(k.value)});
+  for (const auto& k : c.keys())
+    keys.push_back({Rounded(k.time), Rounded(k.value)});
   return keys;
 }
 

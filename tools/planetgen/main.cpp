@@ -9,9 +9,12 @@ int main(int argc, char** argv) {
   std::string recipesPath, outDir, only;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
-    if (flag == "--recipes") recipesPath = argv[i + 1];
-    else if (flag == "--out") outDir = argv[i + 1];
-    else if (flag == "--only") only = argv[i + 1];
+    if (flag == "--recipes")
+      recipesPath = argv[i + 1];
+    else if (flag == "--out")
+      outDir = argv[i + 1];
+    else if (flag == "--only")
+      only = argv[i + 1];
     else {
       std::fprintf(stderr, "unknown flag %s\n", flag.c_str());
       return 2;
@@ -40,7 +43,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
       }
-      std::printf("%s: %zu elements, %zu obstacles\n", path.c_str(), planet["elements"].size(), planet["obstacles"].size());
+      std::printf("%s: %zu elements, %zu obstacles\n", path.c_str(), planet["elements"].size(),
+                  planet["obstacles"].size());
       ++written;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "recipe '%s': %s\n", name.c_str(), e.what());

@@ -20,10 +20,10 @@ struct Voice {
   double start = 0, duration = 0.2;
   double frequency = 440, frequencyEnd = -1; // end < 0: no sweep
   double gain = 1;
-  double duty = 0.5;                         // square waves
+  double duty = 0.5; // square waves
   Envelope envelope;
-  double vibratoRate = 0, vibratoDepth = 0;  // depth as a fraction of the frequency
-  std::string filter;                        // "", "lowpass", "highpass"
+  double vibratoRate = 0, vibratoDepth = 0; // depth as a fraction of the frequency
+  std::string filter;                       // "", "lowpass", "highpass"
   double cutoff = 0;
   std::uint32_t seed = 1;
 };
@@ -61,7 +61,8 @@ Voice ReadInstrument(const nlohmann::json& j, Voice v = {}) {
   if (j.contains("filter")) {
     v.filter = j["filter"].value("type", std::string());
     v.cutoff = Number(j["filter"], "cutoff", 0);
-    if (v.filter != "lowpass" && v.filter != "highpass") throw std::runtime_error("unknown filter \"" + v.filter + "\"");
+    if (v.filter != "lowpass" && v.filter != "highpass")
+      throw std::runtime_error("unknown filter \"" + v.filter + "\"");
   }
   v.seed = static_cast<std::uint32_t>(Number(j, "seed", v.seed));
   if (v.duration < 0 || v.duration > 600) throw std::runtime_error("a voice lasts 0 to 600 seconds");
@@ -71,9 +72,12 @@ Voice ReadInstrument(const nlohmann::json& j, Voice v = {}) {
 double EnvelopeAt(const Envelope& e, double t, double duration) {
   const double releaseStart = std::max(0.0, duration - e.release);
   double level;
-  if (t < e.attack) level = e.attack > 0 ? t / e.attack : 1;
-  else if (t < e.attack + e.decay) level = 1 - (1 - e.sustain) * ((t - e.attack) / std::max(1e-9, e.decay));
-  else level = e.sustain;
+  if (t < e.attack)
+    level = e.attack > 0 ? t / e.attack : 1;
+  else if (t < e.attack + e.decay)
+    level = 1 - (1 - e.sustain) * ((t - e.attack) / std::max(1e-9, e.decay));
+  else
+    level = e.sustain;
   if (t >= releaseStart) level *= e.release > 0 ? std::max(0.0, 1 - (t - releaseStart) / e.release) : 0;
   return level;
 }
@@ -88,20 +92,26 @@ void Render(const Voice& v, int rate, std::vector<float>& out) {
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double u = v.duration > 0 ? t / v.duration : 0;
-    double f = v.frequencyEnd >= 0 ? v.frequency * std::pow(v.frequencyEnd / std::max(1e-6, v.frequency), u) : v.frequency;
+    double f =
+        v.frequencyEnd >= 0 ? v.frequency * std::pow(v.frequencyEnd / std::max(1e-6, v.frequency), u) : v.frequency;
     if (v.vibratoRate > 0) f *= 1 + v.vibratoDepth * std::sin(TwoPi * v.vibratoRate * t);
     phase += f / rate;
     phase -= std::floor(phase);
     double s = 0;
-    if (v.wave == "sine") s = std::sin(TwoPi * phase);
-    else if (v.wave == "square") s = phase < v.duty ? 1 : -1;
-    else if (v.wave == "saw") s = 2 * phase - 1;
-    else if (v.wave == "triangle") s = 1 - 4 * std::fabs(phase - 0.5);
+    if (v.wave == "sine")
+      s = std::sin(TwoPi * phase);
+    else if (v.wave == "square")
+      s = phase < v.duty ? 1 : -1;
+    else if (v.wave == "saw")
+      s = 2 * phase - 1;
+    else if (v.wave == "triangle")
+      s = 1 - 4 * std::fabs(phase - 0.5);
     else {
       noise = noise * 1664525u + 1013904223u; // a fixed generator keeps builds reproducible
       s = static_cast<double>(noise >> 8) / static_cast<double>(1u << 24) * 2 - 1;
     }
-    if (v.filter == "lowpass") s = lp += alpha * (s - lp);
+    if (v.filter == "lowpass")
+      s = lp += alpha * (s - lp);
     else if (v.filter == "highpass") {
       lp += alpha * (s - lp);
       s -= lp;
@@ -119,8 +129,10 @@ double NoteFrequency(const std::string& note) {
   if (letter < 'A' || letter > 'G') throw std::runtime_error("bad note \"" + note + "\"");
   int n = semitone[letter - 'A'];
   std::size_t i = 1;
-  if (note[i] == '#') ++n, ++i;
-  else if (note[i] == 'b') --n, ++i;
+  if (note[i] == '#')
+    ++n, ++i;
+  else if (note[i] == 'b')
+    --n, ++i;
   if (i >= note.size() || !std::isdigit(static_cast<unsigned char>(note[i])) || i + 1 != note.size())
     throw std::runtime_error("bad note \"" + note + "\"");
   const int octave = note[i] - '0';
@@ -134,7 +146,8 @@ Result Synthesize(const nlohmann::json& recipe) {
   r.sampleRate = static_cast<int>(Number(recipe, "sampleRate", 44100));
   if (r.sampleRate < 8000 || r.sampleRate > 96000) throw std::runtime_error("sampleRate must be 8000..96000");
   if (recipe.contains("voices"))
-    for (const auto& v : recipe["voices"]) Render(ReadInstrument(v), r.sampleRate, r.samples);
+    for (const auto& v : recipe["voices"])
+      Render(ReadInstrument(v), r.sampleRate, r.samples);
   if (recipe.contains("tracks")) {
     for (const auto& track : recipe["tracks"]) {
       const double bpm = Number(track, "bpm", 100);
@@ -160,17 +173,25 @@ Result Synthesize(const nlohmann::json& recipe) {
       }
     }
   }
-  if (recipe.contains("length")) r.samples.resize(static_cast<std::size_t>(Number(recipe, "length", 0) * r.sampleRate), 0.0f);
+  if (recipe.contains("length"))
+    r.samples.resize(static_cast<std::size_t>(Number(recipe, "length", 0) * r.sampleRate), 0.0f);
   const double gain = Number(recipe, "gain", 0.8);
-  for (float& s : r.samples) s = static_cast<float>(std::clamp(s * gain, -1.0, 1.0));
+  for (float& s : r.samples)
+    s = static_cast<float>(std::clamp(s * gain, -1.0, 1.0));
   return r;
 }
 
 bool WriteWav(const std::string& path, const Result& sound) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (!f) return false;
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
-  auto u16 = [&](std::uint16_t v) { f.put(static_cast<char>(v & 0xff)); f.put(static_cast<char>(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      f.put(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    f.put(static_cast<char>(v & 0xff));
+    f.put(static_cast<char>(v >> 8));
+  };
   const auto dataBytes = static_cast<std::uint32_t>(sound.samples.size() * 2);
   f.write("RIFF", 4);
   u32(36 + dataBytes);
@@ -184,7 +205,8 @@ bool WriteWav(const std::string& path, const Result& sound) {
   u16(16);
   f.write("data", 4);
   u32(dataBytes);
-  for (float s : sound.samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
+  for (float s : sound.samples)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
   return static_cast<bool>(f);
 }
 

@@ -39,7 +39,7 @@ void NrbfWriter::Library(std::int32_t libraryId, std::string_view name) {
 void NrbfWriter::ClassRecord(const ClassSpec& shape, std::int32_t objectId, std::uint64_t present,
                              std::int32_t libraryId) {
   Record(shape.inGameLibrary ? Nrbf::RecordType::ClassWithMembersAndTypes
-                            : Nrbf::RecordType::SystemClassWithMembersAndTypes);
+                             : Nrbf::RecordType::SystemClassWithMembersAndTypes);
   Int32(objectId);
   String(shape.name);
   std::int32_t count = 0;
@@ -55,13 +55,18 @@ void NrbfWriter::ClassRecord(const ClassSpec& shape, std::int32_t objectId, std:
     const MemberType type = TypeOf(shape.members[i].kind);
     switch (type.binary) {
     case Nrbf::BinaryType::Primitive:
-    case Nrbf::BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
-    case Nrbf::BinaryType::SystemClass: String(type.className); break;
+    case Nrbf::BinaryType::PrimitiveArray:
+      Byte(static_cast<std::uint8_t>(type.primitive));
+      break;
+    case Nrbf::BinaryType::SystemClass:
+      String(type.className);
+      break;
     case Nrbf::BinaryType::Class:
       String(type.className);
       Int32(libraryId);
       break;
-    default: break;
+    default:
+      break;
     }
   }
   if (shape.inGameLibrary) Int32(libraryId);
@@ -85,7 +90,8 @@ void NrbfWriter::IntArray(std::int32_t objectId, std::span<const int> values) {
   Int32(objectId);
   Int32(static_cast<std::int32_t>(values.size()));
   Byte(static_cast<std::uint8_t>(Nrbf::PrimitiveType::Int32));
-  for (int v : values) Int32(v);
+  for (int v : values)
+    Int32(v);
 }
 
 void NrbfWriter::ClassArray(std::int32_t objectId, std::int32_t length, std::string_view elementClass) {

@@ -1,10 +1,10 @@
 #include "data/save/SaveFile.h"
 
 #include "data/save/SaveFileFormat.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Crypto.h"
 #include "engine/platform/Files.h"
-#include "engine/core/Log.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,7 +17,10 @@ constexpr const char* Tag = "data";
 } // namespace
 
 SaveFile::SaveFile(std::string path, Writer writer) : m_path(std::move(path)), m_writer(std::move(writer)) {
-  if (!m_writer) m_writer = [](const std::string& p, std::string_view b, std::string* e) { return Engine::Files::WriteAtomically(p, b, e); };
+  if (!m_writer)
+    m_writer = [](const std::string& p, std::string_view b, std::string* e) {
+      return Engine::Files::WriteAtomically(p, b, e);
+    };
 }
 
 bool SaveFile::TryRead(const std::string& path, GameDatas::SavedDatas& record, std::string& error,
@@ -74,7 +77,8 @@ void SaveFile::MoveAside(const std::string& path) const {
   // Seconds since 1970 UTC, as the preferences name theirs: the files sort by when they went bad.
   const std::string base = path + ".corrupt-" + std::to_string(Engine::Clock::UtcNow());
   std::string target = base;
-  for (int n = 2; Engine::Files::Exists(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+  for (int n = 2; Engine::Files::Exists(target) && n < 1000; ++n)
+    target = base + "-" + std::to_string(n);
   if (Engine::Files::Move(path, target)) {
     Engine::Log::Warn(Tag, "kept the unreadable file as {}", target);
   } else {

@@ -35,31 +35,49 @@ constexpr int MaxDepth = 8;
 std::string Printable(std::string_view s) {
   constexpr std::size_t Max = 80;
   std::string out;
-  for (char c : s.substr(0, Max)) out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
+  for (char c : s.substr(0, Max))
+    out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
   if (s.size() > Max) out += "...";
   return "'" + out + "'";
 }
 
 const char* RecordName(std::uint8_t type) {
   switch (static_cast<RecordType>(type)) {
-  case RecordType::SerializedStreamHeader: return "stream header";
-  case RecordType::ClassWithId: return "class-with-id";
-  case RecordType::SystemClassWithMembers: return "system-class-with-members";
-  case RecordType::ClassWithMembers: return "class-with-members";
-  case RecordType::SystemClassWithMembersAndTypes: return "system-class";
-  case RecordType::ClassWithMembersAndTypes: return "class";
-  case RecordType::BinaryObjectString: return "string";
-  case RecordType::BinaryArray: return "array";
-  case RecordType::MemberPrimitiveTyped: return "boxed primitive";
-  case RecordType::MemberReference: return "reference";
-  case RecordType::ObjectNull: return "null";
-  case RecordType::MessageEnd: return "end";
-  case RecordType::BinaryLibrary: return "library";
+  case RecordType::SerializedStreamHeader:
+    return "stream header";
+  case RecordType::ClassWithId:
+    return "class-with-id";
+  case RecordType::SystemClassWithMembers:
+    return "system-class-with-members";
+  case RecordType::ClassWithMembers:
+    return "class-with-members";
+  case RecordType::SystemClassWithMembersAndTypes:
+    return "system-class";
+  case RecordType::ClassWithMembersAndTypes:
+    return "class";
+  case RecordType::BinaryObjectString:
+    return "string";
+  case RecordType::BinaryArray:
+    return "array";
+  case RecordType::MemberPrimitiveTyped:
+    return "boxed primitive";
+  case RecordType::MemberReference:
+    return "reference";
+  case RecordType::ObjectNull:
+    return "null";
+  case RecordType::MessageEnd:
+    return "end";
+  case RecordType::BinaryLibrary:
+    return "library";
   case RecordType::ObjectNullMultiple256:
-  case RecordType::ObjectNullMultiple: return "nulls";
-  case RecordType::ArraySinglePrimitive: return "primitive array";
-  case RecordType::ArraySingleObject: return "object array";
-  case RecordType::ArraySingleString: return "string array";
+  case RecordType::ObjectNullMultiple:
+    return "nulls";
+  case RecordType::ArraySinglePrimitive:
+    return "primitive array";
+  case RecordType::ArraySingleObject:
+    return "object array";
+  case RecordType::ArraySingleString:
+    return "string array";
   }
   return "unknown";
 }
@@ -224,7 +242,8 @@ private:
   std::uint32_t UInt32(const char* what) {
     Need(4, what);
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t{static_cast<std::uint8_t>(m_bytes[m_pos + i])} << (8 * i);
+    for (int i = 0; i < 4; ++i)
+      v |= std::uint32_t{static_cast<std::uint8_t>(m_bytes[m_pos + i])} << (8 * i);
     m_pos += 4;
     return v;
   }
@@ -265,12 +284,18 @@ private:
   std::uint32_t ReadObjectRecord(std::uint8_t type, int depth) {
     if (depth > MaxDepth) Fail("records nested too deeply");
     switch (static_cast<RecordType>(type)) {
-    case RecordType::ClassWithMembersAndTypes: return ReadClass(false, depth);
-    case RecordType::SystemClassWithMembersAndTypes: return ReadClass(true, depth);
-    case RecordType::ClassWithId: return ReadClassWithId(depth);
-    case RecordType::ArraySinglePrimitive: return ReadIntArray();
-    case RecordType::BinaryArray: return ReadPairArray(depth);
-    default: Fail(std::string("unexpected ") + RecordName(type) + " record (type " + std::to_string(type) + ")");
+    case RecordType::ClassWithMembersAndTypes:
+      return ReadClass(false, depth);
+    case RecordType::SystemClassWithMembersAndTypes:
+      return ReadClass(true, depth);
+    case RecordType::ClassWithId:
+      return ReadClassWithId(depth);
+    case RecordType::ArraySinglePrimitive:
+      return ReadIntArray();
+    case RecordType::BinaryArray:
+      return ReadPairArray(depth);
+    default:
+      Fail(std::string("unexpected ") + RecordName(type) + " record (type " + std::to_string(type) + ")");
     }
   }
 
@@ -545,11 +570,15 @@ private:
 
   std::uint64_t ReadPrimitive(MemberKind kind) {
     switch (kind) {
-    case MemberKind::Boolean: return Byte("boolean") != 0 ? 1 : 0;
+    case MemberKind::Boolean:
+      return Byte("boolean") != 0 ? 1 : 0;
     case MemberKind::Int32:
-    case MemberKind::UInt32: return UInt32("32-bit value");
-    case MemberKind::UInt64: return UInt64("64-bit value");
-    default: return 0;
+    case MemberKind::UInt32:
+      return UInt32("32-bit value");
+    case MemberKind::UInt64:
+      return UInt64("64-bit value");
+    default:
+      return 0;
     }
   }
 
@@ -558,11 +587,15 @@ private:
     for (;;) {
       const std::uint8_t type = Byte("member value");
       switch (static_cast<RecordType>(type)) {
-      case RecordType::BinaryLibrary: ReadLibrary(); continue;
+      case RecordType::BinaryLibrary:
+        ReadLibrary();
+        continue;
       case RecordType::MemberReference:
         return {ValueTag::Reference, static_cast<std::uint32_t>(Int32("referenced id"))};
-      case RecordType::ObjectNull: return {ValueTag::Null, 0};
-      default: return {ValueTag::Node, ReadObjectRecord(type, depth + 1)};
+      case RecordType::ObjectNull:
+        return {ValueTag::Null, 0};
+      default:
+        return {ValueTag::Node, ReadObjectRecord(type, depth + 1)};
       }
     }
   }
@@ -577,7 +610,8 @@ private:
     Need(static_cast<std::size_t>(length) * 4, "array of 32-bit integers");
     const auto begin = static_cast<std::uint32_t>(m_ints.size());
     m_ints.resize(begin + static_cast<std::size_t>(length));
-    for (std::int32_t i = 0; i < length; ++i) m_ints[begin + i] = Int32("array element");
+    for (std::int32_t i = 0; i < length; ++i)
+      m_ints[begin + i] = Int32("array element");
     return AddNode(id, {NodeKind::IntArray, nullptr, 0, begin, static_cast<std::uint32_t>(length)});
   }
 
@@ -631,7 +665,9 @@ private:
     } else {
       const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
       node = FindById(id);
-      if (!node) Error("'" + std::string(member) + "' refers to object " + std::to_string(id) + ", which the file does not hold");
+      if (!node)
+        Error("'" + std::string(member) + "' refers to object " + std::to_string(id) +
+              ", which the file does not hold");
     }
     Reach(*node);
     return node;
@@ -692,7 +728,8 @@ private:
   const Node* DictionaryPairs(const Value& v, ClassKind kind, ClassKind pairKind, std::string_view member) const {
     const Node* dictionary = FollowObject(v, kind, member);
     const std::string name(member);
-    if (!FollowObject(MemberValue(*dictionary, 1), ClassKind::IntComparer, member)) Error("'" + name + "' has no comparer");
+    if (!FollowObject(MemberValue(*dictionary, 1), ClassKind::IntComparer, member))
+      Error("'" + name + "' has no comparer");
     const auto hashSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(MemberValue(*dictionary, 2).bits));
     if (hashSize < 0) Error("'" + name + "' has a negative hash size");
     const Node* pairs = Follow(MemberValue(*dictionary, 3), member);
@@ -717,7 +754,8 @@ private:
       int key = 0, value = 0;
       Assign(key, MemberValue(pair, 0), member);
       Assign(value, MemberValue(pair, 1), member);
-      if (!map.emplace(key, value).second) Error("'" + std::string(member) + "' holds key " + std::to_string(key) + " twice");
+      if (!map.emplace(key, value).second)
+        Error("'" + std::string(member) + "' holds key " + std::to_string(key) + " twice");
     }
     out = std::move(map);
   }
@@ -742,12 +780,15 @@ private:
         const std::uint64_t bits = MemberValue(*world, m).bits;
         std::visit(
             [&](auto field) {
-              if constexpr (std::is_same_v<decltype(field), std::uint64_t WorldRecord::*>) record.*field = bits;
-              else record.*field = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+              if constexpr (std::is_same_v<decltype(field), std::uint64_t WorldRecord::*>)
+                record.*field = bits;
+              else
+                record.*field = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
             },
             WorldDataLayout[m].field);
       }
-      if (!map.emplace(key, record).second) Error("'" + std::string(member) + "' holds world " + std::to_string(key) + " twice");
+      if (!map.emplace(key, record).second)
+        Error("'" + std::string(member) + "' holds world " + std::to_string(key) + " twice");
     }
     out = std::move(map);
   }

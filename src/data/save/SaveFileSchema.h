@@ -65,25 +65,37 @@ enum class MemberKind : std::uint8_t {
 struct MemberType {
   Nrbf::BinaryType binary;
   Nrbf::PrimitiveType primitive = Nrbf::PrimitiveType::None; // Primitive and PrimitiveArray
-  std::string_view className = {};                          // SystemClass and Class (of the game's library)
+  std::string_view className = {};                           // SystemClass and Class (of the game's library)
 };
 
 constexpr MemberType TypeOf(MemberKind kind) {
   using B = Nrbf::BinaryType;
   using P = Nrbf::PrimitiveType;
   switch (kind) {
-  case MemberKind::Boolean: return {B::Primitive, P::Boolean};
-  case MemberKind::Int32: return {B::Primitive, P::Int32};
-  case MemberKind::UInt32: return {B::Primitive, P::UInt32};
-  case MemberKind::UInt64: return {B::Primitive, P::UInt64};
-  case MemberKind::IntList: return {B::SystemClass, P::None, Names::IntList};
-  case MemberKind::IntIntDictionary: return {B::SystemClass, P::None, Names::IntIntDictionary};
-  case MemberKind::IntWorldDictionary: return {B::SystemClass, P::None, Names::IntWorldDictionary};
-  case MemberKind::IntArray: return {B::PrimitiveArray, P::Int32};
-  case MemberKind::IntComparer: return {B::SystemClass, P::None, Names::IntComparer};
-  case MemberKind::IntIntPairArray: return {B::SystemClass, P::None, Names::IntIntPairArray};
-  case MemberKind::IntWorldPairArray: return {B::SystemClass, P::None, Names::IntWorldPairArray};
-  case MemberKind::WorldData: return {B::Class, P::None, Names::WorldData};
+  case MemberKind::Boolean:
+    return {B::Primitive, P::Boolean};
+  case MemberKind::Int32:
+    return {B::Primitive, P::Int32};
+  case MemberKind::UInt32:
+    return {B::Primitive, P::UInt32};
+  case MemberKind::UInt64:
+    return {B::Primitive, P::UInt64};
+  case MemberKind::IntList:
+    return {B::SystemClass, P::None, Names::IntList};
+  case MemberKind::IntIntDictionary:
+    return {B::SystemClass, P::None, Names::IntIntDictionary};
+  case MemberKind::IntWorldDictionary:
+    return {B::SystemClass, P::None, Names::IntWorldDictionary};
+  case MemberKind::IntArray:
+    return {B::PrimitiveArray, P::Int32};
+  case MemberKind::IntComparer:
+    return {B::SystemClass, P::None, Names::IntComparer};
+  case MemberKind::IntIntPairArray:
+    return {B::SystemClass, P::None, Names::IntIntPairArray};
+  case MemberKind::IntWorldPairArray:
+    return {B::SystemClass, P::None, Names::IntWorldPairArray};
+  case MemberKind::WorldData:
+    return {B::Class, P::None, Names::WorldData};
   }
   return {B::Primitive};
 }
@@ -118,9 +130,9 @@ struct ClassSpec {
 // --- the save record's members and how they map onto GameDatas::SavedDatas ------------------------------
 using Record = GameDatas::SavedDatas;
 using WorldRecord = GameDatas::SavedDatas::WorldData;
-using RecordField = std::variant<bool Record::*, int Record::*, std::uint32_t Record::*, std::vector<int> Record::*,
-                                 std::optional<std::map<int, int>> Record::*,
-                                 std::optional<std::map<int, WorldRecord>> Record::*>;
+using RecordField =
+    std::variant<bool Record::*, int Record::*, std::uint32_t Record::*, std::vector<int> Record::*,
+                 std::optional<std::map<int, int>> Record::*, std::optional<std::map<int, WorldRecord>> Record::*>;
 using WorldField = std::variant<std::uint64_t WorldRecord::*, int WorldRecord::*>;
 
 struct RecordMember {
@@ -190,12 +202,18 @@ inline constexpr std::array<WorldMember, 8> WorldDataLayout{{
 // A member's kind must agree with the C++ type it is stored in.
 constexpr bool KindFitsField(MemberKind kind, const RecordField& field) {
   switch (field.index()) {
-  case 0: return kind == MemberKind::Boolean;
-  case 1: return kind == MemberKind::Int32;
-  case 2: return kind == MemberKind::UInt32;
-  case 3: return kind == MemberKind::IntList;
-  case 4: return kind == MemberKind::IntIntDictionary;
-  case 5: return kind == MemberKind::IntWorldDictionary;
+  case 0:
+    return kind == MemberKind::Boolean;
+  case 1:
+    return kind == MemberKind::Int32;
+  case 2:
+    return kind == MemberKind::UInt32;
+  case 3:
+    return kind == MemberKind::IntList;
+  case 4:
+    return kind == MemberKind::IntIntDictionary;
+  case 5:
+    return kind == MemberKind::IntWorldDictionary;
   }
   return false;
 }
@@ -205,7 +223,8 @@ constexpr bool KindFitsField(MemberKind kind, const WorldField& field) {
 
 template <typename Layout> constexpr auto SpecsOf(const Layout& layout) {
   std::array<MemberSpec, std::tuple_size_v<Layout>> specs{};
-  for (std::size_t i = 0; i < layout.size(); ++i) specs[i] = layout[i].shape;
+  for (std::size_t i = 0; i < layout.size(); ++i)
+    specs[i] = layout[i].shape;
   return specs;
 }
 template <typename Layout> constexpr bool LayoutIsConsistent(const Layout& layout) {

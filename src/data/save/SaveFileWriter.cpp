@@ -18,9 +18,9 @@ constexpr std::uint64_t AllMembers(std::size_t n) { return n >= 64 ? ~std::uint6
 
 // The hash table sizes the runtime grows its dictionaries through; it reads back any size at least the count.
 std::int32_t HashSizeFor(std::size_t count) {
-  static constexpr std::int32_t Primes[] = {3,    7,    11,   17,   23,   29,   37,   47,   59,   71,   89,
-                                            107,  131,  163,  197,  239,  293,  353,  431,  521,  631,  761,
-                                            919,  1103, 1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839};
+  static constexpr std::int32_t Primes[] = {3,   7,    11,   17,   23,   29,   37,   47,   59,   71,   89,
+                                            107, 131,  163,  197,  239,  293,  353,  431,  521,  631,  761,
+                                            919, 1103, 1327, 1597, 1931, 2333, 2801, 3371, 4049, 4861, 5839};
   for (std::int32_t p : Primes)
     if (static_cast<std::size_t>(p) >= count) return p;
   return static_cast<std::int32_t>(count);
@@ -33,20 +33,26 @@ public:
   void Write(const Record& record, std::span<const RecordMember> layout) {
     assert(layout.size() <= MaxMembers);
     m_rootSpecs.clear();
-    for (const RecordMember& m : layout) m_rootSpecs.push_back(m.shape);
+    for (const RecordMember& m : layout)
+      m_rootSpecs.push_back(m.shape);
     const ClassSpec root{ClassKind::SavedDatas, Names::SavedDatas, true, m_rootSpecs};
 
     m_w.Header(RootId);
     m_w.Library(LibraryId, Names::Library);
     m_w.ClassRecord(root, RootId, AllMembers(layout.size()), LibraryId);
-    for (const RecordMember& m : layout) WriteRootValue(record, m.field);
+    for (const RecordMember& m : layout)
+      WriteRootValue(record, m.field);
 
     // Breadth first, in the order the objects were first referred to.
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
       const Pending p = m_queue[i];
       switch (p.kind) {
-      case Pending::List: WriteList(p.id, *static_cast<const std::vector<int>*>(p.data)); break;
-      case Pending::Ints: m_w.IntArray(p.id, *static_cast<const std::vector<int>*>(p.data)); break;
+      case Pending::List:
+        WriteList(p.id, *static_cast<const std::vector<int>*>(p.data));
+        break;
+      case Pending::Ints:
+        m_w.IntArray(p.id, *static_cast<const std::vector<int>*>(p.data));
+        break;
       case Pending::IntDictionary:
         WriteDictionary(ClassKind::IntIntDictionary, p.id, *static_cast<const std::map<int, int>*>(p.data),
                         Pending::IntPairs);
@@ -55,10 +61,18 @@ public:
         WriteDictionary(ClassKind::IntWorldDictionary, p.id, *static_cast<const std::map<int, WorldRecord>*>(p.data),
                         Pending::WorldPairs);
         break;
-      case Pending::Comparer: m_w.ClassRecord(SpecOf(ClassKind::IntComparer), p.id, 0, LibraryId); break;
-      case Pending::IntPairs: WriteIntPairs(p.id, *static_cast<const std::map<int, int>*>(p.data)); break;
-      case Pending::WorldPairs: WriteWorldPairs(p.id, *static_cast<const std::map<int, WorldRecord>*>(p.data)); break;
-      case Pending::World: WriteWorld(p.id, *static_cast<const WorldRecord*>(p.data)); break;
+      case Pending::Comparer:
+        m_w.ClassRecord(SpecOf(ClassKind::IntComparer), p.id, 0, LibraryId);
+        break;
+      case Pending::IntPairs:
+        WriteIntPairs(p.id, *static_cast<const std::map<int, int>*>(p.data));
+        break;
+      case Pending::WorldPairs:
+        WriteWorldPairs(p.id, *static_cast<const std::map<int, WorldRecord>*>(p.data));
+        break;
+      case Pending::World:
+        WriteWorld(p.id, *static_cast<const WorldRecord*>(p.data));
+        break;
       }
     }
     m_w.End();
@@ -109,11 +123,15 @@ private:
           } else if constexpr (std::is_same_v<T, std::vector<int>>) {
             m_w.Reference(Enqueue(Pending::List, &value));
           } else if constexpr (std::is_same_v<T, std::optional<std::map<int, int>>>) {
-            if (value) m_w.Reference(Enqueue(Pending::IntDictionary, &*value));
-            else m_w.Null();
+            if (value)
+              m_w.Reference(Enqueue(Pending::IntDictionary, &*value));
+            else
+              m_w.Null();
           } else {
-            if (value) m_w.Reference(Enqueue(Pending::WorldDictionary, &*value));
-            else m_w.Null();
+            if (value)
+              m_w.Reference(Enqueue(Pending::WorldDictionary, &*value));
+            else
+              m_w.Null();
           }
         },
         field);
@@ -165,8 +183,10 @@ private:
     for (const WorldMember& m : WorldDataLayout) {
       std::visit(
           [&](auto member) {
-            if constexpr (std::is_same_v<decltype(member), std::uint64_t WorldRecord::*>) m_w.UInt64(world.*member);
-            else m_w.Int32(world.*member);
+            if constexpr (std::is_same_v<decltype(member), std::uint64_t WorldRecord::*>)
+              m_w.UInt64(world.*member);
+            else
+              m_w.Int32(world.*member);
           },
           m.field);
     }

@@ -28,18 +28,30 @@ template <typename T> T* Live(const Ref<T>& r) {
 
 float Channel(const Color& c, Property p) {
   switch (p) {
-  case Property::ColorR: return c.r;
-  case Property::ColorG: return c.g;
-  case Property::ColorB: return c.b;
-  default: return c.a;
+  case Property::ColorR:
+    return c.r;
+  case Property::ColorG:
+    return c.g;
+  case Property::ColorB:
+    return c.b;
+  default:
+    return c.a;
   }
 }
 void SetChannel(Color& c, Property p, float v) {
   switch (p) {
-  case Property::ColorR: c.r = v; break;
-  case Property::ColorG: c.g = v; break;
-  case Property::ColorB: c.b = v; break;
-  default: c.a = v; break;
+  case Property::ColorR:
+    c.r = v;
+    break;
+  case Property::ColorG:
+    c.g = v;
+    break;
+  case Property::ColorB:
+    c.b = v;
+    break;
+  default:
+    c.a = v;
+    break;
   }
 }
 
@@ -55,14 +67,20 @@ void RegisterSpriteTarget(std::function<std::optional<SpriteSetter>(GameObject&)
 std::optional<ColorAccess> FindColor(GameObject& target) {
   if (UI::Graphic* g = target.GetComponent<UI::Graphic>()) {
     Ref<UI::Graphic> r(g);
-    return ColorAccess{[r] { UI::Graphic* x = Live(r); return x ? x->color() : Color::White(); },
+    return ColorAccess{[r] {
+                         UI::Graphic* x = Live(r);
+                         return x ? x->color() : Color::White();
+                       },
                        [r](const Color& c) {
                          if (UI::Graphic* x = Live(r)) x->SetColor(c);
                        }};
   }
   if (Render::SpriteRenderer* s = target.GetComponent<Render::SpriteRenderer>()) {
     Ref<Render::SpriteRenderer> r(s);
-    return ColorAccess{[r] { auto* x = Live(r); return x ? x->color : Color::White(); },
+    return ColorAccess{[r] {
+                         auto* x = Live(r);
+                         return x ? x->color : Color::White();
+                       },
                        [r](const Color& c) {
                          if (auto* x = Live(r)) x->color = c;
                        }};
@@ -76,7 +94,10 @@ std::optional<FloatAccess> FindFillAmount(GameObject& target) {
   UI::Image* image = target.GetComponent<UI::Image>();
   if (!image) return std::nullopt;
   Ref<UI::Image> r(image);
-  return FloatAccess{[r] { auto* x = Live(r); return x ? x->fillAmount() : 0.0f; },
+  return FloatAccess{[r] {
+                       auto* x = Live(r);
+                       return x ? x->fillAmount() : 0.0f;
+                     },
                      [r](float v) {
                        if (auto* x = Live(r)) x->SetFillAmount(v);
                      }};
@@ -104,34 +125,47 @@ std::optional<SpriteSetter> FindSprite(GameObject& target) {
 std::optional<FloatAccess> FindFloat(GameObject& target, Property p) {
   Ref<GameObject> r(&target);
   auto transformAccess = [r](int kind, int axis) {
-    return FloatAccess{[r, kind, axis] {
-                         GameObject* go = Live(r);
-                         if (!go) return 0.0f;
-                         const Transform& t = go->transform();
-                         const Vec3& v = kind == 0 ? t.localPosition() : kind == 1 ? t.localEulerAngles() : t.localScale();
-                         return v[axis];
-                       },
-                       [r, kind, axis](float value) {
-                         GameObject* go = Live(r);
-                         if (!go) return;
-                         Transform& t = go->transform();
-                         Vec3 v = kind == 0 ? t.localPosition() : kind == 1 ? t.localEulerAngles() : t.localScale();
-                         v[axis] = value;
-                         if (kind == 0) t.SetLocalPosition(v);
-                         else if (kind == 1) t.SetLocalEulerAngles(v);
-                         else t.SetLocalScale(v);
-                       }};
+    return FloatAccess{
+        [r, kind, axis] {
+          GameObject* go = Live(r);
+          if (!go) return 0.0f;
+          const Transform& t = go->transform();
+          const Vec3& v = kind == 0 ? t.localPosition() : kind == 1 ? t.localEulerAngles() : t.localScale();
+          return v[axis];
+        },
+        [r, kind, axis](float value) {
+          GameObject* go = Live(r);
+          if (!go) return;
+          Transform& t = go->transform();
+          Vec3 v = kind == 0 ? t.localPosition() : kind == 1 ? t.localEulerAngles() : t.localScale();
+          v[axis] = value;
+          if (kind == 0)
+            t.SetLocalPosition(v);
+          else if (kind == 1)
+            t.SetLocalEulerAngles(v);
+          else
+            t.SetLocalScale(v);
+        }};
   };
   switch (p) {
-  case Property::PositionX: return transformAccess(0, 0);
-  case Property::PositionY: return transformAccess(0, 1);
-  case Property::PositionZ: return transformAccess(0, 2);
-  case Property::RotationX: return transformAccess(1, 0);
-  case Property::RotationY: return transformAccess(1, 1);
-  case Property::RotationZ: return transformAccess(1, 2);
-  case Property::ScaleX: return transformAccess(2, 0);
-  case Property::ScaleY: return transformAccess(2, 1);
-  case Property::ScaleZ: return transformAccess(2, 2);
+  case Property::PositionX:
+    return transformAccess(0, 0);
+  case Property::PositionY:
+    return transformAccess(0, 1);
+  case Property::PositionZ:
+    return transformAccess(0, 2);
+  case Property::RotationX:
+    return transformAccess(1, 0);
+  case Property::RotationY:
+    return transformAccess(1, 1);
+  case Property::RotationZ:
+    return transformAccess(1, 2);
+  case Property::ScaleX:
+    return transformAccess(2, 0);
+  case Property::ScaleY:
+    return transformAccess(2, 1);
+  case Property::ScaleZ:
+    return transformAccess(2, 2);
   case Property::ColorR:
   case Property::ColorG:
   case Property::ColorB:
@@ -145,9 +179,11 @@ std::optional<FloatAccess> FindFloat(GameObject& target, Property p) {
                          c.set(col);
                        }};
   }
-  case Property::FillAmount: return FindFillAmount(target);
+  case Property::FillAmount:
+    return FindFillAmount(target);
   case Property::Sprite:
-  case Property::Active: return std::nullopt;
+  case Property::Active:
+    return std::nullopt;
   }
   return std::nullopt;
 }

@@ -23,12 +23,18 @@ const PropertyInfo Properties[] = {
 };
 
 bool ParseInterpolation(const std::string& s, Interpolation& out) {
-  if (s == "linear") out = Interpolation::Linear;
-  else if (s == "constant" || s == "step") out = Interpolation::Constant;
-  else if (s == "smooth" || s == "easeInOut") out = Interpolation::Smooth;
-  else if (s == "auto") out = Interpolation::Auto;
-  else if (s == "tangents") out = Interpolation::Tangents;
-  else return false;
+  if (s == "linear")
+    out = Interpolation::Linear;
+  else if (s == "constant" || s == "step")
+    out = Interpolation::Constant;
+  else if (s == "smooth" || s == "easeInOut")
+    out = Interpolation::Smooth;
+  else if (s == "auto")
+    out = Interpolation::Auto;
+  else if (s == "tangents")
+    out = Interpolation::Tangents;
+  else
+    return false;
   return true;
 }
 
@@ -87,11 +93,15 @@ float AnimationCurve::Evaluate(float t) const {
   float span = b.time - a.time;
   float s = span > 0 ? (t - a.time) / span : 1;
   switch (a.mode) {
-  case Interpolation::Constant: return a.value;
-  case Interpolation::Linear: return Lerp(a.value, b.value, s);
-  case Interpolation::Smooth: return Lerp(a.value, b.value, s * s * (3 - 2 * s));
+  case Interpolation::Constant:
+    return a.value;
+  case Interpolation::Linear:
+    return Lerp(a.value, b.value, s);
+  case Interpolation::Smooth:
+    return Lerp(a.value, b.value, s * s * (3 - 2 * s));
   case Interpolation::Auto:
-  case Interpolation::Tangents: return Hermite(a, b, s);
+  case Interpolation::Tangents:
+    return Hermite(a, b, s);
   }
   return a.value;
 }
@@ -123,7 +133,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
       std::string prop = Json::String(c, "property");
       Interpolation mode = Interpolation::Linear;
       std::string interp = Json::String(c, "interpolation", "linear");
-      if (!ParseInterpolation(interp, mode)) Log::Warn("anim", "clip '{}': unknown interpolation '{}', using linear", name, interp);
+      if (!ParseInterpolation(interp, mode))
+        Log::Warn("anim", "clip '{}': unknown interpolation '{}', using linear", name, interp);
       const nlohmann::json* keys = Json::Array(c, "keys");
       if (!keys) {
         Log::Warn("anim", "clip '{}': curve '{}' on '{}' has no keys", name, prop, path);
@@ -139,11 +150,15 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
           const nlohmann::json* v = nullptr;
           if (!KeyParts(k, t, v)) continue;
           Color col;
-          if (color && v->is_string()) col = Color::FromHex(v->get<std::string>().c_str(), Color::White());
-          else if (!color && v->is_number()) col = {v->get<float>(), v->get<float>(), v->get<float>(), 1};
-          else continue;
+          if (color && v->is_string())
+            col = Color::FromHex(v->get<std::string>().c_str(), Color::White());
+          else if (!color && v->is_number())
+            col = {v->get<float>(), v->get<float>(), v->get<float>(), 1};
+          else
+            continue;
           const float parts[4] = {col.r, col.g, col.b, col.a};
-          for (int i = 0; i < 4; ++i) channels[i].push_back({t, parts[i], 0, 0, mode});
+          for (int i = 0; i < 4; ++i)
+            channels[i].push_back({t, parts[i], 0, 0, mode});
           lastKey = std::max(lastKey, t);
         }
         const Property cp[4] = {Property::ColorR, Property::ColorG, Property::ColorB, Property::ColorA};
@@ -175,7 +190,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
             continue;
           lastKey = std::max(lastKey, t);
         }
-        std::stable_sort(track.keys.begin(), track.keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(track.keys.begin(), track.keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         if (!track.keys.empty()) clip->steppedTracks.push_back(std::move(track));
         continue;
       }
@@ -218,9 +234,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, 
       ev.intParameter = Json::Int(e, "int", 0);
       clip->events.push_back(std::move(ev));
     }
-    std::stable_sort(clip->events.begin(), clip->events.end(), [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+    std::stable_sort(clip->events.begin(), clip->events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   }
-  for (const ClipEvent& e : clip->events) lastKey = std::max(lastKey, e.time);
+  for (const ClipEvent& e : clip->events)
+    lastKey = std::max(lastKey, e.time);
 
   clip->length = Json::Float(j, "length", lastKey);
   if (!(clip->length > 0)) {

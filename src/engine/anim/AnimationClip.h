@@ -42,10 +42,19 @@ private:
 
 // What a track drives on its target object.
 enum class Property {
-  PositionX, PositionY, PositionZ,
-  RotationX, RotationY, RotationZ,
-  ScaleX, ScaleY, ScaleZ,
-  ColorR, ColorG, ColorB, ColorA,
+  PositionX,
+  PositionY,
+  PositionZ,
+  RotationX,
+  RotationY,
+  RotationZ,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,
   FillAmount,
   Sprite, // stepped: a sprite's resource path
   Active  // stepped: the target object's active flag

@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <cmath>
 
@@ -13,10 +13,14 @@ const std::string NoState;
 
 const char* TypeName(Parameter::Type t) {
   switch (t) {
-  case Parameter::Type::Float: return "float";
-  case Parameter::Type::Int: return "int";
-  case Parameter::Type::Bool: return "bool";
-  case Parameter::Type::Trigger: return "trigger";
+  case Parameter::Type::Float:
+    return "float";
+  case Parameter::Type::Int:
+    return "int";
+  case Parameter::Type::Bool:
+    return "bool";
+  case Parameter::Type::Trigger:
+    return "trigger";
   }
   return "?";
 }
@@ -42,7 +46,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   m_current = m_next = Playback{};
   m_inTransition = false;
   if (!m_controller) return;
-  for (const Parameter& p : m_controller->parameters) m_params.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+  for (const Parameter& p : m_controller->parameters)
+    m_params.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
 }
 
 bool Animator::LoadController(const std::string& resourcePath) {
@@ -52,7 +57,8 @@ bool Animator::LoadController(const std::string& resourcePath) {
 
 void Animator::Complain(const std::string& key, const std::string& message) const {
   bool first = m_controller ? m_controller->FirstComplaint(key) : m_ownComplaints.insert(key).second;
-  if (first) Log::Warn("anim", "{} ({}): {}", gameObject().name(), m_controller ? m_controller->name : "no machine", message);
+  if (first)
+    Log::Warn("anim", "{} ({}): {}", gameObject().name(), m_controller ? m_controller->name : "no machine", message);
 }
 
 int Animator::Param(const std::string& name, Parameter::Type wanted, const char* op) const {
@@ -62,7 +68,8 @@ int Animator::Param(const std::string& name, Parameter::Type wanted, const char*
     return -1;
   }
   Parameter::Type t = m_controller->parameters[static_cast<std::size_t>(i)].type;
-  bool ok = t == wanted || (wanted == Parameter::Type::Bool && t == Parameter::Type::Trigger && std::string(op) == "GetBool");
+  bool ok =
+      t == wanted || (wanted == Parameter::Type::Bool && t == Parameter::Type::Trigger && std::string(op) == "GetBool");
   if (!ok) {
     Complain("type:" + name + op, fmt::format("{} on '{}', a {} parameter, is ignored", op, name, TypeName(t)));
     return -1;
@@ -71,10 +78,12 @@ int Animator::Param(const std::string& name, Parameter::Type wanted, const char*
 }
 
 void Animator::SetTrigger(const std::string& name) {
-  if (int i = Param(name, Parameter::Type::Trigger, "SetTrigger"); i >= 0) m_params[static_cast<std::size_t>(i)].b = true;
+  if (int i = Param(name, Parameter::Type::Trigger, "SetTrigger"); i >= 0)
+    m_params[static_cast<std::size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(const std::string& name) {
-  if (int i = Param(name, Parameter::Type::Trigger, "ResetTrigger"); i >= 0) m_params[static_cast<std::size_t>(i)].b = false;
+  if (int i = Param(name, Parameter::Type::Trigger, "ResetTrigger"); i >= 0)
+    m_params[static_cast<std::size_t>(i)].b = false;
 }
 void Animator::SetFloat(const std::string& name, float v) {
   if (int i = Param(name, Parameter::Type::Float, "SetFloat"); i >= 0) m_params[static_cast<std::size_t>(i)].f = v;
@@ -97,7 +106,9 @@ bool Animator::GetBool(const std::string& name) const {
   int i = Param(name, Parameter::Type::Bool, "GetBool");
   return i >= 0 && m_params[static_cast<std::size_t>(i)].b;
 }
-bool Animator::HasParameter(const std::string& name) const { return m_controller && m_controller->FindParameter(name) >= 0; }
+bool Animator::HasParameter(const std::string& name) const {
+  return m_controller && m_controller->FindParameter(name) >= 0;
+}
 
 double Animator::LengthOf(int state) const {
   float len = StateAt(state).clip->length;
@@ -168,7 +179,8 @@ int Animator::BindTrack(const std::string& path, Property property, bool stepped
     target = t ? &t->gameObject() : nullptr;
   }
   if (!target) {
-    Complain("path:" + path, fmt::format("no object '{}' under it; its {} track is ignored", path, PropertyName(property)));
+    Complain("path:" + path,
+             fmt::format("no object '{}' under it; its {} track is ignored", path, PropertyName(property)));
   } else {
     Bound b;
     b.stepped = stepped;
@@ -198,8 +210,10 @@ int Animator::BindTrack(const std::string& path, Property property, bool stepped
 const Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
   if (auto it = m_clipBindings.find(&clip); it != m_clipBindings.end()) return it->second;
   ClipBinding b;
-  for (const FloatTrack& t : clip.floatTracks) b.floats.push_back(BindTrack(t.path, t.property, false));
-  for (const SteppedTrack& t : clip.steppedTracks) b.stepped.push_back(BindTrack(t.path, t.property, true));
+  for (const FloatTrack& t : clip.floatTracks)
+    b.floats.push_back(BindTrack(t.path, t.property, false));
+  for (const SteppedTrack& t : clip.steppedTracks)
+    b.stepped.push_back(BindTrack(t.path, t.property, true));
   return m_clipBindings[&clip] = std::move(b);
 }
 
@@ -250,12 +264,18 @@ bool Animator::Holds(const Condition& c) const {
   const ParamValue& v = m_params[static_cast<std::size_t>(c.parameter)];
   double value = p.type == Parameter::Type::Float ? v.f : p.type == Parameter::Type::Int ? v.i : (v.b ? 1 : 0);
   switch (c.mode) {
-  case Condition::Mode::If: return v.b;
-  case Condition::Mode::IfNot: return !v.b;
-  case Condition::Mode::Greater: return value > c.threshold;
-  case Condition::Mode::Less: return value < c.threshold;
-  case Condition::Mode::Equals: return value == c.threshold;
-  case Condition::Mode::NotEqual: return value != c.threshold;
+  case Condition::Mode::If:
+    return v.b;
+  case Condition::Mode::IfNot:
+    return !v.b;
+  case Condition::Mode::Greater:
+    return value > c.threshold;
+  case Condition::Mode::Less:
+    return value < c.threshold;
+  case Condition::Mode::Equals:
+    return value == c.threshold;
+  case Condition::Mode::NotEqual:
+    return value != c.threshold;
   }
   return false;
 }
@@ -299,7 +319,8 @@ void Animator::Dispatch(const AnimationEvent& e, const std::string& clipName) {
   std::vector<IAnimationEventReceiver*> receivers;
   for (const auto& c : gameObject().components())
     if (auto* r = dynamic_cast<IAnimationEventReceiver*>(c.get()); r && c->isActiveAndEnabled()) receivers.push_back(r);
-  for (IAnimationEventReceiver* r : receivers) heard = r->OnAnimationEvent(e) || heard;
+  for (IAnimationEventReceiver* r : receivers)
+    heard = r->OnAnimationEvent(e) || heard;
   if (!heard)
     Complain("event:" + e.functionName + "@" + clipName,
              fmt::format("animation event '{}' of clip '{}' has no receiver", e.functionName, clipName));
@@ -390,10 +411,13 @@ void Animator::Apply() {
   const bool toB = w >= 0.5f;
   for (std::size_t i = 0; i < b.steppedTracks.size(); ++i)
     if (int idx = bb.stepped[i]; idx >= 0 && toB)
-      if (const std::string* v = b.steppedTracks[i].ValueAt(static_cast<float>(tb))) setStepped(m_bound[static_cast<std::size_t>(idx)], *v);
+      if (const std::string* v = b.steppedTracks[i].ValueAt(static_cast<float>(tb)))
+        setStepped(m_bound[static_cast<std::size_t>(idx)], *v);
   for (std::size_t i = 0; i < a.steppedTracks.size(); ++i)
-    if (int idx = ba.stepped[i]; idx >= 0 && (!toB || std::find(bb.stepped.begin(), bb.stepped.end(), idx) == bb.stepped.end()))
-      if (const std::string* v = a.steppedTracks[i].ValueAt(static_cast<float>(ta))) setStepped(m_bound[static_cast<std::size_t>(idx)], *v);
+    if (int idx = ba.stepped[i];
+        idx >= 0 && (!toB || std::find(bb.stepped.begin(), bb.stepped.end(), idx) == bb.stepped.end()))
+      if (const std::string* v = a.steppedTracks[i].ValueAt(static_cast<float>(ta)))
+        setStepped(m_bound[static_cast<std::size_t>(idx)], *v);
 }
 
 void Animator::Step(float seconds) {

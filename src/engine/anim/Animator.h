@@ -18,8 +18,8 @@
 #include "engine/core/Ref.h"
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>

@@ -22,7 +22,8 @@ std::shared_ptr<const AnimationClip> EmptyClip(const std::string& name) {
   return c;
 }
 
-std::shared_ptr<const AnimationClip> LoadClip(const nlohmann::json& ref, const std::string& owner, ResourceStore& store) {
+std::shared_ptr<const AnimationClip> LoadClip(const nlohmann::json& ref, const std::string& owner,
+                                              ResourceStore& store) {
   if (ref.is_object()) return AnimationClip::FromJson(ref, owner + "/" + Json::String(ref, "name", "inline"));
   if (!ref.is_string()) return EmptyClip("");
   std::string path = WithoutJsonExtension(ref.get<std::string>());
@@ -36,9 +37,9 @@ std::shared_ptr<const AnimationClip> LoadClip(const nlohmann::json& ref, const s
 
 bool ParseMode(const std::string& s, Condition::Mode& m) {
   static const std::map<std::string, Condition::Mode> Modes = {
-      {"If", Condition::Mode::If},           {"IfNot", Condition::Mode::IfNot},     {"Greater", Condition::Mode::Greater},
-      {"Less", Condition::Mode::Less},       {"Equals", Condition::Mode::Equals},   {"NotEqual", Condition::Mode::NotEqual},
-      {"trigger", Condition::Mode::If},      {"true", Condition::Mode::If},         {"false", Condition::Mode::IfNot}};
+      {"If", Condition::Mode::If},      {"IfNot", Condition::Mode::IfNot},   {"Greater", Condition::Mode::Greater},
+      {"Less", Condition::Mode::Less},  {"Equals", Condition::Mode::Equals}, {"NotEqual", Condition::Mode::NotEqual},
+      {"trigger", Condition::Mode::If}, {"true", Condition::Mode::If},       {"false", Condition::Mode::IfNot}};
   auto it = Modes.find(s);
   if (it == Modes.end()) return false;
   m = it->second;
@@ -80,7 +81,8 @@ struct Parser {
       }
     }
     if (out.conditions.empty() && !out.hasExitTime) {
-      Log::Warn("anim", "machine '{}': a transition to '{}' has neither conditions nor exit time and is dropped", name, to);
+      Log::Warn("anim", "machine '{}': a transition to '{}' has neither conditions nor exit time and is dropped", name,
+                to);
       return false;
     }
     return true;
@@ -116,10 +118,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         Parameter par;
         par.name = Json::String(p, "name");
         std::string type = Json::String(p, "type", "float");
-        if (type == "float") par.type = Parameter::Type::Float;
-        else if (type == "int") par.type = Parameter::Type::Int;
-        else if (type == "bool") par.type = Parameter::Type::Bool;
-        else if (type == "trigger") par.type = Parameter::Type::Trigger;
+        if (type == "float")
+          par.type = Parameter::Type::Float;
+        else if (type == "int")
+          par.type = Parameter::Type::Int;
+        else if (type == "bool")
+          par.type = Parameter::Type::Bool;
+        else if (type == "trigger")
+          par.type = Parameter::Type::Trigger;
         else {
           Log::Warn("anim", "machine '{}': parameter '{}' has unknown type '{}'", name, par.name, type);
           continue;
@@ -152,8 +158,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
         std::string sp = Json::String(s, "speedParameter");
         if (!sp.empty()) {
           st.speedParameter = c->FindParameter(sp);
-          if (st.speedParameter < 0 || c->parameters[static_cast<std::size_t>(st.speedParameter)].type != Parameter::Type::Float) {
-            Log::Warn("anim", "machine '{}': state '{}' speed parameter '{}' is not a float parameter", name, st.name, sp);
+          if (st.speedParameter < 0 ||
+              c->parameters[static_cast<std::size_t>(st.speedParameter)].type != Parameter::Type::Float) {
+            Log::Warn("anim", "machine '{}': state '{}' speed parameter '{}' is not a float parameter", name, st.name,
+                      sp);
             st.speedParameter = -1;
           }
         }
@@ -193,7 +201,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
   return Load(resourcePath, ResourceStore::Shared());
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath, ResourceStore& store) {
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath,
+                                                                   ResourceStore& store) {
   // Machines are small and few; keeping them (failed ones too) means each is read and reported once.
   static std::map<std::pair<const ResourceStore*, std::string>, std::shared_ptr<const AnimatorController>> cache;
   std::string path = WithoutJsonExtension(resourcePath);

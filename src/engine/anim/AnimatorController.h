@@ -39,10 +39,10 @@ struct Transition {
   int to = -1; // state index
   std::vector<Condition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;       // normalized time of the source state
-  float duration = 0;       // cross-fade length
-  bool fixedDuration = true; // duration in seconds (else a fraction of the source state's length)
-  float offset = 0;          // normalized time the destination starts at
+  float exitTime = 1;               // normalized time of the source state
+  float duration = 0;               // cross-fade length
+  bool fixedDuration = true;        // duration in seconds (else a fraction of the source state's length)
+  float offset = 0;                 // normalized time the destination starts at
   bool canTransitionToSelf = false; // any-state transitions only
 };
 

@@ -25,7 +25,8 @@ bool PrefabRegistry::Has(const std::string& name) const { return m_factories.cou
 std::vector<std::string> PrefabRegistry::Names() const {
   std::vector<std::string> names;
   names.reserve(m_factories.size());
-  for (const auto& entry : m_factories) names.push_back(entry.first);
+  for (const auto& entry : m_factories)
+    names.push_back(entry.first);
   return names;
 }
 

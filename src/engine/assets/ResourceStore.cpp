@@ -1,7 +1,7 @@
 #include "engine/assets/ResourceStore.h"
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <exception>
 
@@ -15,7 +15,8 @@ std::string WithSlash(std::string path) {
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
-  for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+  for (const std::string& item : items)
+    out += (out.empty() ? "" : ", ") + item;
   return out;
 }
 
@@ -48,7 +49,8 @@ std::vector<std::string> ResourceStore::DefaultRoots() { return {QUILLO_BUILD_AS
 void ResourceStore::SetRoots(std::vector<std::string> roots) {
   if (roots.empty()) roots = DefaultRoots();
   m_roots.clear();
-  for (std::string& r : roots) m_roots.push_back(WithSlash(std::move(r)));
+  for (std::string& r : roots)
+    m_roots.push_back(WithSlash(std::move(r)));
   m_cache.clear();
 }
 
@@ -97,7 +99,9 @@ std::optional<std::string> ResourceStore::ReadText(const std::string& relativePa
   return Files::ReadAll(*file);
 }
 
-std::shared_ptr<const nlohmann::json> ResourceStore::Json(const std::string& path) { return Load<nlohmann::json>(path); }
+std::shared_ptr<const nlohmann::json> ResourceStore::Json(const std::string& path) {
+  return Load<nlohmann::json>(path);
+}
 
 std::optional<nlohmann::json> ResourceStore::LoadJson(const std::string& path) {
   std::shared_ptr<const nlohmann::json> json = Json(path);

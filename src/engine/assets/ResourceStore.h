@@ -80,8 +80,10 @@ template <typename T> void ResourceStore::RegisterLoader(std::vector<std::string
                 }};
   // Drop whatever an earlier loader of this type produced.
   for (auto it = m_cache.begin(); it != m_cache.end();) {
-    if (it->first.first == std::type_index(typeid(T))) it = m_cache.erase(it);
-    else ++it;
+    if (it->first.first == std::type_index(typeid(T)))
+      it = m_cache.erase(it);
+    else
+      ++it;
   }
 }
 

@@ -35,7 +35,8 @@ bool Decode(const std::string& file, int& frequency, int& channels, std::vector<
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels, wavFormat.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, wavFormat.channels,
+                        wavFormat.freq) < 0) {
     why = SDL_GetError();
     SDL_FreeWAV(buffer);
     return false;
@@ -63,7 +64,8 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
     : m_name(std::move(name)), m_frequency(frequency > 0 ? frequency : 44100), m_channels(channels > 0 ? channels : 1),
       m_pcm(std::move(pcm)), m_id(g_nextId++) {}
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int frequency, int channels, std::vector<std::int16_t> pcm) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int frequency, int channels,
+                                                  std::vector<std::int16_t> pcm) {
   return std::make_shared<AudioClip>(std::move(name), frequency, channels, std::move(pcm));
 }
 

@@ -13,7 +13,8 @@ public:
   // Never null.
   static std::shared_ptr<AudioClip> Load(const std::string& resourcePath);
   // `pcm` interleaved 16-bit samples.
-  static std::shared_ptr<AudioClip> FromSamples(std::string name, int frequency, int channels, std::vector<std::int16_t> pcm);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, int frequency, int channels,
+                                                std::vector<std::int16_t> pcm);
   // Forgets the cached clips and reported paths.
   static void ClearCache();
 
@@ -23,7 +24,9 @@ public:
   int frequency() const { return m_frequency; }
   int channels() const { return m_channels; }
   int samples() const { return m_channels > 0 ? static_cast<int>(m_pcm.size()) / m_channels : 0; }
-  float length() const { return m_frequency > 0 ? static_cast<float>(samples()) / static_cast<float>(m_frequency) : 0.0f; }
+  float length() const {
+    return m_frequency > 0 ? static_cast<float>(samples()) / static_cast<float>(m_frequency) : 0.0f;
+  }
   bool empty() const { return m_pcm.empty(); }
   const std::vector<std::int16_t>& pcm() const { return m_pcm; }
   std::uint64_t id() const { return m_id; }

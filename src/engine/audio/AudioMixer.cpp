@@ -1,8 +1,8 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cmath>

@@ -29,9 +29,11 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   AudioSystem* audio = System();
   if (!audio) return;
-  m_oneShots.erase(std::remove_if(m_oneShots.begin(), m_oneShots.end(), [&](const auto& v) { return !audio->IsPlaying(v.first); }),
-                   m_oneShots.end());
-  if (int v = audio->Play(oneShot, outputAudioMixerGroup, EffectiveVolume(volumeScale), pitch, false)) m_oneShots.push_back({v, volumeScale});
+  m_oneShots.erase(
+      std::remove_if(m_oneShots.begin(), m_oneShots.end(), [&](const auto& v) { return !audio->IsPlaying(v.first); }),
+      m_oneShots.end());
+  if (int v = audio->Play(oneShot, outputAudioMixerGroup, EffectiveVolume(volumeScale), pitch, false))
+    m_oneShots.push_back({v, volumeScale});
 }
 
 bool AudioSource::isPlaying() const {
@@ -47,17 +49,17 @@ void AudioSource::Update() {
   AudioSystem* audio = System();
   if (!audio) return;
   if (m_voice) audio->SetVolume(m_voice, v);
-  for (const auto& [voice, scale] : m_oneShots) audio->SetVolume(voice, EffectiveVolume(scale));
+  for (const auto& [voice, scale] : m_oneShots)
+    audio->SetVolume(voice, EffectiveVolume(scale));
 }
 
-void AudioSource::OnDisable() {
-  Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
   Stop();
   if (AudioSystem* audio = System())
-    for (const auto& one : m_oneShots) audio->Stop(one.first);
+    for (const auto& one : m_oneShots)
+      audio->Stop(one.first);
   m_oneShots.clear();
 }
 

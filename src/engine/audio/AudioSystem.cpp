@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -31,7 +31,8 @@ AudioSystem::AudioSystem(Application& app, bool openDevice) : m_app(app) {
     Log::Warn("audio", "no audio device ({}): sounds are silent", Mix_GetError());
     return;
   }
-  Log::Info("audio", "audio on '{}' at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", m_deviceRate);
+  Log::Info("audio", "audio on '{}' at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
+            m_deviceRate);
 }
 
 AudioSystem::~AudioSystem() {
@@ -53,7 +54,8 @@ bool AudioSystem::OpenMixer() {
 void AudioSystem::CloseMixer() {
   if (!m_device) return;
   Mix_HaltChannel(-1);
-  for (auto& [key, c] : m_chunks) Mix_FreeChunk(c.chunk);
+  for (auto& [key, c] : m_chunks)
+    Mix_FreeChunk(c.chunk);
   m_chunks.clear();
   Mix_CloseAudio();
   m_device = false;
@@ -96,7 +98,8 @@ bool AudioSystem::StartOnDevice(Voice& v) {
   if (!chunk) return false;
   int channel = -1;
   for (int c = 0; c < Channels; ++c)
-    if (!Mix_Playing(c) && std::none_of(m_voices.begin(), m_voices.end(), [c](const Voice& o) { return o.channel == c; })) {
+    if (!Mix_Playing(c) &&
+        std::none_of(m_voices.begin(), m_voices.end(), [c](const Voice& o) { return o.channel == c; })) {
       channel = c;
       break;
     }
@@ -155,7 +158,8 @@ Event<const AudioSystem::PlayRecord&>& AudioSystem::OnPlay() {
 
 int AudioSystem::Play(const AudioClipPtr& clip, OutputGroup group, float volume, float pitch, bool loop) {
   if (!clip || clip->empty()) return 0;
-  OnPlay().Raise(PlayRecord{clip->name(), group, volume, std::clamp(volume, 0.0f, 1.0f) * m_mixer.GroupGain(group), loop});
+  OnPlay().Raise(
+      PlayRecord{clip->name(), group, volume, std::clamp(volume, 0.0f, 1.0f) * m_mixer.GroupGain(group), loop});
   pitch = std::clamp(std::isfinite(pitch) ? pitch : 1.0f, 0.1f, 3.0f);
   Voice v{m_nextVoice++, -1, group, volume, loop, clip->length() / pitch, loop ? clip : nullptr, pitch};
   if (m_device) {
@@ -172,8 +176,9 @@ int AudioSystem::Play(const AudioClipPtr& clip, OutputGroup group, float volume,
     v.channel = channel;
     ApplyVolume(v);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
-    m_voices.erase(std::remove_if(m_voices.begin(), m_voices.end(), [&](const Voice& o) { return o.channel == channel; }),
-                   m_voices.end());
+    m_voices.erase(
+        std::remove_if(m_voices.begin(), m_voices.end(), [&](const Voice& o) { return o.channel == channel; }),
+        m_voices.end());
   }
   m_voices.push_back(v);
   return v.id;
@@ -204,7 +209,8 @@ void AudioSystem::SetVolume(int voice, float volume) {
 
 int AudioSystem::playingCount() const {
   int n = 0;
-  for (const Voice& v : m_voices) n += IsPlaying(v.id) ? 1 : 0;
+  for (const Voice& v : m_voices)
+    n += IsPlaying(v.id) ? 1 : 0;
   return n;
 }
 
@@ -214,7 +220,8 @@ void AudioSystem::Reap() {
   // Resampled copies of clips nobody holds any more, once nothing plays them.
   for (auto it = m_chunks.begin(); it != m_chunks.end();) {
     bool inUse = false;
-    for (int c = 0; c < Channels && !inUse; ++c) inUse = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
+    for (int c = 0; c < Channels && !inUse; ++c)
+      inUse = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
     if (it->second.clip.expired() && !inUse) {
       Mix_FreeChunk(it->second.chunk);
       it = m_chunks.erase(it);
@@ -233,7 +240,8 @@ void AudioSystem::EndOfFrame() {
     if (v.channel < 0 && !v.loop) v.remaining -= dt;
   if (m_mixerVersion != m_mixer.version()) {
     m_mixerVersion = m_mixer.version();
-    for (const Voice& v : m_voices) ApplyVolume(v);
+    for (const Voice& v : m_voices)
+      ApplyVolume(v);
   }
   Reap();
 }

@@ -61,7 +61,7 @@ public:
 private:
   struct Voice {
     int id;
-    int channel;       // -1 on the silent backend
+    int channel; // -1 on the silent backend
     OutputGroup group;
     float volume;
     bool loop;

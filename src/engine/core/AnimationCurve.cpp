@@ -32,7 +32,8 @@ float AnimationCurve::Evaluate(float t) const {
 }
 
 int AnimationCurve::AddKey(CurveKey key) {
-  auto it = std::upper_bound(m_keys.begin(), m_keys.end(), key.time, [](float v, const CurveKey& k) { return v < k.time; });
+  auto it =
+      std::upper_bound(m_keys.begin(), m_keys.end(), key.time, [](float v, const CurveKey& k) { return v < k.time; });
   it = m_keys.insert(it, key);
   return static_cast<int>(it - m_keys.begin());
 }

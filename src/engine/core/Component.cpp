@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 

@@ -68,10 +68,10 @@ private:
   // their bit when they run: a class that does not override one is called once and then left out, so
   // thousands of pictures that never tick cost nothing per frame.
   unsigned char m_hooks = 0x7;
-  std::size_t m_tickIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
+  std::size_t m_tickIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                static_cast<std::size_t>(-1)};
   std::size_t m_unstartedIndex = static_cast<std::size_t>(-1);
 };
-
 
 } // namespace Engine
 

@@ -34,7 +34,8 @@ public:
   bool operator-=(EventHandle id) { return Unsubscribe(id); }
 
   void Clear() {
-    for (auto& e : m_entries) e->alive = false;
+    for (auto& e : m_entries)
+      e->alive = false;
     m_entries.clear();
   }
 
@@ -69,7 +70,9 @@ public:
       : m_event(&event), m_handle(event.Subscribe(std::move(handler))) {}
   ScopedSubscription(const ScopedSubscription&) = delete;
   ScopedSubscription& operator=(const ScopedSubscription&) = delete;
-  ScopedSubscription(ScopedSubscription&& o) noexcept : m_event(o.m_event), m_handle(o.m_handle) { o.m_event = nullptr; }
+  ScopedSubscription(ScopedSubscription&& o) noexcept : m_event(o.m_event), m_handle(o.m_handle) {
+    o.m_event = nullptr;
+  }
   ScopedSubscription& operator=(ScopedSubscription&& o) noexcept {
     if (this != &o) {
       Reset();

@@ -1,8 +1,8 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 
@@ -25,7 +25,8 @@ void GameObject::SetLayer(int layer) { m_layer = layer < 0 ? 0 : (layer > 31 ? 3
 
 void GameObject::SetLayerRecursively(int layer) {
   SetLayer(layer);
-  for (Transform* c : m_transform.children()) c->gameObject().SetLayerRecursively(layer);
+  for (Transform* c : m_transform.children())
+    c->gameObject().SetLayerRecursively(layer);
 }
 
 void GameObject::SetActive(bool active) {
@@ -47,7 +48,8 @@ void GameObject::RefreshActivation(bool wasActiveInHierarchy) {
   if (now == wasActiveInHierarchy) return; // nothing changes here or below
   // Copy: hooks may add components or children.
   std::vector<Component*> comps;
-  for (auto& c : m_components) comps.push_back(c.get());
+  for (auto& c : m_components)
+    comps.push_back(c.get());
   for (Component* c : comps) {
     if (c->m_destroyPending) continue;
     if (now) {
@@ -96,8 +98,10 @@ bool GameObject::ComponentPendingDestroy(const Component& c) { return c.m_destro
 void GameObject::MarkDestroyed() {
   if (m_destroyPending) return;
   m_destroyPending = true;
-  for (auto& c : m_components) c->m_destroyPending = true;
-  for (Transform* k : m_transform.children()) k->gameObject().MarkDestroyed();
+  for (auto& c : m_components)
+    c->m_destroyPending = true;
+  for (Transform* k : m_transform.children())
+    k->gameObject().MarkDestroyed();
 }
 
 void GameObject::Destroy(GameObject* object) {

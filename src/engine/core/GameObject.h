@@ -92,8 +92,10 @@ private:
   void MarkDestroyed();
   template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* c : m_transform.children()) c->gameObject().CollectInChildren<T>(out, includeInactive);
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
+    for (Transform* c : m_transform.children())
+      c->gameObject().CollectInChildren<T>(out, includeInactive);
   }
 
   Scene* m_scene;

@@ -23,7 +23,10 @@ public:
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return m_slot == other.m_slot && m_generation == other.m_generation; }
-  void Reset() { m_slot = 0; m_generation = 0; }
+  void Reset() {
+    m_slot = 0;
+    m_generation = 0;
+  }
 
 private:
   std::uint32_t m_slot = 0;

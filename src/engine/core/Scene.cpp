@@ -1,7 +1,7 @@
 #include "engine/core/Scene.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Component.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 
@@ -41,7 +41,8 @@ std::unique_ptr<GameObject> Scene::Vacate(GameObject& object) {
 void Scene::CompactObjects() {
   if (m_objectHoles == 0) return;
   m_objects.erase(std::remove(m_objects.begin(), m_objects.end(), nullptr), m_objects.end());
-  for (std::size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_sceneSlot = i;
+  for (std::size_t i = 0; i < m_objects.size(); ++i)
+    m_objects[i]->m_sceneSlot = i;
   m_objectHoles = 0;
 }
 
@@ -97,7 +98,8 @@ void Scene::RunStarts() {
     c->Start();
   }
   m_unstarted.erase(std::remove(m_unstarted.begin(), m_unstarted.end(), nullptr), m_unstarted.end());
-  for (std::size_t i = 0; i < m_unstarted.size(); ++i) m_unstarted[i]->m_unstartedIndex = i;
+  for (std::size_t i = 0; i < m_unstarted.size(); ++i)
+    m_unstarted[i]->m_unstartedIndex = i;
 }
 
 void Scene::RunTicks(int hook) {
@@ -107,9 +109,12 @@ void Scene::RunTicks(int hook) {
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i];
     if (!Runnable(c) || !c->m_started) continue;
-    if (hook == 0) c->FixedUpdate();
-    else if (hook == 1) c->Update();
-    else c->LateUpdate();
+    if (hook == 0)
+      c->FixedUpdate();
+    else if (hook == 1)
+      c->Update();
+    else
+      c->LateUpdate();
     // The base hook ran: the class has nothing to do here, now or later.
     if (!(c->m_hooks & bit) && i < list.size() && list[i] == c) {
       list[i] = nullptr;
@@ -130,27 +135,32 @@ void Scene::UnregisterComponent(Component& c) {
     index = static_cast<std::size_t>(-1);
   };
   forget(m_components, c.m_sceneIndex);
-  for (int h = 0; h < 3; ++h) forget(m_ticks[h], c.m_tickIndex[h]);
+  for (int h = 0; h < 3; ++h)
+    forget(m_ticks[h], c.m_tickIndex[h]);
   forget(m_unstarted, c.m_unstartedIndex);
 }
 
 void Scene::CompactComponents() {
   m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
-  for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_sceneIndex = i;
+  for (std::size_t i = 0; i < m_components.size(); ++i)
+    m_components[i]->m_sceneIndex = i;
   for (int h = 0; h < 3; ++h) {
     auto& list = m_ticks[h];
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->m_tickIndex[h] = i;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      list[i]->m_tickIndex[h] = i;
   }
   m_unstarted.erase(std::remove(m_unstarted.begin(), m_unstarted.end(), nullptr), m_unstarted.end());
-  for (std::size_t i = 0; i < m_unstarted.size(); ++i) m_unstarted[i]->m_unstartedIndex = i;
+  for (std::size_t i = 0; i < m_unstarted.size(); ++i)
+    m_unstarted[i]->m_unstartedIndex = i;
 }
 
 void Scene::DestroyObjectNow(GameObject& object) {
   // Children first, so a parent's OnDestroy still sees a consistent tree above it; the last made goes first,
   // as late objects lean on early ones.
   std::vector<Transform*> kids = object.transform().children();
-  for (auto k = kids.rbegin(); k != kids.rend(); ++k) DestroyObjectNow((*k)->gameObject());
+  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+    DestroyObjectNow((*k)->gameObject());
   for (auto& c : object.m_components) {
     m_app.routines().StopAllOwnedBy(c.get());
     if (c->m_enabledDelivered) {
@@ -163,7 +173,8 @@ void Scene::DestroyObjectNow(GameObject& object) {
   }
   object.m_components.clear();
   object.transform().DetachFromParent();
-  for (Transform* k : object.transform().children()) k->m_parent = nullptr;
+  for (Transform* k : object.transform().children())
+    k->m_parent = nullptr;
   ++Transform::s_hierarchyVersion;
   Vacate(object); // the object goes with the slot
 }
@@ -227,7 +238,8 @@ void Scene::DestroyAllNow() {
         break;
       }
     if (!root)
-      for (auto it = m_objects.rbegin(); it != m_objects.rend() && !root; ++it) root = it->get();
+      for (auto it = m_objects.rbegin(); it != m_objects.rend() && !root; ++it)
+        root = it->get();
     if (!root) break;
     DestroyObjectNow(*root);
     CompactObjects();
@@ -235,7 +247,8 @@ void Scene::DestroyAllNow() {
   m_objects.clear();
   m_objectHoles = 0;
   m_components.clear();
-  for (auto& list : m_ticks) list.clear();
+  for (auto& list : m_ticks)
+    list.clear();
   m_unstarted.clear();
   m_tearingDown = false;
 }
@@ -253,7 +266,8 @@ void Scene::TransferTo(GameObject& object, Scene& target) {
   if (owned->m_destroyPending) target.NoteDestroyPending();
   target.Adopt(std::move(owned));
   std::vector<Transform*> kids = object.transform().children();
-  for (Transform* k : kids) TransferTo(k->gameObject(), target);
+  for (Transform* k : kids)
+    TransferTo(k->gameObject(), target);
 }
 
 } // namespace Engine

@@ -78,8 +78,8 @@ private:
   std::unique_ptr<GameObject> Vacate(GameObject& object);
   void CompactObjects();
   std::vector<Component*> m_components; // in the order they were added; null once removed
-  std::vector<Component*> m_ticks[3];    // those with FixedUpdate, Update, LateUpdate, in the same order
-  std::vector<Component*> m_unstarted;   // those whose Start has not run yet, in the same order
+  std::vector<Component*> m_ticks[3];   // those with FixedUpdate, Update, LateUpdate, in the same order
+  std::vector<Component*> m_unstarted;  // those whose Start has not run yet, in the same order
   bool m_destroyPending = false;
   bool m_tearingDown = false;
 };

@@ -1,7 +1,7 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 namespace Engine {
 

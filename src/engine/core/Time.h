@@ -10,7 +10,9 @@ public:
   static constexpr std::int64_t NsPerSecond = 1'000'000'000;
   // A wait counts as done when it is this close to its target (absorbs the rounding of 1/60 s to ns).
   static constexpr std::int64_t WaitToleranceNs = 1'000;
-  static std::int64_t ToNs(double seconds) { return static_cast<std::int64_t>(seconds * NsPerSecond + (seconds >= 0 ? 0.5 : -0.5)); }
+  static std::int64_t ToNs(double seconds) {
+    return static_cast<std::int64_t>(seconds * NsPerSecond + (seconds >= 0 ? 0.5 : -0.5));
+  }
 
   // Inside a fixed step this reads fixedDeltaTime, as physics code expects.
   float deltaTime() const { return m_inFixedStep ? fixedDeltaTime : m_deltaTime; }

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 namespace Engine {
 namespace {
@@ -35,7 +35,8 @@ void Transform::MarkDirty() {
     // Children may still hold clean caches if they were read after this node was dirtied; walk them anyway.
   }
   m_dirty = true;
-  for (Transform* c : m_children) c->MarkDirty();
+  for (Transform* c : m_children)
+    c->MarkDirty();
 }
 
 Mat4 Transform::LocalMatrix() const {
@@ -89,7 +90,8 @@ void Transform::SetPosition(const Vec3& p) {
 
 float Transform::rotationZ() const {
   float z = m_localEuler.z;
-  for (Transform* t = m_parent; t; t = t->m_parent) z += t->m_localEuler.z;
+  for (Transform* t = m_parent; t; t = t->m_parent)
+    z += t->m_localEuler.z;
   return z;
 }
 
@@ -186,7 +188,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (t->m_parent) t = t->m_parent;
+  while (t->m_parent)
+    t = t->m_parent;
   return *t;
 }
 

@@ -8,8 +8,8 @@ Table Parse(std::string_view text) {
 
   Row row;
   std::string field;
-  bool quoted = false;      // inside a quoted field
-  bool wasQuoted = false;   // the current field began with a quote
+  bool quoted = false;    // inside a quoted field
+  bool wasQuoted = false; // the current field began with a quote
   bool rowHasContent = false;
   int line = 1, quoteLine = 1;
 

@@ -1,8 +1,8 @@
 #include "engine/localization/Localization.h"
 
 #include "engine/assets/ResourceStore.h"
-#include "engine/localization/Csv.h"
 #include "engine/core/Log.h"
+#include "engine/localization/Csv.h"
 #include "engine/platform/Preferences.h"
 
 #include <algorithm>
@@ -59,7 +59,8 @@ bool Localization::LoadCsv(const std::string& csvText, const std::string& source
       continue;
     }
     if (row.size() > languages.size() + 1)
-      Log::Warn("localization", "{}: term '{}' has more cells than languages; the extra ones are ignored", source, row.front());
+      Log::Warn("localization", "{}: term '{}' has more cells than languages; the extra ones are ignored", source,
+                row.front());
     row.resize(languages.size() + 1);
     std::string key = row.front();
     if (terms.count(key)) Log::Warn("localization", "{}: term '{}' appears twice; the later one is used", source, key);
@@ -160,7 +161,8 @@ std::optional<std::string> Localization::TryGetTerm(const std::string& key) {
 std::vector<std::string> Localization::TermKeys() const {
   const_cast<Localization*>(this)->EnsureLoaded();
   std::vector<std::string> keys;
-  for (const auto& entry : m_terms) keys.push_back(entry.first);
+  for (const auto& entry : m_terms)
+    keys.push_back(entry.first);
   return keys;
 }
 
@@ -184,8 +186,10 @@ std::string Localization::ApplyParameters(const std::string& text) const {
     for (const auto& entry : providers) {
       if ((value = entry.second(name))) break;
     }
-    if (value) out += *value;
-    else out.append(text, open, close + 2 - open);
+    if (value)
+      out += *value;
+    else
+      out.append(text, open, close + 2 - open);
     pos = close + 2;
   }
   return out;

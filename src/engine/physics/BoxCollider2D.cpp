@@ -10,8 +10,6 @@ void BoxCollider2D::SetSize(Vec2 size) {
   MarkShapeDirty();
 }
 
-void BoxCollider2D::BuildShapes(ShapeBuilder& builder) const {
-  builder.AddBox(offset(), m_size);
-}
+void BoxCollider2D::BuildShapes(ShapeBuilder& builder) const { builder.AddBox(offset(), m_size); }
 
 } // namespace Engine::Physics

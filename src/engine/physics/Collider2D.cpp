@@ -1,12 +1,12 @@
 #include "engine/physics/Collider2D.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeBuilder.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <box2d/box2d.h>
 
@@ -74,7 +74,8 @@ Collider2D* Collider2D::ColliderOf(const b2Fixture* f) {
 }
 
 void Collider2D::Refilter() {
-  for (b2Fixture* f : m_fixtures) f->Refilter();
+  for (b2Fixture* f : m_fixtures)
+    f->Refilter();
 }
 
 void Collider2D::MarkShapeDirty() {
@@ -155,7 +156,8 @@ void Collider2D::Rebuild() {
 
 void Collider2D::DestroyFixtures(bool keepOwnBody) {
   if (m_body)
-    for (b2Fixture* f : m_fixtures) m_body->DestroyFixture(f);
+    for (b2Fixture* f : m_fixtures)
+      m_body->DestroyFixture(f);
   m_fixtures.clear();
   m_builtLoop = false;
   if (m_rigidbody) {

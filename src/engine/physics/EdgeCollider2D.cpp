@@ -12,7 +12,8 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
 void EdgeCollider2D::BuildShapes(ShapeBuilder& builder) const {
   std::vector<Vec2> shifted;
   shifted.reserve(m_points.size());
-  for (Vec2 p : m_points) shifted.push_back(p + offset());
+  for (Vec2 p : m_points)
+    shifted.push_back(p + offset());
   builder.AddEdges(shifted);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 
-#include "engine/physics/Collider2D.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,8 @@ void PhysicsMaterial2D::RemoveUser(Collider2D& collider) {
 }
 
 void PhysicsMaterial2D::NotifyUsers() {
-  for (Collider2D* c : m_users) c->ApplyMaterial();
+  for (Collider2D* c : m_users)
+    c->ApplyMaterial();
 }
 
 } // namespace Engine::Physics

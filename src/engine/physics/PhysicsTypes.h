@@ -51,7 +51,9 @@ struct Collision2D {
 
   int contactCount() const { return m_contactCount; }
   const ContactPoint2D& GetContact(int i) const { return m_contacts[static_cast<std::size_t>(i)]; }
-  std::span<const ContactPoint2D> contacts() const { return {m_contacts.data(), static_cast<std::size_t>(m_contactCount)}; }
+  std::span<const ContactPoint2D> contacts() const {
+    return {m_contacts.data(), static_cast<std::size_t>(m_contactCount)};
+  }
   // The other collider's object.
   GameObject& gameObject() const;
 

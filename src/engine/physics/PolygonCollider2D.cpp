@@ -25,7 +25,8 @@ void PolygonCollider2D::SetPath(std::size_t index, std::vector<Vec2> points) {
 
 std::size_t PolygonCollider2D::GetTotalPointCount() const {
   std::size_t n = 0;
-  for (const auto& p : m_paths) n += p.size();
+  for (const auto& p : m_paths)
+    n += p.size();
   return n;
 }
 
@@ -34,7 +35,8 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) const {
   for (const auto& path : m_paths) {
     if (path.empty()) continue;
     shifted.clear();
-    for (Vec2 p : path) shifted.push_back(p + offset());
+    for (Vec2 p : path)
+      shifted.push_back(p + offset());
     builder.AddPath(shifted);
   }
 }

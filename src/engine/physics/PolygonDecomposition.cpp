@@ -78,7 +78,8 @@ std::vector<std::array<int, 3>> EarClip(const std::vector<Vec2>& v, bool& comple
       // No ear left: either what remains is flat (fine) or the ring crosses itself.
       float area = 0;
       int s = i;
-      for (int j = next[s]; next[j] != s; j = next[j]) area += turn(s, j, next[j]);
+      for (int j = next[s]; next[j] != s; j = next[j])
+        area += turn(s, j, next[j]);
       complete = std::fabs(area) <= 1e-6f;
       return tris;
     }
@@ -93,7 +94,8 @@ float SignedArea(std::span<const Vec2> ring) {
   if (ring.size() < 3) return 0;
   double sum = 0;
   Vec2 o = ring[0];
-  for (std::size_t i = 1; i + 1 < ring.size(); ++i) sum += Cross(ring[i] - o, ring[i + 1] - o);
+  for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+    sum += Cross(ring[i] - o, ring[i + 1] - o);
   return static_cast<float>(sum * 0.5);
 }
 
@@ -105,7 +107,8 @@ std::vector<Vec2> CleanRing(std::span<const Vec2> ring, float weld, bool dropCol
     if (!Finite(p)) return {};
     if (out.empty() || Dist2(p, out.back()) > w2) out.push_back(p);
   }
-  while (out.size() >= 2 && Dist2(out.back(), out.front()) <= w2) out.pop_back();
+  while (out.size() >= 2 && Dist2(out.back(), out.front()) <= w2)
+    out.pop_back();
   if (dropCollinear) {
     bool changed = true;
     while (changed && out.size() >= 3) {
@@ -136,14 +139,16 @@ std::vector<std::vector<Vec2>> DecomposeConvex(std::span<const Vec2> ring, int m
   maxVertices = std::max(maxVertices, 3);
 
   std::vector<int> all(v.size());
-  for (std::size_t i = 0; i < v.size(); ++i) all[i] = static_cast<int>(i);
+  for (std::size_t i = 0; i < v.size(); ++i)
+    all[i] = static_cast<int>(i);
   if (static_cast<int>(v.size()) <= maxVertices && ConvexLoose(all, v)) return {v};
 
   bool ok = true;
   std::vector<std::array<int, 3>> tris = EarClip(v, ok);
   // Ear clipping can run to the end on a ring that crosses itself; the areas then no longer add up.
   double covered = 0;
-  for (const auto& t : tris) covered += Cross(v[t[1]] - v[t[0]], v[t[2]] - v[t[0]]) * 0.5;
+  for (const auto& t : tris)
+    covered += Cross(v[t[1]] - v[t[0]], v[t[2]] - v[t[0]]) * 0.5;
   double area = SignedArea(v);
   if (std::fabs(covered - area) > 1e-4 * area) ok = false;
   if (complete) *complete = ok;
@@ -152,11 +157,13 @@ std::vector<std::vector<Vec2>> DecomposeConvex(std::span<const Vec2> ring, int m
   // the result the same from run to run.
   std::vector<std::vector<int>> pieces;
   pieces.reserve(tris.size());
-  for (const auto& t : tris) pieces.push_back({t[0], t[1], t[2]});
+  for (const auto& t : tris)
+    pieces.push_back({t[0], t[1], t[2]});
   std::vector<bool> dead(pieces.size(), false);
   std::map<std::pair<int, int>, int> edgeOwner;
   for (std::size_t p = 0; p < pieces.size(); ++p)
-    for (std::size_t e = 0; e < 3; ++e) edgeOwner[{pieces[p][e], pieces[p][(e + 1) % 3]}] = static_cast<int>(p);
+    for (std::size_t e = 0; e < 3; ++e)
+      edgeOwner[{pieces[p][e], pieces[p][(e + 1) % 3]}] = static_cast<int>(p);
 
   for (std::size_t pi = 0; pi < pieces.size(); ++pi) {
     if (dead[pi]) continue;
@@ -175,9 +182,11 @@ std::vector<std::vector<Vec2>> DecomposeConvex(std::span<const Vec2> ring, int m
         // P from b round to a, then Q's vertices strictly between a and b.
         std::vector<int> m;
         std::size_t bi = (e + 1) % P.size();
-        for (std::size_t k = 0; k < P.size(); ++k) m.push_back(P[(bi + k) % P.size()]);
+        for (std::size_t k = 0; k < P.size(); ++k)
+          m.push_back(P[(bi + k) % P.size()]);
         std::size_t ai = static_cast<std::size_t>(std::find(Q.begin(), Q.end(), a) - Q.begin());
-        for (std::size_t k = 1; k + 1 < Q.size(); ++k) m.push_back(Q[(ai + k) % Q.size()]);
+        for (std::size_t k = 1; k + 1 < Q.size(); ++k)
+          m.push_back(Q[(ai + k) % Q.size()]);
         if (!ConvexLoose(m, v)) continue;
         edgeOwner.erase({a, b});
         edgeOwner.erase({b, a});
@@ -197,7 +206,8 @@ std::vector<std::vector<Vec2>> DecomposeConvex(std::span<const Vec2> ring, int m
   for (std::size_t p = 0; p < pieces.size(); ++p) {
     if (dead[p]) continue;
     std::vector<Vec2> pts;
-    for (int idx : pieces[p]) pts.push_back(v[idx]);
+    for (int idx : pieces[p])
+      pts.push_back(v[idx]);
     std::vector<Vec2> clean = CleanRing(pts, weld, true);
     if (clean.size() >= 3) out.push_back(std::move(clean));
   }
@@ -223,11 +233,13 @@ std::vector<Vec2> ConvexHull(std::span<const Vec2> points, float weld) {
   std::vector<Vec2> h(2 * u.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < u.size(); ++i) {
-    while (k >= 2 && Cross(h[k - 1] - h[k - 2], u[i] - h[k - 2]) <= 0) --k;
+    while (k >= 2 && Cross(h[k - 1] - h[k - 2], u[i] - h[k - 2]) <= 0)
+      --k;
     h[k++] = u[i];
   }
   for (std::size_t i = u.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && Cross(h[k - 1] - h[k - 2], u[i - 1] - h[k - 2]) <= 0) --k;
+    while (k >= t && Cross(h[k - 1] - h[k - 2], u[i - 1] - h[k - 2]) <= 0)
+      --k;
     h[k++] = u[i - 1];
   }
   h.resize(k - 1);

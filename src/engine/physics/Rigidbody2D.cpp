@@ -1,10 +1,10 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <box2d/box2d.h>
 
@@ -15,9 +15,12 @@ namespace Engine::Physics {
 namespace {
 b2BodyType ToBox2D(Rigidbody2D::BodyType type) {
   switch (type) {
-  case Rigidbody2D::BodyType::Kinematic: return b2_kinematicBody;
-  case Rigidbody2D::BodyType::Static: return b2_staticBody;
-  case Rigidbody2D::BodyType::Dynamic: break;
+  case Rigidbody2D::BodyType::Kinematic:
+    return b2_kinematicBody;
+  case Rigidbody2D::BodyType::Static:
+    return b2_staticBody;
+  case Rigidbody2D::BodyType::Dynamic:
+    break;
   }
   return b2_dynamicBody;
 }
@@ -57,7 +60,8 @@ void Rigidbody2D::OnEnable() {
   CreateBody();
   m_world->Register(*this);
   // Colliders below now belong to this body (unless a nearer one holds them).
-  for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>()) m_world->MarkDirty(*c);
+  for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
+    m_world->MarkDirty(*c);
 }
 
 void Rigidbody2D::OnDisable() {
@@ -107,7 +111,8 @@ void Rigidbody2D::DestroyBody() {
   m_moveRotation.reset();
   std::vector<Collider2D*> attached;
   attached.swap(m_attached);
-  for (Collider2D* c : attached) c->ForgetBody();
+  for (Collider2D* c : attached)
+    c->ForgetBody();
   b2Body* body = m_body;
   m_body = nullptr;
   m_world->native().DestroyBody(body); // ends its contacts (recorded, delivered after the next step)
@@ -145,7 +150,8 @@ void Rigidbody2D::ApplyMass() {
   if (!m_freezeRotation && shapes.mass > 0) {
     double aboutCentre = static_cast<double>(shapes.I) - static_cast<double>(shapes.mass) * c2;
     if (aboutCentre > 0) {
-      md.I = static_cast<float>(aboutCentre * (m_mass / static_cast<double>(shapes.mass)) + m_mass * static_cast<double>(c2));
+      md.I = static_cast<float>(aboutCentre * (m_mass / static_cast<double>(shapes.mass)) +
+                                m_mass * static_cast<double>(c2));
       // Box2D insists the inertia about the centre stays positive after its own float arithmetic.
       if (!(md.I - md.mass * c2 > 1e-7f * md.I)) md.I = 0;
     }
@@ -311,7 +317,8 @@ int Rigidbody2D::GetContacts(std::vector<ContactPoint2D>& out) const {
   out.clear();
   if (!m_body) return 0;
   int capacity = 0;
-  for (const b2ContactEdge* ce = m_body->GetContactList(); ce; ce = ce->next) capacity += b2_maxManifoldPoints;
+  for (const b2ContactEdge* ce = m_body->GetContactList(); ce; ce = ce->next)
+    capacity += b2_maxManifoldPoints;
   out.resize(static_cast<std::size_t>(capacity));
   int n = PhysicsWorld::CollectContacts(m_body, nullptr, out);
   out.resize(static_cast<std::size_t>(n));

@@ -1,9 +1,9 @@
 #include "engine/physics/ShapeBuilder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PolygonDecomposition.h"
-#include "engine/core/Log.h"
 
 #include <box2d/box2d.h>
 
@@ -27,7 +27,8 @@ ShapeBuilder::ShapeBuilder(b2Body& body, Collider2D& owner, const Affine2D& toBo
 std::vector<Vec2> ShapeBuilder::ToBody(std::span<const Vec2> points) const {
   std::vector<Vec2> out;
   out.reserve(points.size());
-  for (Vec2 p : points) out.push_back(m_toBody.Apply(p));
+  for (Vec2 p : points)
+    out.push_back(m_toBody.Apply(p));
   return out;
 }
 
@@ -65,7 +66,8 @@ void ShapeBuilder::AddBox(Vec2 center, Vec2 size) {
   bool mirrored = x.x * y.y - x.y * y.x < 0;
   if (std::fabs(skew) > 1e-6f * lx * ly || mirrored || !(hx > b2_linearSlop) || !(hy > b2_linearSlop) ||
       !std::isfinite(hx) || !std::isfinite(hy)) {
-    Vec2 corners[4] = {center + Vec2{-h.x, -h.y}, center + Vec2{h.x, -h.y}, center + Vec2{h.x, h.y}, center + Vec2{-h.x, h.y}};
+    Vec2 corners[4] = {center + Vec2{-h.x, -h.y}, center + Vec2{h.x, -h.y}, center + Vec2{h.x, h.y},
+                       center + Vec2{-h.x, h.y}};
     AddConvex(corners);
     return;
   }
@@ -89,14 +91,16 @@ void ShapeBuilder::AddConvexInBody(std::span<const Vec2> hull) {
     // A fan of pieces around the first point; each piece is convex because the whole is.
     for (std::size_t start = 1; start + 1 < hull.size(); start += b2_maxPolygonVertices - 2) {
       std::vector<Vec2> piece{hull[0]};
-      for (std::size_t k = start; k < hull.size() && piece.size() < static_cast<std::size_t>(b2_maxPolygonVertices); ++k)
+      for (std::size_t k = start; k < hull.size() && piece.size() < static_cast<std::size_t>(b2_maxPolygonVertices);
+           ++k)
         piece.push_back(hull[k]);
       AddConvexInBody(piece);
     }
     return;
   }
   b2Vec2 v[b2_maxPolygonVertices];
-  for (std::size_t i = 0; i < hull.size(); ++i) v[i] = B2(hull[i]);
+  for (std::size_t i = 0; i < hull.size(); ++i)
+    v[i] = B2(hull[i]);
   b2PolygonShape shape;
   shape.Set(v, static_cast<int32>(hull.size()));
   Create(shape);
@@ -111,7 +115,8 @@ void ShapeBuilder::AddPath(std::span<const Vec2> path) {
       return;
     }
     std::vector<b2Vec2> v(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) v[i] = B2(ring[i]);
+    for (std::size_t i = 0; i < ring.size(); ++i)
+      v[i] = B2(ring[i]);
     b2ChainShape chain;
     chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
     Create(chain);
@@ -127,7 +132,8 @@ void ShapeBuilder::AddPath(std::span<const Vec2> path) {
     Log::Warn("Physics", "'{}': path of {} points is degenerate, left out", m_owner.gameObject().name(), path.size());
     return;
   }
-  for (const auto& piece : pieces) AddConvexInBody(Geometry::ConvexHull(piece, PolygonWeld));
+  for (const auto& piece : pieces)
+    AddConvexInBody(Geometry::ConvexHull(piece, PolygonWeld));
 }
 
 void ShapeBuilder::AddEdges(std::span<const Vec2> points) {

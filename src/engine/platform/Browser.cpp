@@ -35,9 +35,12 @@ bool IsAcceptable(const std::string& address) {
     return false;
   if (StartsWithNoCase(address, "mailto:")) return address.size() > 7 && address.find('@') != std::string::npos;
   std::string rest;
-  if (StartsWithNoCase(address, "https://")) rest = address.substr(8);
-  else if (StartsWithNoCase(address, "http://")) rest = address.substr(7);
-  else return false;
+  if (StartsWithNoCase(address, "https://"))
+    rest = address.substr(8);
+  else if (StartsWithNoCase(address, "http://"))
+    rest = address.substr(7);
+  else
+    return false;
   // A host must follow, not another slash or nothing.
   std::string host = rest.substr(0, rest.find_first_of("/?#"));
   if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);

@@ -10,11 +10,13 @@ void CommandLine::AddSwitch(const std::string& name, const std::string& help, bo
   m_options.push_back({name, "", help, &destination, nullptr});
 }
 
-void CommandLine::AddValue(const std::string& name, const std::string& valueName, const std::string& help, Parser parse) {
+void CommandLine::AddValue(const std::string& name, const std::string& valueName, const std::string& help,
+                           Parser parse) {
   m_options.push_back({name, valueName, help, nullptr, std::move(parse)});
 }
 
-void CommandLine::AddInt(const std::string& name, const std::string& help, long long& destination, long long min, long long max) {
+void CommandLine::AddInt(const std::string& name, const std::string& help, long long& destination, long long min,
+                         long long max) {
   AddValue(name, "N", help, [&destination, min, max, name](const std::string& text) -> std::string {
     if (text.empty()) return "--" + name + " needs a whole number";
     errno = 0;
@@ -39,7 +41,8 @@ void CommandLine::AddString(const std::string& name, const std::string& valueNam
 
 std::string CommandLine::Parse(int argc, char** argv) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i)
+    args.emplace_back(argv[i]);
   return Parse(args);
 }
 
@@ -85,8 +88,10 @@ std::string CommandLine::Usage(const std::string& program) const {
   std::string out = "usage: " + program + " [flags]\n\nflags:\n";
   for (const Option& o : m_options) {
     std::string left = "  --" + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-    if (left.size() < 30) left.resize(30, ' ');
-    else left += "  ";
+    if (left.size() < 30)
+      left.resize(30, ' ');
+    else
+      left += "  ";
     out += left + o.help + "\n";
   }
   out += "  --help                      show this help and exit\n";

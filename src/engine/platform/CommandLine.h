@@ -16,7 +16,8 @@ public:
   void AddSwitch(const std::string& name, const std::string& help, bool& destination);
   void AddValue(const std::string& name, const std::string& valueName, const std::string& help, Parser parse);
   void AddInt(const std::string& name, const std::string& help, long long& destination, long long min, long long max);
-  void AddString(const std::string& name, const std::string& valueName, const std::string& help, std::string& destination);
+  void AddString(const std::string& name, const std::string& valueName, const std::string& help,
+                 std::string& destination);
 
   // Returns "" on success, else the error message. "--help" sets helpRequested.
   std::string Parse(int argc, char** argv);

@@ -13,10 +13,9 @@ Sha256Digest HmacSha256(std::string_view key, std::string_view message) {
   // An empty key is legal for HMAC; OpenSSL wants a non-null pointer all the same.
   static const unsigned char empty = 0;
   const unsigned char* keyBytes = key.empty() ? &empty : reinterpret_cast<const unsigned char*>(key.data());
-  const unsigned char* messageBytes =
-      message.empty() ? &empty : reinterpret_cast<const unsigned char*>(message.data());
-  unsigned char* result = HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), messageBytes, message.size(),
-                               out.data(), &length);
+  const unsigned char* messageBytes = message.empty() ? &empty : reinterpret_cast<const unsigned char*>(message.data());
+  unsigned char* result =
+      HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), messageBytes, message.size(), out.data(), &length);
   assert(result && length == out.size());
   (void)result;
   return out;
@@ -65,10 +64,11 @@ std::string Base64Encode(const Sha256Digest& digest) {
 
 std::optional<std::string> Base64Decode(std::string_view text) {
   std::string padded(text);
-  while (padded.size() % 4 != 0) padded.push_back('=');
+  while (padded.size() % 4 != 0)
+    padded.push_back('=');
   for (char c : padded) {
-    bool valid = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-                 c == '=';
+    bool valid =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' || c == '=';
     if (!valid) return std::nullopt;
   }
   if (padded.empty()) return std::string();
@@ -78,7 +78,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
   if (written < 0) return std::nullopt;
   // EVP_DecodeBlock counts padding as zero bytes; take them off again.
   std::size_t pad = 0;
-  for (auto it = padded.rbegin(); it != padded.rend() && *it == '='; ++it) ++pad;
+  for (auto it = padded.rbegin(); it != padded.rend() && *it == '='; ++it)
+    ++pad;
   if (pad > 2) return std::nullopt;
   out.resize(static_cast<std::size_t>(written) - pad);
   return out;

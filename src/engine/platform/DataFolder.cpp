@@ -1,7 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "engine/platform/Files.h"
 
-#include "engine/platform/Host.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Host.h"
 
 #include <cerrno>
 #include <cstring>

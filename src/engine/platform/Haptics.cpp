@@ -20,9 +20,12 @@ struct Rumble {
 // Short and distinct enough to tell apart in the hand; longer pulses feel like a notification, not a hit.
 Rumble RumbleFor(Impact impact) {
   switch (impact) {
-  case Impact::Light: return {0.3f, 20};
-  case Impact::Medium: return {0.6f, 35};
-  case Impact::Heavy: return {1.0f, 50};
+  case Impact::Light:
+    return {0.3f, 20};
+  case Impact::Medium:
+    return {0.6f, 35};
+  case Impact::Heavy:
+    return {1.0f, 50};
   }
   return {0.5f, 30};
 }
@@ -43,9 +46,12 @@ SDL_GameController* RumblePad() {
 
 const char* Name(Impact impact) {
   switch (impact) {
-  case Impact::Light: return "light";
-  case Impact::Medium: return "medium";
-  case Impact::Heavy: return "heavy";
+  case Impact::Light:
+    return "light";
+  case Impact::Medium:
+    return "medium";
+  case Impact::Heavy:
+    return "heavy";
   }
   return "unknown";
 }

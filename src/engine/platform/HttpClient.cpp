@@ -1,8 +1,8 @@
 #include "engine/platform/HttpClient.h"
 
-#include "engine/runtime/Application.h"
-#include "engine/platform/Files.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/runtime/Application.h"
 
 #include <curl/curl.h>
 #include <openssl/pem.h>
@@ -80,13 +80,17 @@ HttpResponse::Error MapError(CURLcode code, const HttpClient::Transfer& t) {
   if (t.tooLarge) return HttpResponse::Error::TooLarge;
   if (t.caFileFailed) return HttpResponse::Error::Tls;
   switch (code) {
-  case CURLE_OK: return HttpResponse::Error::None;
+  case CURLE_OK:
+    return HttpResponse::Error::None;
   case CURLE_UNSUPPORTED_PROTOCOL:
-  case CURLE_URL_MALFORMAT: return HttpResponse::Error::InvalidRequest;
+  case CURLE_URL_MALFORMAT:
+    return HttpResponse::Error::InvalidRequest;
   case CURLE_COULDNT_RESOLVE_HOST:
   case CURLE_COULDNT_RESOLVE_PROXY:
-  case CURLE_COULDNT_CONNECT: return HttpResponse::Error::Connect;
-  case CURLE_OPERATION_TIMEDOUT: return HttpResponse::Error::Timeout;
+  case CURLE_COULDNT_CONNECT:
+    return HttpResponse::Error::Connect;
+  case CURLE_OPERATION_TIMEDOUT:
+    return HttpResponse::Error::Timeout;
   case CURLE_PEER_FAILED_VERIFICATION:
   case CURLE_SSL_CONNECT_ERROR:
   case CURLE_SSL_CACERT_BADFILE:
@@ -94,21 +98,31 @@ HttpResponse::Error MapError(CURLcode code, const HttpClient::Transfer& t) {
   case CURLE_SSL_CIPHER:
   case CURLE_SSL_ISSUER_ERROR:
   case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-  case CURLE_USE_SSL_FAILED: return HttpResponse::Error::Tls;
-  default: return HttpResponse::Error::Transfer;
+  case CURLE_USE_SSL_FAILED:
+    return HttpResponse::Error::Tls;
+  default:
+    return HttpResponse::Error::Transfer;
   }
 }
 
 const char* ErrorName(HttpResponse::Error e) {
   switch (e) {
-  case HttpResponse::Error::None: return "none";
-  case HttpResponse::Error::InvalidRequest: return "invalid request";
-  case HttpResponse::Error::Connect: return "cannot connect";
-  case HttpResponse::Error::Tls: return "TLS failure";
-  case HttpResponse::Error::Timeout: return "timeout";
-  case HttpResponse::Error::TooLarge: return "response too large";
-  case HttpResponse::Error::Cancelled: return "cancelled";
-  case HttpResponse::Error::Transfer: return "transfer failed";
+  case HttpResponse::Error::None:
+    return "none";
+  case HttpResponse::Error::InvalidRequest:
+    return "invalid request";
+  case HttpResponse::Error::Connect:
+    return "cannot connect";
+  case HttpResponse::Error::Tls:
+    return "TLS failure";
+  case HttpResponse::Error::Timeout:
+    return "timeout";
+  case HttpResponse::Error::TooLarge:
+    return "response too large";
+  case HttpResponse::Error::Cancelled:
+    return "cancelled";
+  case HttpResponse::Error::Transfer:
+    return "transfer failed";
   }
   return "?";
 }

@@ -22,8 +22,8 @@ struct HttpRequest {
   Method method = Method::Get;
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers; // sent in this order
-  std::string body;                                          // POST only
-  double timeoutSeconds = 10.0;                              // whole transfer, wall clock
+  std::string body;                                         // POST only
+  double timeoutSeconds = 10.0;                             // whole transfer, wall clock
   double connectTimeoutSeconds = 5.0;
   std::size_t maxResponseBytes = 4 * 1024 * 1024; // a larger body aborts the transfer
   std::string extraCaFile;                        // PEM bundle trusted in addition to the system's

@@ -8,11 +8,14 @@ void Input::BeginFrame() {
   m_events.clear();
   m_events.swap(m_queued);
   // Released fingers leave the list one frame after their release.
-  m_pointers.erase(std::remove_if(m_pointers.begin(), m_pointers.end(), [](const Pointer& p) { return p.releasedThisFrame; }),
-                   m_pointers.end());
-  for (Pointer& p : m_pointers) p.pressedThisFrame = false;
+  m_pointers.erase(
+      std::remove_if(m_pointers.begin(), m_pointers.end(), [](const Pointer& p) { return p.releasedThisFrame; }),
+      m_pointers.end());
+  for (Pointer& p : m_pointers)
+    p.pressedThisFrame = false;
   for (const PointerEvent& e : m_events) {
-    auto it = std::find_if(m_pointers.begin(), m_pointers.end(), [&](const Pointer& p) { return p.fingerId == e.fingerId; });
+    auto it =
+        std::find_if(m_pointers.begin(), m_pointers.end(), [&](const Pointer& p) { return p.fingerId == e.fingerId; });
     switch (e.kind) {
     case PointerEvent::Kind::Down:
       if (it == m_pointers.end()) {

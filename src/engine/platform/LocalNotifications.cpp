@@ -1,8 +1,8 @@
 #include "engine/platform/LocalNotifications.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
-#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "engine/platform/Preferences.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFile.h"
-#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

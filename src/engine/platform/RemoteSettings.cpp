@@ -1,9 +1,9 @@
 #include "engine/platform/RemoteSettings.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFile.h"
-#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 

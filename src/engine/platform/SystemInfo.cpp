@@ -1,8 +1,8 @@
 #include "engine/platform/SystemInfo.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Culture.h"
 #include "engine/platform/Files.h"
-#include "engine/core/Log.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>

@@ -11,7 +11,7 @@ struct Device {
   std::string deviceModel;     // vendor and product where the system tells, else the machine type
   int cpuCount = 1;
   int systemMemoryMB = 0;
-  int screenWidth = 0;         // pixels of the main display; 0 when no display is open (headless)
+  int screenWidth = 0; // pixels of the main display; 0 when no display is open (headless)
   int screenHeight = 0;
 };
 

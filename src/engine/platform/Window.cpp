@@ -1,8 +1,8 @@
 #include "engine/platform/Window.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/runtime/Application.h"
 
 #include <SDL.h>
 
@@ -46,7 +46,8 @@ void Window::PollEvents() {
   if (!m_device) return;
   SDL_Event e;
   bool relayout = false;
-  while (SDL_PollEvent(&e)) relayout = m_input.Handle(e) || relayout;
+  while (SDL_PollEvent(&e))
+    relayout = m_input.Handle(e) || relayout;
   if (relayout) Layout();
 }
 

@@ -20,7 +20,7 @@ class Window final : public EngineSystem {
 public:
   struct Options {
     std::string title = "Quillo Golf";
-    int width = 540;   // points
+    int width = 540; // points
     int height = 960;
     bool resizable = true;
   };

@@ -40,7 +40,8 @@ bool WindowLayout::OnScreen(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x <
 WindowInput::~WindowInput() { CloseControllers(); }
 
 void WindowInput::CloseControllers() {
-  for (auto& entry : m_controllers) SDL_GameControllerClose(entry.second);
+  for (auto& entry : m_controllers)
+    SDL_GameControllerClose(entry.second);
   m_controllers.clear();
 }
 
@@ -75,12 +76,14 @@ bool WindowInput::Handle(const SDL_Event& e) {
   }
   case SDL_MOUSEMOTION:
     if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
-    m_input.QueuePointer({Kind::Move, 0, m_layout.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+    m_input.QueuePointer(
+        {Kind::Move, 0, m_layout.FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
     break;
   case SDL_MOUSEBUTTONUP:
     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
     m_mouseDown = false;
-    m_input.QueuePointer({Kind::Up, 0, m_layout.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+    m_input.QueuePointer(
+        {Kind::Up, 0, m_layout.FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
     break;
   case SDL_FINGERDOWN: {
     const Vec2 at = m_layout.FromNormalisedTouch(e.tfinger.x, e.tfinger.y);
@@ -105,16 +108,31 @@ bool WindowInput::Handle(const SDL_Event& e) {
     if (e.key.repeat) break;
     switch (e.key.keysym.sym) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: m_input.QueueBack(); break;
+    case SDLK_AC_BACK:
+      m_input.QueueBack();
+      break;
     case SDLK_SPACE:
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: m_input.QueuePrimary(); break;
-    case SDLK_TAB: m_input.QueueNav((e.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next); break;
-    case SDLK_LEFT: m_input.QueueNav(NavKey::Left); break;
-    case SDLK_RIGHT: m_input.QueueNav(NavKey::Right); break;
-    case SDLK_UP: m_input.QueueNav(NavKey::Up); break;
-    case SDLK_DOWN: m_input.QueueNav(NavKey::Down); break;
-    default: break;
+    case SDLK_KP_ENTER:
+      m_input.QueuePrimary();
+      break;
+    case SDLK_TAB:
+      m_input.QueueNav((e.key.keysym.mod & KMOD_SHIFT) ? NavKey::Previous : NavKey::Next);
+      break;
+    case SDLK_LEFT:
+      m_input.QueueNav(NavKey::Left);
+      break;
+    case SDLK_RIGHT:
+      m_input.QueueNav(NavKey::Right);
+      break;
+    case SDLK_UP:
+      m_input.QueueNav(NavKey::Up);
+      break;
+    case SDLK_DOWN:
+      m_input.QueueNav(NavKey::Down);
+      break;
+    default:
+      break;
     }
     break;
   case SDL_CONTROLLERDEVICEADDED:
@@ -129,31 +147,61 @@ bool WindowInput::Handle(const SDL_Event& e) {
     break;
   case SDL_CONTROLLERBUTTONDOWN:
     switch (e.cbutton.button) {
-    case SDL_CONTROLLER_BUTTON_A: m_input.QueuePrimary(); break;
-    case SDL_CONTROLLER_BUTTON_B: m_input.QueueBack(); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_input.QueueNav(NavKey::Left); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_input.QueueNav(NavKey::Right); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: m_input.QueueNav(NavKey::Up); break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: m_input.QueueNav(NavKey::Down); break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_A:
+      m_input.QueuePrimary();
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      m_input.QueueBack();
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      m_input.QueueNav(NavKey::Left);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      m_input.QueueNav(NavKey::Right);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      m_input.QueueNav(NavKey::Up);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      m_input.QueueNav(NavKey::Down);
+      break;
+    default:
+      break;
     }
     break;
   case SDL_WINDOWEVENT:
     switch (e.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST: m_input.QueueFocus(false); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: m_input.QueueFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      m_input.QueueFocus(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      m_input.QueueFocus(true);
+      break;
     // A minimised window is a game in the background, as on a phone.
-    case SDL_WINDOWEVENT_MINIMIZED: m_input.QueueFocus(false); break;
-    case SDL_WINDOWEVENT_RESTORED: m_input.QueueFocus(true); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      m_input.QueueFocus(false);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      m_input.QueueFocus(true);
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED: return true;
-    default: break;
+    case SDL_WINDOWEVENT_RESIZED:
+      return true;
+    default:
+      break;
     }
     break;
-  case SDL_APP_WILLENTERBACKGROUND: m_input.QueueFocus(false); break;
-  case SDL_APP_DIDENTERFOREGROUND: m_input.QueueFocus(true); break;
-  case SDL_QUIT: m_input.QueueQuit(); break;
-  default: break;
+  case SDL_APP_WILLENTERBACKGROUND:
+    m_input.QueueFocus(false);
+    break;
+  case SDL_APP_DIDENTERFOREGROUND:
+    m_input.QueueFocus(true);
+    break;
+  case SDL_QUIT:
+    m_input.QueueQuit();
+    break;
+  default:
+    break;
   }
   return false;
 }

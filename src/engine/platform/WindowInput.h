@@ -16,9 +16,9 @@ namespace Engine {
 class Input;
 
 struct WindowLayout {
-  int windowWidth = 540, windowHeight = 960;   // window size in points (mouse coordinates)
-  int outputWidth = 540, outputHeight = 960;   // drawable size in pixels
-  SDL_Rect screen{0, 0, 540, 960};             // the game screen inside the output, in pixels
+  int windowWidth = 540, windowHeight = 960; // window size in points (mouse coordinates)
+  int outputWidth = 540, outputHeight = 960; // drawable size in pixels
+  SDL_Rect screen{0, 0, 540, 960};           // the game screen inside the output, in pixels
 
   // The largest rectangle of the given aspect centred in the output.
   static WindowLayout Letterbox(int windowW, int windowH, int outputW, int outputH, int aspectW, int aspectH);

@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -22,11 +22,11 @@ public:
   float orthographicSize = 5.0f;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   ClearFlags clearFlags = ClearFlags::SolidColor;
-  int depth = 0;                      // cameras draw in increasing depth
-  std::uint32_t cullingMask = ~0u;    // bit n: draws objects on layer n
+  int depth = 0;                   // cameras draw in increasing depth
+  std::uint32_t cullingMask = ~0u; // bit n: draws objects on layer n
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
-  float fieldOfView = 60.0f;          // vertical, degrees; an orthographic camera keeps it for lens maths only
+  float fieldOfView = 60.0f; // vertical, degrees; an orthographic camera keeps it for lens maths only
   // Moves the picture without moving the camera, in fractions of the screen: (0.1, 0) shifts everything a tenth
   // of the screen width to the right. Screen shake uses it.
   Vec2 lensShift{0, 0};

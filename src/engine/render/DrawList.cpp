@@ -20,7 +20,8 @@ void DrawList::Clear() {
 
 void DrawList::PushClipRect(const Rect& r) {
   SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)), static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))};
+                static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)),
+                static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))};
   rect.w = std::max(0, rect.w);
   rect.h = std::max(0, rect.h);
   if (!m_clips.empty()) {
@@ -41,8 +42,9 @@ DrawCommand& DrawList::CommandFor(const Texture* texture, bool grey) {
   const SDL_Rect rect = clip ? m_clips.back() : SDL_Rect{0, 0, 0, 0};
   if (!m_commands.empty()) {
     DrawCommand& last = m_commands.back();
-    bool sameClip = last.clipped == clip && (!clip || (last.clip.x == rect.x && last.clip.y == rect.y &&
-                                                        last.clip.w == rect.w && last.clip.h == rect.h));
+    bool sameClip =
+        last.clipped == clip &&
+        (!clip || (last.clip.x == rect.x && last.clip.y == rect.y && last.clip.w == rect.w && last.clip.h == rect.h));
     if (last.texture == texture && last.grey == grey && sameClip) return last;
   }
   DrawCommand c;
@@ -84,13 +86,16 @@ void DrawList::AddQuad(const Texture* texture, const Vec2 corners[4], const Vec4
   Reservation r = Reserve(texture, 4, 6, grey);
   const SDL_Color c = ToSdl(color);
   const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
-  for (int i = 0; i < 4; ++i) r.vertices[i] = Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}};
+  for (int i = 0; i < 4; ++i)
+    r.vertices[i] = Vertex{{corners[i].x, corners[i].y}, c, {uvs[i].x, uvs[i].y}};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) r.indices[i] = r.baseIndex + idx[i];
+  for (int i = 0; i < 6; ++i)
+    r.indices[i] = r.baseIndex + idx[i];
 }
 
 void DrawList::AddImage(const Texture* texture, const Rect& dst, const Color& color, const Vec4& uv) {
-  const Vec2 corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+  const Vec2 corners[4] = {
+      {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
   AddQuad(texture, corners, uv, color);
 }
 

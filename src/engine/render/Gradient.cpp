@@ -35,8 +35,10 @@ void Gradient::SetKeys(std::vector<ColorKey> colors, std::vector<AlphaKey> alpha
 }
 
 Color Gradient::Evaluate(float t) const {
-  Color c = Sample(m_colors, t, [](const ColorKey& k) { return k.color; }, Color::White());
-  c.a = Sample(m_alphas, t, [](const AlphaKey& k) { return k.alpha; }, 1.0f);
+  Color c = Sample(
+      m_colors, t, [](const ColorKey& k) { return k.color; }, Color::White());
+  c.a = Sample(
+      m_alphas, t, [](const AlphaKey& k) { return k.alpha; }, 1.0f);
   return c;
 }
 
@@ -46,7 +48,8 @@ void FloatCurve::SetKeys(std::vector<Key> keys) {
 }
 
 float FloatCurve::Evaluate(float t) const {
-  return Sample(m_keys, t, [](const Key& k) { return k.value; }, 1.0f);
+  return Sample(
+      m_keys, t, [](const Key& k) { return k.value; }, 1.0f);
 }
 
 } // namespace Engine::Render

@@ -18,11 +18,11 @@ public:
   explicit Material(std::string name) : name(std::move(name)) {}
 
   std::string name;
-  TexturePtr mainTexture;               // meshes and trails draw it; sprites bring their own texture
-  Color color = Color::White();         // multiplies vertex and renderer colours
-  Vec2 mainTextureOffset{0, 0};         // added to UVs after scaling
-  Vec2 mainTextureScale{1, 1};          // tiling
-  bool greyscale = false;               // draw the grey copies of textures
+  TexturePtr mainTexture;       // meshes and trails draw it; sprites bring their own texture
+  Color color = Color::White(); // multiplies vertex and renderer colours
+  Vec2 mainTextureOffset{0, 0}; // added to UVs after scaling
+  Vec2 mainTextureScale{1, 1};  // tiling
+  bool greyscale = false;       // draw the grey copies of textures
 
   void SetFloat(const std::string& property, float value) { m_floats[property] = value; }
   float GetFloat(const std::string& property, float fallback = 0.0f) const;

@@ -36,8 +36,9 @@ bool Mesh::Validate() const {
     if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) ok = false;
   if (!ok && !m_reported) {
     m_reported = true;
-    Log::Warn("render", "mesh \"{}\" is inconsistent ({} vertices, {} indices, {} colours, {} uvs): bad parts are skipped",
-              name, vertices.size(), triangles.size(), colors.size(), uv.size());
+    Log::Warn("render",
+              "mesh \"{}\" is inconsistent ({} vertices, {} indices, {} colours, {} uvs): bad parts are skipped", name,
+              vertices.size(), triangles.size(), colors.size(), uv.size());
   }
   return ok;
 }

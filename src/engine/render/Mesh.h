@@ -18,9 +18,9 @@ public:
 
   std::string name;
   std::vector<Vec3> vertices;
-  std::vector<int> triangles;   // three indices per triangle
-  std::vector<Color> colors;    // empty, or one per vertex
-  std::vector<Vec2> uv;         // empty, or one per vertex
+  std::vector<int> triangles; // three indices per triangle
+  std::vector<Color> colors;  // empty, or one per vertex
+  std::vector<Vec2> uv;       // empty, or one per vertex
 
   void Clear();
   // Axis-aligned bounds of the vertices (local space); call after changing them.

@@ -1,8 +1,8 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderContext.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +23,12 @@ float UniformScale(const Vec3& s) { return 0.5f * (std::fabs(s.x) + std::fabs(s.
 
 Color ColorRange::Pick(Random& random) const {
   switch (mode) {
-  case Mode::Constant: return a;
-  case Mode::TwoColors: return Lerp(a, b, random.Value());
-  case Mode::RandomInGradient: return gradient.Evaluate(random.Value());
+  case Mode::Constant:
+    return a;
+  case Mode::TwoColors:
+    return Lerp(a, b, random.Value());
+  case Mode::RandomInGradient:
+    return gradient.Evaluate(random.Value());
   }
   return a;
 }
@@ -49,12 +52,14 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Play(bool withChildren) {
   if (!withChildren) return PlaySelf();
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>()) p->PlaySelf();
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>())
+    p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
   if (!withChildren) return StopSelf(behavior);
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->StopSelf(behavior);
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    p->StopSelf(behavior);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -62,7 +67,8 @@ void ParticleSystem::Clear(bool withChildren) {
     m_particles.clear();
     return;
   }
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->m_particles.clear();
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    p->m_particles.clear();
 }
 
 void ParticleSystem::PlaySelf() {
@@ -94,7 +100,8 @@ void ParticleSystem::Emit(int count) {
   }
   const Mat4& m = transform().localToWorldMatrix();
   const float scale = UniformScale(transform().lossyScale());
-  for (int i = 0; i < count && static_cast<int>(m_particles.size()) < std::max(0, main.maxParticles); ++i) EmitOne(m, scale);
+  for (int i = 0; i < count && static_cast<int>(m_particles.size()) < std::max(0, main.maxParticles); ++i)
+    EmitOne(m, scale);
 }
 
 void ParticleSystem::EmitOne(const Mat4& localToWorld, float scale) {
@@ -161,9 +168,11 @@ void ParticleSystem::Simulate(float seconds) { Step(seconds); }
 void ParticleSystem::Step(float dt) {
   if (dt <= 0) return;
   // Age and move what is alive.
-  for (Particle& p : m_particles) p.remaining -= dt;
-  m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(), [](const Particle& p) { return p.remaining <= 0; }),
-                    m_particles.end());
+  for (Particle& p : m_particles)
+    p.remaining -= dt;
+  m_particles.erase(
+      std::remove_if(m_particles.begin(), m_particles.end(), [](const Particle& p) { return p.remaining <= 0; }),
+      m_particles.end());
   if (!m_particles.empty()) {
     Vec3 gravity{0, -Gravity * main.gravityModifier, 0};
     // Gravity points down in the world whatever the emitter's turn.
@@ -195,7 +204,8 @@ void ParticleSystem::Step(float dt) {
   const float scale = UniformScale(transform().lossyScale());
   const int cap = std::max(0, main.maxParticles);
   auto emit = [&](int n) {
-    for (int i = 0; i < n && static_cast<int>(m_particles.size()) < cap; ++i) EmitOne(m, scale);
+    for (int i = 0; i < n && static_cast<int>(m_particles.size()) < cap; ++i)
+      EmitOne(m, scale);
   };
   const float duration = std::max(1e-3f, main.duration);
   while (remaining > 0 && m_emitting) {
@@ -250,7 +260,8 @@ void ParticleSystem::Draw(RenderContext& context) {
   const Vec2 o = context.ToScreen(toScreen, {0, 0, 0});
   const Vec2 up = context.ToScreen(toScreen, {0, 1, 0}) - o;
   const float pixelsPerUnit = std::sqrt(up.x * up.x + up.y * up.y);
-  const Texture* texture = sharedMaterial && sharedMaterial->mainTexture ? sharedMaterial->mainTexture.get() : Texture::SoftDot().get();
+  const Texture* texture =
+      sharedMaterial && sharedMaterial->mainTexture ? sharedMaterial->mainTexture.get() : Texture::SoftDot().get();
   const Color mc = MaterialColor();
   const bool grey = MaterialGrey();
   DrawList::Reservation r = context.list().Reserve(texture, particleCount() * 4, particleCount() * 6, grey);
@@ -272,10 +283,12 @@ void ParticleSystem::Draw(RenderContext& context) {
     const Vec2 corners[4] = {centre - ex - ey, centre + ex - ey, centre + ex + ey, centre - ex + ey};
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const SDL_Color sc = ToSdl(c);
-    for (int k = 0; k < 4; ++k) r.vertices[n * 4 + k] = Vertex{{corners[k].x, corners[k].y}, sc, {uvs[k].x, uvs[k].y}};
+    for (int k = 0; k < 4; ++k)
+      r.vertices[n * 4 + k] = Vertex{{corners[k].x, corners[k].y}, sc, {uvs[k].x, uvs[k].y}};
     const int base = r.baseIndex + n * 4;
     const int idx[6] = {0, 1, 2, 0, 2, 3};
-    for (int k = 0; k < 6; ++k) r.indices[n * 6 + k] = base + idx[k];
+    for (int k = 0; k < 6; ++k)
+      r.indices[n * 6 + k] = base + idx[k];
     ++n;
   }
 }

@@ -48,9 +48,9 @@ public:
   enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 
   struct Burst {
-    float time = 0;        // seconds into each cycle of the system
+    float time = 0; // seconds into each cycle of the system
     int count = 10;
-    int cycles = 1;        // 0 repeats for as long as the system emits
+    int cycles = 1; // 0 repeats for as long as the system emits
     float interval = 0.01f;
     float probability = 1;
   };
@@ -65,7 +65,7 @@ public:
     FloatRange startSize{1};
     FloatRange startRotation{0}; // degrees, counter-clockwise
     ColorRange startColor;
-    float gravityModifier = 0;   // share of the world's downward gravity (9.81 units/s²)
+    float gravityModifier = 0; // share of the world's downward gravity (9.81 units/s²)
     SimulationSpace simulationSpace = SimulationSpace::Local;
     float simulationSpeed = 1;
     bool playOnAwake = true;
@@ -75,8 +75,8 @@ public:
 
   struct EmissionModule {
     bool enabled = true;
-    float rateOverTime = 10;     // particles a second
-    float rateOverDistance = 0;  // particles per world unit the emitter moves
+    float rateOverTime = 10;    // particles a second
+    float rateOverDistance = 0; // particles per world unit the emitter moves
     std::vector<Burst> bursts;
     Burst GetBurst(int index) const { return index >= 0 && index < int(bursts.size()) ? bursts[index] : Burst{}; }
     void SetBurst(int index, const Burst& burst);
@@ -107,7 +107,7 @@ public:
   };
 
   struct Particle {
-    Vec3 position;     // in the simulation space
+    Vec3 position; // in the simulation space
     Vec3 velocity;
     float lifetime;
     float remaining;

@@ -11,9 +11,10 @@ namespace {
 
 Vertex LerpVertex(const Vertex& a, const Vertex& b, float t) {
   auto lc = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
-  return Vertex{{a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
-                {lc(a.color.r, b.color.r), lc(a.color.g, b.color.g), lc(a.color.b, b.color.b), lc(a.color.a, b.color.a)},
-                {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
+  return Vertex{
+      {a.position.x + (b.position.x - a.position.x) * t, a.position.y + (b.position.y - a.position.y) * t},
+      {lc(a.color.r, b.color.r), lc(a.color.g, b.color.g), lc(a.color.b, b.color.b), lc(a.color.a, b.color.a)},
+      {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t, a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}};
 }
 
 float Coord(const Vertex& v, int axis) { return axis == 0 ? v.tex_coord.x : v.tex_coord.y; }
@@ -53,8 +54,8 @@ Vec2 RenderContext::ToScreen(const Mat4& m, const Vec3& p) const {
   return {x, y};
 }
 
-void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, const Material* material,
-                             const Color& tint, const Texture* texture) {
+void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, const Material* material, const Color& tint,
+                             const Texture* texture) {
   const std::size_t n = mesh.positions.size();
   if (n == 0 || mesh.indices.size() < 3) return;
   if (!texture && material && material->mainTexture) texture = material->mainTexture.get();
@@ -62,7 +63,8 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
   Color base = tint;
   Vec2 uvScale{1, 1}, uvOffset{0, 0};
   if (material) {
-    base = {tint.r * material->color.r, tint.g * material->color.g, tint.b * material->color.b, tint.a * material->color.a};
+    base = {tint.r * material->color.r, tint.g * material->color.g, tint.b * material->color.b,
+            tint.a * material->color.a};
     uvScale = material->mainTextureScale;
     uvOffset = material->mainTextureOffset;
   }
@@ -92,7 +94,8 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
   const bool repeat = texture && texture->wrapMode == Texture::WrapMode::Repeat && outside;
   if (!repeat) {
     // Clamped textures and in-range coordinates go straight through as one batch.
-    DrawList::Reservation r = m_list.Reserve(texture, static_cast<int>(n), static_cast<int>(mesh.indices.size() / 3 * 3), grey);
+    DrawList::Reservation r =
+        m_list.Reserve(texture, static_cast<int>(n), static_cast<int>(mesh.indices.size() / 3 * 3), grey);
     std::copy(m_scratch.begin(), m_scratch.end(), r.vertices);
     const bool clamp = texture && outside;
     if (clamp)
@@ -111,8 +114,10 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
     bool ok = true;
     for (int k = 0; k < 3; ++k) {
       const int idx = mesh.indices[t + k];
-      if (idx < 0 || static_cast<std::size_t>(idx) >= n) ok = false;
-      else tri[k] = m_scratch[idx];
+      if (idx < 0 || static_cast<std::size_t>(idx) >= n)
+        ok = false;
+      else
+        tri[k] = m_scratch[idx];
     }
     if (ok) EmitWrapped(texture, grey, tri);
   }

@@ -27,8 +27,8 @@ public:
   struct Mesh2D {
     std::span<const Vec3> positions;
     std::span<const int> indices;
-    std::span<const Vec2> uvs;      // may be empty
-    std::span<const Color> colors;  // may be empty: white
+    std::span<const Vec2> uvs;     // may be empty
+    std::span<const Color> colors; // may be empty: white
   };
   // Draws `mesh` (object space) with `objectToWorld`, tinted by `tint`, with the material's texture, UV
   // scale and offset. `texture` overrides the material's texture when given.

@@ -38,9 +38,7 @@ bool SoftwareRequested() {
   return v && std::strcmp(v, "software") == 0;
 }
 
-void PrepareRenderer(SDL_Renderer* r) {
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-}
+void PrepareRenderer(SDL_Renderer* r) { SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND); }
 
 } // namespace
 
@@ -73,7 +71,8 @@ bool RenderDevice::InitOffscreenGL(int width, int height) {
   }
   m_ownsVideo = true;
   const int driver = FindRenderDriver("opengl");
-  if (driver >= 0) m_window = SDL_CreateWindow("quillo-offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (driver >= 0)
+    m_window = SDL_CreateWindow("quillo-offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (m_window) m_renderer = SDL_CreateRenderer(m_window, driver, SDL_RENDERER_ACCELERATED);
   if (!m_renderer) {
     Log::Info("render", "OpenGL over EGL unavailable ({}): drawing with the software renderer", SDL_GetError());
@@ -292,16 +291,18 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool grey) {
   }
   SDL_Texture*& slot = grey && texture.hasGreyCopy() ? it->second.grey : it->second.colour;
   if (slot) return slot;
-  slot = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+  slot = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                           texture.height());
   if (!slot) {
-    Log::Error("render", "could not upload texture \"{}\" ({}x{}): {}", texture.name(), texture.width(), texture.height(),
-               SDL_GetError());
+    Log::Error("render", "could not upload texture \"{}\" ({}x{}): {}", texture.name(), texture.width(),
+               texture.height(), SDL_GetError());
     return nullptr;
   }
   const auto& px = grey ? texture.greyPixels() : texture.pixels();
   SDL_UpdateTexture(slot, nullptr, px.data(), texture.width() * 4);
   SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(slot, texture.filterMode == Texture::FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(slot, texture.filterMode == Texture::FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                 : SDL_ScaleModeLinear);
   return slot;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/render/RenderSystem.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -9,12 +8,14 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 
 namespace Engine::Render {
 
-RenderSystem::RenderSystem(Application& app, std::shared_ptr<RenderDevice> device) : m_app(app), m_device(std::move(device)) {}
+RenderSystem::RenderSystem(Application& app, std::shared_ptr<RenderDevice> device)
+    : m_app(app), m_device(std::move(device)) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -30,8 +31,9 @@ int RenderSystem::AddOverlay(int order, Overlay draw) {
 }
 
 void RenderSystem::RemoveOverlay(int handle) {
-  m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(), [&](const OverlayEntry& e) { return e.handle == handle; }),
-                   m_overlays.end());
+  m_overlays.erase(
+      std::remove_if(m_overlays.begin(), m_overlays.end(), [&](const OverlayEntry& e) { return e.handle == handle; }),
+      m_overlays.end());
 }
 
 std::optional<Image> RenderSystem::TakeCapture() {
@@ -142,7 +144,8 @@ void RenderSystem::DrawCamera(Camera& camera, bool first) {
   });
   m_list.Clear();
   RenderContext context(m_list, camera, std::max(1, m_app.screenWidth()), std::max(1, m_app.screenHeight()));
-  for (const Item& item : items) item.renderer->Draw(context);
+  for (const Item& item : items)
+    item.renderer->Draw(context);
   m_stats.renderers += static_cast<int>(items.size());
   m_stats.triangles += m_list.triangleCount();
   m_stats.drawCalls += m_device->Submit(m_list);

@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -39,7 +39,8 @@ void Renderer::Unregister() {
 void Renderer::CompactRegistry() {
   auto& v = Registry();
   v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-  for (std::size_t i = 0; i < v.size(); ++i) v[i]->m_registryIndex = i;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    v[i]->m_registryIndex = i;
   Holes() = 0;
 }
 

@@ -26,8 +26,8 @@ Sprite Sprite::Load(const std::string& resourcePath, float pixelsPerUnit, Vec2 p
 Vec4 Sprite::uv() const {
   if (!texture) return {0, 0, 1, 1};
   const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-  return {std::clamp(rect.x / w, 0.0f, 1.0f), std::clamp(rect.y / h, 0.0f, 1.0f), std::clamp((rect.x + rect.w) / w, 0.0f, 1.0f),
-          std::clamp((rect.y + rect.h) / h, 0.0f, 1.0f)};
+  return {std::clamp(rect.x / w, 0.0f, 1.0f), std::clamp(rect.y / h, 0.0f, 1.0f),
+          std::clamp((rect.x + rect.w) / w, 0.0f, 1.0f), std::clamp((rect.y + rect.h) / h, 0.0f, 1.0f)};
 }
 
 } // namespace Engine::Render

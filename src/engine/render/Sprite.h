@@ -12,8 +12,8 @@ namespace Engine::Render {
 
 struct Sprite {
   TexturePtr texture;
-  Rect rect;                 // in texture pixels
-  Vec2 pivot{0.5f, 0.5f};    // normalised within rect, y up
+  Rect rect;              // in texture pixels
+  Vec2 pivot{0.5f, 0.5f}; // normalised within rect, y up
   float pixelsPerUnit = 100.0f;
   std::string name;
 

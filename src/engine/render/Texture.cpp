@@ -48,7 +48,8 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * rgba->w * 4],
+                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   int w = rgba->w, h = rgba->h;
@@ -56,7 +57,9 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
   return FromPixels(w, h, std::move(pixels), std::move(name), makeGreyCopy);
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) { return TextureStore::Shared().Load(resourcePath); }
+std::shared_ptr<Texture> Texture::Load(const std::string& resourcePath) {
+  return TextureStore::Shared().Load(resourcePath);
+}
 
 const std::shared_ptr<Texture>& Texture::Placeholder() {
   static const std::shared_ptr<Texture> tex = [] {

@@ -1,8 +1,8 @@
 #include "engine/render/TextureStore.h"
 
+#include "engine/assets/ResourceStore.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
-#include "engine/assets/ResourceStore.h"
 
 #include <filesystem>
 
@@ -14,8 +14,7 @@ TextureStore& TextureStore::Shared() {
 }
 
 TexturePtr TextureStore::Load(const std::string& resourcePath) {
-  const std::string path =
-      std::filesystem::path(resourcePath).has_extension() ? resourcePath : resourcePath + ".png";
+  const std::string path = std::filesystem::path(resourcePath).has_extension() ? resourcePath : resourcePath + ".png";
   if (auto it = m_cache.find(path); it != m_cache.end()) return it->second;
 
   TexturePtr texture;

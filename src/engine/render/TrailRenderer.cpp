@@ -1,8 +1,8 @@
 #include "engine/render/TrailRenderer.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderContext.h"
+#include "engine/runtime/Application.h"
 
 #include <cmath>
 
@@ -16,7 +16,8 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::Age() {
   const double now = app().time().time();
   const double life = std::max(0.0f, time);
-  while (!m_points.empty() && now - m_points.front().born >= life) m_points.pop_front();
+  while (!m_points.empty() && now - m_points.front().born >= life)
+    m_points.pop_front();
 }
 
 void TrailRenderer::LateUpdate() {
@@ -34,11 +35,13 @@ void TrailRenderer::Draw(RenderContext& context) {
   path.reserve(m_points.size() + 1);
   const Vec3 head = transform().position();
   if (emitting && glm::distance(Vec2(head), Vec2(m_points.back().position)) > 1e-5f) path.push_back(head);
-  for (auto it = m_points.rbegin(); it != m_points.rend(); ++it) path.push_back(it->position);
+  for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
+    path.push_back(it->position);
   if (path.size() < 2) return;
 
   std::vector<float> along(path.size(), 0.0f);
-  for (std::size_t i = 1; i < path.size(); ++i) along[i] = along[i - 1] + glm::distance(Vec2(path[i]), Vec2(path[i - 1]));
+  for (std::size_t i = 1; i < path.size(); ++i)
+    along[i] = along[i - 1] + glm::distance(Vec2(path[i]), Vec2(path[i - 1]));
   const float total = along.back() > 0 ? along.back() : 1.0f;
 
   m_positions.clear();

@@ -1,7 +1,7 @@
 #include "engine/routine/Routine.h"
 
-#include "engine/core/Time.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -40,12 +40,15 @@ void WaitForEndOfFrame::await_suspend(std::coroutine_handle<>) const noexcept {
 void WaitForFixedUpdate::await_suspend(std::coroutine_handle<>) const noexcept {
   RoutineScheduler::SetWait(WaitKind::FixedUpdate, 0, nullptr);
 }
-void WaitUntil::await_suspend(std::coroutine_handle<>) const { RoutineScheduler::SetWait(WaitKind::Predicate, 0, predicate); }
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+  RoutineScheduler::SetWait(WaitKind::Predicate, 0, predicate);
+}
 
 RoutineScheduler::RoutineScheduler(const Time& time) : m_time(time) {}
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& e : m_entries) Destroy(*e);
+  for (auto& e : m_entries)
+    Destroy(*e);
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Current() { return g_current; }
@@ -108,7 +111,7 @@ void RoutineScheduler::Resume(Entry& e) {
       break;
     }
     if (e.wait == WaitKind::Nested) continue; // a child was pushed: run it now
-    if (!top.done()) break;                     // waiting on something
+    if (!top.done()) break;                   // waiting on something
     top.destroy();
     e.stack.pop_back();
   }
@@ -119,7 +122,8 @@ void RoutineScheduler::Resume(Entry& e) {
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
-  for (auto it = e.stack.rbegin(); it != e.stack.rend(); ++it) it->destroy();
+  for (auto it = e.stack.rbegin(); it != e.stack.rend(); ++it)
+    it->destroy();
   e.stack.clear();
   e.stopped = true;
 }
@@ -138,7 +142,8 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
 }
 
 void RoutineScheduler::StopAll() {
-  for (auto& e : m_entries) e->stopped = true;
+  for (auto& e : m_entries)
+    e->stopped = true;
   Collect();
 }
 
@@ -149,7 +154,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-  return static_cast<std::size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 void RoutineScheduler::Collect() {
@@ -180,11 +186,16 @@ void RoutineScheduler::ResumeUpdate() {
     const Time& t = s.m_time;
     if (e.waitFrame >= t.frameCount()) return false; // never in the frame the wait began
     switch (e.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return t.timeNs() + Time::WaitToleranceNs >= e.targetNs;
-    case WaitKind::RealTime: return t.unscaledTimeNs() + Time::WaitToleranceNs >= e.targetNs;
-    case WaitKind::Predicate: return !e.predicate || e.predicate();
-    default: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::GameTime:
+      return t.timeNs() + Time::WaitToleranceNs >= e.targetNs;
+    case WaitKind::RealTime:
+      return t.unscaledTimeNs() + Time::WaitToleranceNs >= e.targetNs;
+    case WaitKind::Predicate:
+      return !e.predicate || e.predicate();
+    default:
+      return false;
     }
   });
 }

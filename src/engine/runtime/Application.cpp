@@ -1,7 +1,7 @@
 #include "engine/runtime/Application.h"
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 
 #include <chrono>
@@ -43,20 +43,23 @@ EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system) {
 
 void Application::RunFrame(double realSeconds) {
   // 1. Platform events.
-  for (auto& s : m_systems) s->PollEvents();
+  for (auto& s : m_systems)
+    s->PollEvents();
   m_input.BeginFrame();
 
   // 2. Clocks.
   m_time.BeginFrame(realSeconds);
 
   std::vector<Scene*> scenes = m_scenes->scenes();
-  for (Scene* s : scenes) s->RunStarts();
+  for (Scene* s : scenes)
+    s->RunStarts();
 
   // 3. Fixed steps.
   int steps = m_time.TakeFixedSteps();
   for (int i = 0; i < steps; ++i) {
     m_time.BeginFixedStep();
-    for (Scene* s : scenes) s->RunFixedUpdate();
+    for (Scene* s : scenes)
+      s->RunFixedUpdate();
     m_routines->ResumeFixedUpdate();
     m_physics->Step(m_time.fixedDeltaTime);
     m_physics->DeliverContacts();
@@ -64,32 +67,39 @@ void Application::RunFrame(double realSeconds) {
   }
 
   // 4. Input delivery.
-  for (auto& s : m_systems) s->DeliverInput();
+  for (auto& s : m_systems)
+    s->DeliverInput();
 
   // 5. Update, routines, tweens.
-  for (Scene* s : scenes) s->RunStarts();
-  for (Scene* s : scenes) s->RunUpdate();
+  for (Scene* s : scenes)
+    s->RunStarts();
+  for (Scene* s : scenes)
+    s->RunUpdate();
   m_routines->ResumeUpdate();
   m_tweens->Update(m_time.deltaTime(), m_time.unscaledDeltaTime());
-  for (auto& s : m_systems) s->AfterUpdate();
+  for (auto& s : m_systems)
+    s->AfterUpdate();
 
   // 6. LateUpdate.
-  for (Scene* s : scenes) s->RunLateUpdate();
+  for (Scene* s : scenes)
+    s->RunLateUpdate();
 
   // 7. Render.
-  for (auto& s : m_systems) s->Render();
+  for (auto& s : m_systems)
+    s->Render();
 
   // 8. End of frame.
   m_routines->ResumeEndOfFrame();
-  for (Scene* s : m_scenes->scenes()) s->FlushDestroyed();
+  for (Scene* s : m_scenes->scenes())
+    s->FlushDestroyed();
   m_scenes->ApplyPendingLoad();
-  for (auto& s : m_systems) s->EndOfFrame();
+  for (auto& s : m_systems)
+    s->EndOfFrame();
   onFrameEnd.Raise();
 }
 
 bool Application::SomethingChanging() const {
-  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() ||
-      m_input.primaryPressed())
+  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() || m_input.primaryPressed())
     return true;
   if (m_tweens && m_tweens->activeCount() > 0) return true;
   for (const auto& probe : m_activityProbes)
@@ -99,7 +109,8 @@ bool Application::SomethingChanging() const {
 
 int Application::Run(int frames) {
   if (m_options.headless && !m_options.realTimeClock) {
-    for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) RunFrame(1.0 / 60.0);
+    for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i)
+      RunFrame(1.0 / 60.0);
     return 0;
   }
   using Clock = std::chrono::steady_clock;

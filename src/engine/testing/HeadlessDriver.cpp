@@ -24,7 +24,8 @@ void HeadlessDriver::RegisterScene(const std::string& name, SceneManager::Builde
 bool HeadlessDriver::LoadScene(const std::string& name) { return m_app->scenes().LoadSceneNow(name); }
 
 void HeadlessDriver::Frames(int count) {
-  for (int i = 0; i < count; ++i) m_app->RunFrame(1.0 / 60.0);
+  for (int i = 0; i < count; ++i)
+    m_app->RunFrame(1.0 / 60.0);
 }
 
 void HeadlessDriver::Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9))); }
@@ -37,8 +38,12 @@ bool HeadlessDriver::FramesUntil(const std::function<bool()>& done, int maxFrame
   return done();
 }
 
-void HeadlessDriver::PointerDown(Vec2 p, int finger) { m_app->input().QueuePointer({PointerEvent::Kind::Down, finger, p}); }
-void HeadlessDriver::PointerMove(Vec2 p, int finger) { m_app->input().QueuePointer({PointerEvent::Kind::Move, finger, p}); }
+void HeadlessDriver::PointerDown(Vec2 p, int finger) {
+  m_app->input().QueuePointer({PointerEvent::Kind::Down, finger, p});
+}
+void HeadlessDriver::PointerMove(Vec2 p, int finger) {
+  m_app->input().QueuePointer({PointerEvent::Kind::Move, finger, p});
+}
 void HeadlessDriver::PointerUp(Vec2 p, int finger) { m_app->input().QueuePointer({PointerEvent::Kind::Up, finger, p}); }
 
 void HeadlessDriver::Tap(Vec2 p, int finger) {

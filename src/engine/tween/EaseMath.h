@@ -27,7 +27,8 @@ inline float OutBounce(float t) {
 
 inline float Pow(float x, int n) {
   float r = x;
-  for (int i = 1; i < n; ++i) r *= x;
+  for (int i = 1; i < n; ++i)
+    r *= x;
   return r;
 }
 // Polynomial ease of degree n.
@@ -55,28 +56,48 @@ inline float ElasticOut(float u, float a, float p) {
   if (!(t > 0.0f)) return 0.0f; // also catches NaN
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-  case Ease::Linear: return t;
-  case Ease::InSine: return 1.0f - std::cos(t * HalfPi);
-  case Ease::OutSine: return std::sin(t * HalfPi);
-  case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * 2.0f * HalfPi));
-  case Ease::InQuad: return t * t;
-  case Ease::OutQuad: return t * (2.0f - t);
-  case Ease::InOutQuad: return InOutPow(t, 2);
-  case Ease::InCubic: return InPow(t, 3);
-  case Ease::OutCubic: return OutPow(t, 3);
-  case Ease::InOutCubic: return InOutPow(t, 3);
-  case Ease::InQuart: return InPow(t, 4);
-  case Ease::OutQuart: return OutPow(t, 4);
-  case Ease::InOutQuart: return InOutPow(t, 4);
-  case Ease::InQuint: return InPow(t, 5);
-  case Ease::OutQuint: return OutPow(t, 5);
-  case Ease::InOutQuint: return InOutPow(t, 5);
-  case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-  case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+  case Ease::Linear:
+    return t;
+  case Ease::InSine:
+    return 1.0f - std::cos(t * HalfPi);
+  case Ease::OutSine:
+    return std::sin(t * HalfPi);
+  case Ease::InOutSine:
+    return 0.5f * (1.0f - std::cos(t * 2.0f * HalfPi));
+  case Ease::InQuad:
+    return t * t;
+  case Ease::OutQuad:
+    return t * (2.0f - t);
+  case Ease::InOutQuad:
+    return InOutPow(t, 2);
+  case Ease::InCubic:
+    return InPow(t, 3);
+  case Ease::OutCubic:
+    return OutPow(t, 3);
+  case Ease::InOutCubic:
+    return InOutPow(t, 3);
+  case Ease::InQuart:
+    return InPow(t, 4);
+  case Ease::OutQuart:
+    return OutPow(t, 4);
+  case Ease::InOutQuart:
+    return InOutPow(t, 4);
+  case Ease::InQuint:
+    return InPow(t, 5);
+  case Ease::OutQuint:
+    return OutPow(t, 5);
+  case Ease::InOutQuint:
+    return InOutPow(t, 5);
+  case Ease::InExpo:
+    return std::exp2(10.0f * t - 10.0f);
+  case Ease::OutExpo:
+    return 1.0f - std::exp2(-10.0f * t);
   case Ease::InOutExpo:
     return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
-  case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-  case Ease::OutCirc: return std::sqrt(t * (2.0f - t));
+  case Ease::InCirc:
+    return 1.0f - std::sqrt(1.0f - t * t);
+  case Ease::OutCirc:
+    return std::sqrt(t * (2.0f - t));
   case Ease::InOutCirc: {
     float u = 2.0f * t;
     if (u < 1.0f) return 0.5f * (1.0f - std::sqrt(1.0f - u * u));
@@ -99,16 +120,21 @@ inline float ElasticOut(float u, float a, float p) {
     u -= 2.0f;
     return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
   }
-  case Ease::InElastic: return 1.0f - ElasticOut(1.0f - t, a < 0 ? DefaultElasticAmplitude : a, p > 0 ? p : 0.3f);
-  case Ease::OutElastic: return ElasticOut(t, a < 0 ? DefaultElasticAmplitude : a, p > 0 ? p : 0.3f);
+  case Ease::InElastic:
+    return 1.0f - ElasticOut(1.0f - t, a < 0 ? DefaultElasticAmplitude : a, p > 0 ? p : 0.3f);
+  case Ease::OutElastic:
+    return ElasticOut(t, a < 0 ? DefaultElasticAmplitude : a, p > 0 ? p : 0.3f);
   case Ease::InOutElastic: {
     float amp = a < 0 ? DefaultElasticAmplitude : a, per = p > 0 ? p : 0.45f;
     if (t < 0.5f) return 0.5f * (1.0f - ElasticOut(1.0f - 2.0f * t, amp, per));
     return 0.5f * (1.0f + ElasticOut(2.0f * t - 1.0f, amp, per));
   }
-  case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-  case Ease::OutBounce: return OutBounce(t);
-  case Ease::InOutBounce: return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
+  case Ease::InBounce:
+    return 1.0f - OutBounce(1.0f - t);
+  case Ease::OutBounce:
+    return OutBounce(t);
+  case Ease::InOutBounce:
+    return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
   }
   return t;
 }

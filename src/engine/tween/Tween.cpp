@@ -1,8 +1,8 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSlot.h"
 
@@ -29,8 +29,10 @@ Located Locate(const TweenId& id) {
 }
 
 void SetFlag(TweenManager::Slot& s, std::uint16_t flag, bool on) {
-  if (on) s.flags |= flag;
-  else s.flags &= static_cast<std::uint16_t>(~flag);
+  if (on)
+    s.flags |= flag;
+  else
+    s.flags &= static_cast<std::uint16_t>(~flag);
 }
 
 bool IsTransformProperty(Property p) { return p >= Property::Position; }
@@ -160,8 +162,10 @@ Tween::Tween(const Sequence& sequence) : TweenSettings(sequence.id()) {}
 
 Tween& Tween::SetRelative(bool relative) {
   if (Located l = Locate(m_id)) {
-    if (l.slot->flags & Captured) Log::Warn("tween", "SetRelative comes before the tween starts (or use From(true)); ignored");
-    else SetFlag(*l.slot, Relative, relative);
+    if (l.slot->flags & Captured)
+      Log::Warn("tween", "SetRelative comes before the tween starts (or use From(true)); ignored");
+    else
+      SetFlag(*l.slot, Relative, relative);
   }
   return *this;
 }
@@ -197,7 +201,8 @@ Tween Tween::MakeTransform(Transform& t, Property p, const float* end, int compo
   r.components = static_cast<std::uint8_t>(components);
   r.axis = static_cast<std::uint8_t>(axis);
   r.rotateMode = mode;
-  for (int i = 0; i < components; ++i) r.end[i] = end[i];
+  for (int i = 0; i < components; ++i)
+    r.end[i] = end[i];
   r.duration = duration;
   return Make(std::move(r));
 }
@@ -210,8 +215,12 @@ Tween Tween::Move(Transform& t, const Vec2& end, float duration) {
   const float v[2] = {end.x, end.y};
   return MakeTransform(t, Property::Position2, v, 2, duration);
 }
-Tween Tween::MoveX(Transform& t, float x, float duration) { return MakeTransform(t, Property::PositionAxis, &x, 1, duration, 0); }
-Tween Tween::MoveY(Transform& t, float y, float duration) { return MakeTransform(t, Property::PositionAxis, &y, 1, duration, 1); }
+Tween Tween::MoveX(Transform& t, float x, float duration) {
+  return MakeTransform(t, Property::PositionAxis, &x, 1, duration, 0);
+}
+Tween Tween::MoveY(Transform& t, float y, float duration) {
+  return MakeTransform(t, Property::PositionAxis, &y, 1, duration, 1);
+}
 Tween Tween::LocalMove(Transform& t, const Vec3& end, float duration) {
   const float v[3] = {end.x, end.y, end.z};
   return MakeTransform(t, Property::LocalPosition, v, 3, duration);
@@ -244,8 +253,12 @@ Tween Tween::Scale(Transform& t, const Vec3& end, float duration) {
   return MakeTransform(t, Property::LocalScale, v, 3, duration);
 }
 Tween Tween::Scale(Transform& t, float uniform, float duration) { return Scale(t, Vec3(uniform), duration); }
-Tween Tween::ScaleX(Transform& t, float x, float duration) { return MakeTransform(t, Property::LocalScaleAxis, &x, 1, duration, 0); }
-Tween Tween::ScaleY(Transform& t, float y, float duration) { return MakeTransform(t, Property::LocalScaleAxis, &y, 1, duration, 1); }
+Tween Tween::ScaleX(Transform& t, float x, float duration) {
+  return MakeTransform(t, Property::LocalScaleAxis, &x, 1, duration, 0);
+}
+Tween Tween::ScaleY(Transform& t, float y, float duration) {
+  return MakeTransform(t, Property::LocalScaleAxis, &y, 1, duration, 1);
+}
 
 namespace {
 TweenRecipe TransformRecipe(Transform& t, Property p, const Vec3& v, float duration, Shape shape) {
@@ -265,8 +278,8 @@ TweenRecipe Punch(Transform& t, Property p, const Vec3& punch, float duration, i
   r.elasticity = elasticity;
   return r;
 }
-TweenRecipe Shake(Transform& t, Property p, const Vec3& strength, float duration, int vibrato, float randomness, bool fadeOut,
-                  ShakeRandomness mode) {
+TweenRecipe Shake(Transform& t, Property p, const Vec3& strength, float duration, int vibrato, float randomness,
+                  bool fadeOut, ShakeRandomness mode) {
   TweenRecipe r = TransformRecipe(t, p, strength, duration, Shape::Shake);
   r.vibrato = vibrato;
   r.randomness = randomness;
@@ -285,16 +298,16 @@ Tween Tween::PunchScale(Transform& t, const Vec3& punch, float duration, int vib
 Tween Tween::PunchRotation(Transform& t, const Vec3& punchEuler, float duration, int vibrato, float elasticity) {
   return Make(Punch(t, Property::LocalEuler, punchEuler, duration, vibrato, elasticity));
 }
-Tween Tween::ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness, bool fadeOut,
-                           ShakeRandomness mode) {
+Tween Tween::ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
+                           bool fadeOut, ShakeRandomness mode) {
   return Make(Shake(t, Property::LocalPosition, strength, duration, vibrato, randomness, fadeOut, mode));
 }
 Tween Tween::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut,
                            ShakeRandomness mode) {
   return ShakePosition(t, duration, Vec3(strength, strength, 0), vibrato, randomness, fadeOut, mode);
 }
-Tween Tween::ShakeRotation(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness, bool fadeOut,
-                           ShakeRandomness mode) {
+Tween Tween::ShakeRotation(Transform& t, float duration, const Vec3& strength, int vibrato, float randomness,
+                           bool fadeOut, ShakeRandomness mode) {
   return Make(Shake(t, Property::LocalEuler, strength, duration, vibrato, randomness, fadeOut, mode));
 }
 Tween Tween::ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut,

@@ -63,22 +63,33 @@ inline void Pack(const Vec2& v, float* o) { o[0] = v.x, o[1] = v.y; }
 inline void Pack(const Vec3& v, float* o) { o[0] = v.x, o[1] = v.y, o[2] = v.z; }
 inline void Pack(const Color& v, float* o) { o[0] = v.r, o[1] = v.g, o[2] = v.b, o[3] = v.a; }
 template <TweenValue T> T Unpack(const float* v) {
-  if constexpr (std::same_as<T, float>) return v[0];
-  else if constexpr (std::same_as<T, Vec2>) return {v[0], v[1]};
-  else if constexpr (std::same_as<T, Vec3>) return {v[0], v[1], v[2]};
-  else return {v[0], v[1], v[2], v[3]};
+  if constexpr (std::same_as<T, float>)
+    return v[0];
+  else if constexpr (std::same_as<T, Vec2>)
+    return {v[0], v[1]};
+  else if constexpr (std::same_as<T, Vec3>)
+    return {v[0], v[1], v[2]};
+  else
+    return {v[0], v[1], v[2], v[3]};
 }
 
 // What a factory asks the manager to build. Game code does not need it; the factories below fill it in.
 struct TweenRecipe {
   enum class Property : std::uint8_t {
-    None,           // no value: delayed calls and sequences
-    FloatField,     // a float written directly
-    Custom,         // through read / write
-    Position, Position2, PositionAxis,                // world position: all, x and y, one axis
-    LocalPosition, LocalPosition2, LocalPositionAxis, // local position
-    RotationZ, LocalRotationZ, LocalEuler,            // degrees
-    LocalScale, LocalScaleAxis,
+    None,       // no value: delayed calls and sequences
+    FloatField, // a float written directly
+    Custom,     // through read / write
+    Position,
+    Position2,
+    PositionAxis, // world position: all, x and y, one axis
+    LocalPosition,
+    LocalPosition2,
+    LocalPositionAxis, // local position
+    RotationZ,
+    LocalRotationZ,
+    LocalEuler, // degrees
+    LocalScale,
+    LocalScaleAxis,
   };
   enum class Shape : std::uint8_t { Tween, Punch, Shake };
 
@@ -92,7 +103,7 @@ struct TweenRecipe {
   Transform* transform = nullptr;
   std::function<void(float*)> read;
   std::function<void(const float*)> write;
-  float end[4]{};  // the end value; a punch's punch, a shake's strength
+  float end[4]{}; // the end value; a punch's punch, a shake's strength
   float duration = 0;
   int vibrato = 10;
   float elasticity = 1;
@@ -241,12 +252,12 @@ public:
   static Tween ToAlpha(Object* target, Get getter, Set setter, float alpha, float duration);
 
   // --- Transforms: they belong to their game object.
-  static Tween Move(Transform& t, const Vec3& end, float duration);       // world position
-  static Tween Move(Transform& t, const Vec2& end, float duration);       // world x and y; z stays
+  static Tween Move(Transform& t, const Vec3& end, float duration); // world position
+  static Tween Move(Transform& t, const Vec2& end, float duration); // world x and y; z stays
   static Tween MoveX(Transform& t, float x, float duration);
   static Tween MoveY(Transform& t, float y, float duration);
   static Tween LocalMove(Transform& t, const Vec3& end, float duration);
-  static Tween LocalMove(Transform& t, const Vec2& end, float duration);  // local x and y; z stays
+  static Tween LocalMove(Transform& t, const Vec2& end, float duration); // local x and y; z stays
   static Tween LocalMoveX(Transform& t, float x, float duration);
   static Tween LocalMoveY(Transform& t, float y, float duration);
   static Tween LocalMoveZ(Transform& t, float z, float duration);
@@ -262,18 +273,19 @@ public:
   // swings per second (0 = one push out and back); `elasticity` 0…1 is how far each swing goes past the start.
   static Tween PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
   static Tween PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1);
-  static Tween PunchRotation(Transform& t, const Vec3& punchEuler, float duration, int vibrato = 10, float elasticity = 1);
+  static Tween PunchRotation(Transform& t, const Vec3& punchEuler, float duration, int vibrato = 10,
+                             float elasticity = 1);
 
   // --- Shakes: random jolts of up to `strength` around the start, back at the start when done. `vibrato` is
   // jolts per second, `randomness` (0…180 degrees) how far each jolt's direction strays from straight back,
   // `fadeOut` lets the jolts die down. Directions come from the application's seeded random generator.
-  static Tween ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato = 10, float randomness = 90,
-                             bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
+  static Tween ShakePosition(Transform& t, float duration, const Vec3& strength, int vibrato = 10,
+                             float randomness = 90, bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
   // A uniform strength shakes x and y only: z orders drawing.
   static Tween ShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
                              bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
-  static Tween ShakeRotation(Transform& t, float duration, const Vec3& strength, int vibrato = 10, float randomness = 90,
-                             bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
+  static Tween ShakeRotation(Transform& t, float duration, const Vec3& strength, int vibrato = 10,
+                             float randomness = 90, bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
   // A single strength turns about z, the axis that is drawn.
   static Tween ShakeRotation(Transform& t, float duration, float strength = 90, int vibrato = 10, float randomness = 90,
                              bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);

@@ -1,9 +1,9 @@
 #include "engine/tween/TweenManager.h"
 
-#include "engine/runtime/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 #include "engine/tween/EaseMath.h"
 #include "engine/tween/TweenSlot.h"
 
@@ -47,7 +47,8 @@ TweenManager::TweenManager(Random* random) : m_random(random) {
 
 TweenManager::~TweenManager() {
   auto& all = Managers();
-  all.erase(std::remove_if(all.begin(), all.end(), [this](const ManagerEntry& e) { return e.manager == this; }), all.end());
+  all.erase(std::remove_if(all.begin(), all.end(), [this](const ManagerEntry& e) { return e.manager == this; }),
+            all.end());
   // No callbacks on the way out: what they would touch is being torn down too.
 }
 
@@ -64,7 +65,9 @@ TweenManager* TweenManager::FromId(std::uint32_t managerId) {
 
 // --- slots ------------------------------------------------------------------------------------------------
 
-TweenManager::Slot& TweenManager::At(std::uint32_t index) const { return m_blocks[index >> BlockShift][index & (BlockSize - 1)]; }
+TweenManager::Slot& TweenManager::At(std::uint32_t index) const {
+  return m_blocks[index >> BlockShift][index & (BlockSize - 1)];
+}
 
 TweenManager::SlotInfo& TweenManager::Info(const Slot& s) const {
   return m_infoBlocks[s.index >> BlockShift][s.index & (BlockSize - 1)];
@@ -113,17 +116,22 @@ void TweenManager::SetPosition(Slot& s, double position) {
 
 void TweenManager::RefreshQuick(Slot& s) {
   constexpr std::uint16_t Excluded = HasHooks | Snapping | EaseParams | IsSequence | Nested;
-  const bool quick = !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween && s.duration > 0;
-  if (quick) s.flags |= Quick;
-  else s.flags &= static_cast<std::uint16_t>(~Quick);
+  const bool quick =
+      !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween && s.duration > 0;
+  if (quick)
+    s.flags |= Quick;
+  else
+    s.flags &= static_cast<std::uint16_t>(~Quick);
 }
 
 void TweenManager::SetEaseParams(Slot& s, float overshootOrAmplitude, float period) {
   SlotInfo& info = Info(s);
   info.easeA = overshootOrAmplitude;
   info.easeB = period > 0 ? period : 0;
-  if (info.easeA >= 0 || info.easeB > 0) s.flags |= EaseParams;
-  else s.flags &= static_cast<std::uint16_t>(~EaseParams);
+  if (info.easeA >= 0 || info.easeB > 0)
+    s.flags |= EaseParams;
+  else
+    s.flags &= static_cast<std::uint16_t>(~EaseParams);
   RefreshQuick(s);
 }
 
@@ -154,7 +162,9 @@ TweenManager::Slot* TweenManager::FindRaw(std::uint32_t slot, std::uint32_t gene
   return ((s.flags & Alive) && Info(s).generation == generation) ? &s : nullptr;
 }
 
-TweenManager::Slot* TweenManager::Find(const TweenId& id) { return id.manager == m_id ? FindRaw(id.slot, id.generation) : nullptr; }
+TweenManager::Slot* TweenManager::Find(const TweenId& id) {
+  return id.manager == m_id ? FindRaw(id.slot, id.generation) : nullptr;
+}
 
 const TweenManager::Slot* TweenManager::Find(const TweenId& id) const {
   return const_cast<TweenManager*>(this)->Find(id);
@@ -201,7 +211,8 @@ TweenId TweenManager::Create(TweenRecipe&& r) {
     x.fadeOut = r.fadeOut;
     x.randomnessMode = r.randomnessMode;
   }
-  if (s.property == Property::Custom && (!info.extras || !info.extras->read || !info.extras->write)) s.property = Property::None;
+  if (s.property == Property::Custom && (!info.extras || !info.extras->read || !info.extras->write))
+    s.property = Property::None;
   if (s.property == Property::FloatField && !r.field) s.property = Property::None;
   RefreshQuick(s);
   ++m_alive;
@@ -364,7 +375,8 @@ void TweenManager::Update(float dt, float unscaledDt) {
     }
   }
   if (Object::DestroyedCount() == destroyedAtStart) m_destroyedSeen = destroyedAtStart;
-  for (std::uint32_t i : m_madeDuringUpdate) At(i).flags &= static_cast<std::uint16_t>(~SkipOnce);
+  for (std::uint32_t i : m_madeDuringUpdate)
+    At(i).flags &= static_cast<std::uint16_t>(~SkipOnce);
   m_madeDuringUpdate.clear();
   m_updating = false;
 }
@@ -466,7 +478,8 @@ template <typename F> int TweenManager::ForTarget(const Object* target, bool nes
   std::vector<TweenId> matches;
   for (std::uint32_t i = 1; i < m_slotCount; ++i) {
     const Slot& s = At(i);
-    if ((s.flags & Alive) && s.targetSlot == slot && s.targetGeneration == generation && (nestedToo || !(s.flags & Nested)))
+    if ((s.flags & Alive) && s.targetSlot == slot && s.targetGeneration == generation &&
+        (nestedToo || !(s.flags & Nested)))
       matches.push_back({m_id, i, Info(s).generation});
   }
   int count = 0;
@@ -495,7 +508,8 @@ bool TweenManager::IsTweening(const Object* target) const {
   if (!target) return false;
   for (std::uint32_t i = 1; i < m_slotCount; ++i) {
     const Slot& s = At(i);
-    if ((s.flags & Alive) && s.targetSlot == target->SlotIndex() && s.targetGeneration == target->SlotGeneration()) return true;
+    if ((s.flags & Alive) && s.targetSlot == target->SlotIndex() && s.targetGeneration == target->SlotGeneration())
+      return true;
   }
   return false;
 }

@@ -111,11 +111,11 @@ private:
   std::vector<std::uint32_t> m_free;
   std::vector<std::uint32_t> m_pendingFree; // killed while callbacks may still be running
   std::size_t m_alive = 0;
-  int m_depth = 0;        // nesting of updates, controls and callbacks in progress
+  int m_depth = 0; // nesting of updates, controls and callbacks in progress
   bool m_updating = false;
   std::vector<std::uint32_t> m_madeDuringUpdate; // they first move in the next update
-  std::uint64_t m_destroyedSeen = ~0ull;           // Object::DestroyedCount() when every target was last checked
-  std::uint32_t m_id = 0; // this manager's number in handles
+  std::uint64_t m_destroyedSeen = ~0ull;         // Object::DestroyedCount() when every target was last checked
+  std::uint32_t m_id = 0;                        // this manager's number in handles
   std::unique_ptr<Random> m_ownRandom;
   Random* m_random = nullptr;
 };

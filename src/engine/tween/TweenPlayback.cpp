@@ -1,8 +1,8 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Log.h"
 #include "engine/tween/EaseMath.h"
 #include "engine/tween/TweenSlot.h"
 
@@ -28,7 +28,9 @@ float WrapDegrees(float d) {
   return d;
 }
 
-bool IsRotation(Property p) { return p == Property::RotationZ || p == Property::LocalRotationZ || p == Property::LocalEuler; }
+bool IsRotation(Property p) {
+  return p == Property::RotationZ || p == Property::LocalRotationZ || p == Property::LocalEuler;
+}
 
 // A punch: `halfWaves` sine bumps, every other one backwards (scaled by elasticity), dying away linearly, so
 // it starts and ends exactly at 0.
@@ -61,53 +63,99 @@ Vec3 ShakeAt(const std::vector<Vec3>& path, float e) {
 void TweenManager::Read(Slot& s, float* out) {
   auto* t = static_cast<Transform*>(s.target);
   switch (s.property) {
-  case Property::None: break;
-  case Property::FloatField: out[0] = *static_cast<float*>(s.target); break;
-  case Property::Custom: Info(s).extras->read(out); break;
-  case Property::Position: Pack(t->position(), out); break;
+  case Property::None:
+    break;
+  case Property::FloatField:
+    out[0] = *static_cast<float*>(s.target);
+    break;
+  case Property::Custom:
+    Info(s).extras->read(out);
+    break;
+  case Property::Position:
+    Pack(t->position(), out);
+    break;
   case Property::Position2: {
     Vec3 p = t->position();
     out[0] = p.x, out[1] = p.y;
     break;
   }
-  case Property::PositionAxis: out[0] = t->position()[s.axis]; break;
-  case Property::LocalPosition: Pack(t->localPosition(), out); break;
-  case Property::LocalPosition2: out[0] = t->localPosition().x, out[1] = t->localPosition().y; break;
-  case Property::LocalPositionAxis: out[0] = t->localPosition()[s.axis]; break;
-  case Property::RotationZ: out[0] = t->rotationZ(); break;
-  case Property::LocalRotationZ: out[0] = t->localRotationZ(); break;
-  case Property::LocalEuler: Pack(t->localEulerAngles(), out); break;
-  case Property::LocalScale: Pack(t->localScale(), out); break;
-  case Property::LocalScaleAxis: out[0] = t->localScale()[s.axis]; break;
+  case Property::PositionAxis:
+    out[0] = t->position()[s.axis];
+    break;
+  case Property::LocalPosition:
+    Pack(t->localPosition(), out);
+    break;
+  case Property::LocalPosition2:
+    out[0] = t->localPosition().x, out[1] = t->localPosition().y;
+    break;
+  case Property::LocalPositionAxis:
+    out[0] = t->localPosition()[s.axis];
+    break;
+  case Property::RotationZ:
+    out[0] = t->rotationZ();
+    break;
+  case Property::LocalRotationZ:
+    out[0] = t->localRotationZ();
+    break;
+  case Property::LocalEuler:
+    Pack(t->localEulerAngles(), out);
+    break;
+  case Property::LocalScale:
+    Pack(t->localScale(), out);
+    break;
+  case Property::LocalScaleAxis:
+    out[0] = t->localScale()[s.axis];
+    break;
   }
 }
 
 void TweenManager::Write(Slot& s, const float* v) {
   auto* t = static_cast<Transform*>(s.target);
   switch (s.property) {
-  case Property::None: break;
-  case Property::FloatField: *static_cast<float*>(s.target) = v[0]; break;
-  case Property::Custom: Info(s).extras->write(v); break;
-  case Property::Position: t->SetPosition({v[0], v[1], v[2]}); break;
-  case Property::Position2: t->SetPosition({v[0], v[1], t->position().z}); break;
+  case Property::None:
+    break;
+  case Property::FloatField:
+    *static_cast<float*>(s.target) = v[0];
+    break;
+  case Property::Custom:
+    Info(s).extras->write(v);
+    break;
+  case Property::Position:
+    t->SetPosition({v[0], v[1], v[2]});
+    break;
+  case Property::Position2:
+    t->SetPosition({v[0], v[1], t->position().z});
+    break;
   case Property::PositionAxis: {
     Vec3 p = t->position();
     p[s.axis] = v[0];
     t->SetPosition(p);
     break;
   }
-  case Property::LocalPosition: t->SetLocalPosition({v[0], v[1], v[2]}); break;
-  case Property::LocalPosition2: t->SetLocalPosition({v[0], v[1], t->localPosition().z}); break;
+  case Property::LocalPosition:
+    t->SetLocalPosition({v[0], v[1], v[2]});
+    break;
+  case Property::LocalPosition2:
+    t->SetLocalPosition({v[0], v[1], t->localPosition().z});
+    break;
   case Property::LocalPositionAxis: {
     Vec3 p = t->localPosition();
     p[s.axis] = v[0];
     t->SetLocalPosition(p);
     break;
   }
-  case Property::RotationZ: t->SetRotationZ(v[0]); break;
-  case Property::LocalRotationZ: t->SetLocalRotationZ(v[0]); break;
-  case Property::LocalEuler: t->SetLocalEulerAngles({v[0], v[1], v[2]}); break;
-  case Property::LocalScale: t->SetLocalScale({v[0], v[1], v[2]}); break;
+  case Property::RotationZ:
+    t->SetRotationZ(v[0]);
+    break;
+  case Property::LocalRotationZ:
+    t->SetLocalRotationZ(v[0]);
+    break;
+  case Property::LocalEuler:
+    t->SetLocalEulerAngles({v[0], v[1], v[2]});
+    break;
+  case Property::LocalScale:
+    t->SetLocalScale({v[0], v[1], v[2]});
+    break;
   case Property::LocalScaleAxis: {
     Vec3 sc = t->localScale();
     sc[s.axis] = v[0];
@@ -154,7 +202,8 @@ void TweenManager::ApplyFrom(Slot& s, bool relative) {
   SetValues(s, start, change);
   s.flags |= Captured;
   if (s.flags & Snapping)
-    for (float& x : start) x = std::round(x);
+    for (float& x : start)
+      x = std::round(x);
   Write(s, start);
 }
 
@@ -180,7 +229,8 @@ void TweenManager::BuildShake(Slot& s) {
         Vec3(std::cos(a) * strength.x, std::sin(a) * strength.y, zSign * strength.z) * amplitude;
   }
   if (s.components == 1)
-    for (Vec3& p : x.path) p = Vec3(p.z, 0, 0);
+    for (Vec3& p : x.path)
+      p = Vec3(p.z, 0, 0);
 }
 
 // --- moving in time ----------------------------------------------------------------------------------------
@@ -233,23 +283,27 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
     switch (s.shape) {
     case Shape::Tween: {
       const float f = e + (s.loopType == LoopType::Incremental ? static_cast<float>(k) : 0.0f);
-      for (int i = 0; i < n; ++i) v[i] = start[i] + change[i] * f;
+      for (int i = 0; i < n; ++i)
+        v[i] = start[i] + change[i] * f;
       break;
     }
     case Shape::Punch: {
       const float p = PunchCurve(e, info.extras->halfWaves, info.extras->elasticity);
-      for (int i = 0; i < n; ++i) v[i] = start[i] + change[i] * p;
+      for (int i = 0; i < n; ++i)
+        v[i] = start[i] + change[i] * p;
       break;
     }
     case Shape::Shake: {
       const Vec3 o = ShakeAt(info.extras->path, e);
       const float offset[3] = {o.x, o.y, o.z};
-      for (int i = 0; i < n; ++i) v[i] = start[i] + (i < 3 ? offset[i] : 0.0f);
+      for (int i = 0; i < n; ++i)
+        v[i] = start[i] + (i < 3 ? offset[i] : 0.0f);
       break;
     }
     }
     if (s.flags & Snapping)
-      for (int i = 0; i < n; ++i) v[i] = std::round(v[i]);
+      for (int i = 0; i < n; ++i)
+        v[i] = std::round(v[i]);
     Write(s, v);
     if (interrupted()) return false;
   }
@@ -283,7 +337,8 @@ bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
   }
   Extras& x = ExtrasOf(s);
   if (!(s.flags & Started)) {
-    std::stable_sort(x.items.begin(), x.items.end(), [](const Extras::Item& a, const Extras::Item& b) { return a.start < b.start; });
+    std::stable_sort(x.items.begin(), x.items.end(),
+                     [](const Extras::Item& a, const Extras::Item& b) { return a.start < b.start; });
     s.flags |= Started | Captured;
     if (fire && (!Fire(s, HookStart) || interrupted())) return false;
   }
@@ -372,7 +427,8 @@ bool TweenManager::SweepLoop(Slot& s, int loop, double rawFrom, double rawTo, bo
   auto map = [&](double r) {
     if (r < 0) return r;
     double m = mirror ? dur - r : r;
-    if (s.ease != Ease::Linear && dur > 0) m = dur * EaseMath::Evaluate(s.ease, static_cast<float>(m / dur), info.easeA, info.easeB);
+    if (s.ease != Ease::Linear && dur > 0)
+      m = dur * EaseMath::Evaluate(s.ease, static_cast<float>(m / dur), info.easeA, info.easeB);
     return m;
   };
   return Sweep(s, map(rawFrom), map(rawTo), fire);

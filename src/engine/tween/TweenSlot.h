@@ -26,20 +26,20 @@ namespace SlotFlag {
 enum : std::uint16_t {
   Alive = 1 << 0,
   Paused = 1 << 1,
-  Nested = 1 << 2,     // inside a sequence, which moves it
-  Captured = 1 << 3,   // start values known
-  Started = 1 << 4,    // its delay is over and OnStart has run
-  AtEnd = 1 << 5,      // complete (kept alive only with auto-kill off, or inside a sequence)
+  Nested = 1 << 2,   // inside a sequence, which moves it
+  Captured = 1 << 3, // start values known
+  Started = 1 << 4,  // its delay is over and OnStart has run
+  AtEnd = 1 << 5,    // complete (kept alive only with auto-kill off, or inside a sequence)
   Unscaled = 1 << 6,
   Relative = 1 << 7,
   AutoKill = 1 << 8,
   Snapping = 1 << 9,
   IsSequence = 1 << 10,
-  FreshLoop = 1 << 11, // a sequence about to play a loop from its very beginning (callbacks at 0 included)
-  HasHooks = 1 << 12,  // some callback was set
+  FreshLoop = 1 << 11,  // a sequence about to play a loop from its very beginning (callbacks at 0 included)
+  HasHooks = 1 << 12,   // some callback was set
   EaseParams = 1 << 13, // the ease has its own overshoot, amplitude or period
-  SkipOnce = 1 << 14,  // made during this update: first moved by the next one
-  Quick = 1 << 15,     // a float field with no callbacks, snapping or ease parameters: the frame loop's fast path
+  SkipOnce = 1 << 14,   // made during this update: first moved by the next one
+  Quick = 1 << 15,      // a float field with no callbacks, snapping or ease parameters: the frame loop's fast path
 };
 } // namespace SlotFlag
 
@@ -69,15 +69,15 @@ struct TweenManager::Extras {
 };
 
 struct alignas(64) TweenManager::Slot {
-  float loopTime = 0;      // seconds into the current loop (after the delay)
+  float loopTime = 0;         // seconds into the current loop (after the delay)
   std::int32_t loopIndex = 0; // loops finished before the current one
-  float duration = 0;      // one loop
-  float invDuration = 0;   // 1 / duration (0 for an instant tween)
+  float duration = 0;         // one loop
+  float invDuration = 0;      // 1 / duration (0 for an instant tween)
   float delay = 0;
   float delayElapsed = 0;
-  void* target = nullptr;  // the float of a FloatField, or the Transform of a transform's tween
-  float start0 = 0;        // first component of the start value
-  float change0 = 0;       // first component of end − start (before capture: of the end as given)
+  void* target = nullptr;       // the float of a FloatField, or the Transform of a transform's tween
+  float start0 = 0;             // first component of the start value
+  float change0 = 0;            // first component of end − start (before capture: of the end as given)
   std::uint32_t targetSlot = 0; // the owning object, checked before every write
   std::uint32_t targetGeneration = 0;
   std::int32_t loops = 1;

@@ -1,8 +1,8 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/DrawList.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
@@ -54,7 +54,8 @@ void Canvas::Rebuild() {
   ++m_rebuilds;
   // Forget objects that have not been seen for a while (destroyed or moved elsewhere).
   if (m_rebuilds % 300 == 0)
-    for (auto it = m_parts.begin(); it != m_parts.end();) it = m_rebuilds - it->second.seen > 60 ? m_parts.erase(it) : std::next(it);
+    for (auto it = m_parts.begin(); it != m_parts.end();)
+      it = m_rebuilds - it->second.seen > 60 ? m_parts.erase(it) : std::next(it);
   PlaceOnScreen();
   m_elements.clear();
   Visit(transform(), 1.0f, true, false, Rect{});
@@ -90,15 +91,26 @@ Canvas::NodeParts& Canvas::PartsOf(GameObject& go) {
     auto* ui = dynamic_cast<UIComponent*>(c.get());
     if (!ui) continue;
     switch (ui->uiKind()) {
-    case Kind::RectTransform: p.rect = static_cast<RectTransform*>(ui); break;
-    case Kind::CanvasGroup: p.group = static_cast<CanvasGroup*>(ui); break;
-    case Kind::Mask: p.mask = static_cast<RectMask*>(ui); break;
-    case Kind::LayoutGroup: p.layout = static_cast<LayoutGroup*>(ui); break;
-    case Kind::SizeFitter: p.fitter = static_cast<ContentSizeFitter*>(ui); break;
+    case Kind::RectTransform:
+      p.rect = static_cast<RectTransform*>(ui);
+      break;
+    case Kind::CanvasGroup:
+      p.group = static_cast<CanvasGroup*>(ui);
+      break;
+    case Kind::Mask:
+      p.mask = static_cast<RectMask*>(ui);
+      break;
+    case Kind::LayoutGroup:
+      p.layout = static_cast<LayoutGroup*>(ui);
+      break;
+    case Kind::SizeFitter:
+      p.fitter = static_cast<ContentSizeFitter*>(ui);
+      break;
     case Kind::Graphic:
       if (p.graphicCount < 4) p.graphics[p.graphicCount++] = static_cast<Graphic*>(ui);
       break;
-    default: break;
+    default:
+      break;
     }
   }
   return p;

@@ -32,10 +32,10 @@ class ContentSizeFitter;
 // One graphic as the canvas will draw it.
 struct CanvasElement {
   Graphic* graphic = nullptr;
-  float alpha = 1;            // product of the canvas groups above it
-  bool raycastable = true;    // no canvas group above blocks raycasts
-  bool clipped = false;       // inside a RectMask
-  Rect clip;                  // screen pixels, y up (valid when clipped)
+  float alpha = 1;         // product of the canvas groups above it
+  bool raycastable = true; // no canvas group above blocks raycasts
+  bool clipped = false;    // inside a RectMask
+  Rect clip;               // screen pixels, y up (valid when clipped)
 };
 
 class Canvas final : public UIComponent {

@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -33,7 +33,8 @@ template <typename H, typename F> bool Execute(const Ref<GameObject>& target, F&
   GameObject* go = target.Get();
   if (!go) return false;
   std::vector<H*> handlers = HandlersOn<H>(*go);
-  for (H* h : handlers) call(*h);
+  for (H* h : handlers)
+    call(*h);
   return !handlers.empty();
 }
 
@@ -97,9 +98,9 @@ void EventSystem::RegisterTouchSurface(GameObject& surface) {
 
 void EventSystem::UnregisterTouchSurface(GameObject& surface) {
   Ref<GameObject> ref(&surface);
-  m_surfaces.erase(std::remove_if(m_surfaces.begin(), m_surfaces.end(),
-                                  [&](const Ref<GameObject>& r) { return r == ref || !r; }),
-                   m_surfaces.end());
+  m_surfaces.erase(
+      std::remove_if(m_surfaces.begin(), m_surfaces.end(), [&](const Ref<GameObject>& r) { return r == ref || !r; }),
+      m_surfaces.end());
 }
 
 GameObject* EventSystem::touchSurface() const {
@@ -110,7 +111,8 @@ GameObject* EventSystem::touchSurface() const {
 
 void EventSystem::RebuildIfStale() {
   if (!m_stale) return;
-  for (Canvas* c : SortedCanvases()) c->Rebuild();
+  for (Canvas* c : SortedCanvases())
+    c->Rebuild();
   m_stale = false;
 }
 
@@ -151,10 +153,18 @@ void EventSystem::DeliverInput() {
   const Input& input = m_app.input();
   for (const PointerEvent& e : input.pointerEvents()) {
     switch (e.kind) {
-    case PointerEvent::Kind::Down: Press(e.fingerId, e.position); break;
-    case PointerEvent::Kind::Move: Move(e.fingerId, e.position); break;
-    case PointerEvent::Kind::Up: Release(e.fingerId, e.position, false); break;
-    case PointerEvent::Kind::Cancel: Release(e.fingerId, e.position, true); break;
+    case PointerEvent::Kind::Down:
+      Press(e.fingerId, e.position);
+      break;
+    case PointerEvent::Kind::Move:
+      Move(e.fingerId, e.position);
+      break;
+    case PointerEvent::Kind::Up:
+      Release(e.fingerId, e.position, false);
+      break;
+    case PointerEvent::Kind::Cancel:
+      Release(e.fingerId, e.position, true);
+      break;
     }
   }
   // A finger the platform forgot without a release (focus lost mid-press) ends as a cancel.

@@ -37,7 +37,8 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::CloseAll() {
-  for (auto& [key, f] : m_fonts) TTF_CloseFont(f.font);
+  for (auto& [key, f] : m_fonts)
+    TTF_CloseFont(f.font);
   m_fonts.clear();
   m_lru.clear();
 }
@@ -116,8 +117,8 @@ int FontLibrary::Measure(Weight weight, Script script, int pixelSize, const std:
 std::shared_ptr<Render::Texture> FontLibrary::RenderRun(Weight weight, Script script, int pixelSize, int outline,
                                                         const std::string& utf8) {
   if (utf8.empty()) return nullptr;
-  std::string key = std::to_string(W(weight)) + '|' + std::to_string(S(script)) + '|' + std::to_string(pixelSize) + '|' +
-                    std::to_string(outline) + '|' + utf8;
+  std::string key = std::to_string(W(weight)) + '|' + std::to_string(S(script)) + '|' + std::to_string(pixelSize) +
+                    '|' + std::to_string(outline) + '|' + utf8;
   if (auto it = m_runs.find(key); it != m_runs.end())
     if (auto tex = it->second.lock()) return tex;
   TTF_Font* f = Get(weight, script, pixelSize, outline);
@@ -132,7 +133,8 @@ std::shared_ptr<Render::Texture> FontLibrary::RenderRun(Weight weight, Script sc
   m_runs[key] = tex;
   if (++m_runsSincePrune >= 256) {
     m_runsSincePrune = 0;
-    for (auto it = m_runs.begin(); it != m_runs.end();) it = it->second.expired() ? m_runs.erase(it) : std::next(it);
+    for (auto it = m_runs.begin(); it != m_runs.end();)
+      it = it->second.expired() ? m_runs.erase(it) : std::next(it);
   }
   return tex;
 }

@@ -70,7 +70,7 @@ private:
     std::list<FontKey>::iterator lru;
   };
   std::map<FontKey, OpenFont> m_fonts;
-  std::list<FontKey> m_lru; // most recently used first
+  std::list<FontKey> m_lru;                // most recently used first
   std::set<std::pair<int, int>> m_missing; // faces that failed to open (reported once)
   std::unordered_map<std::string, std::weak_ptr<Render::Texture>> m_runs;
   std::size_t m_runsSincePrune = 0;

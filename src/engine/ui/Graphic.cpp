@@ -15,7 +15,8 @@ void UIMeshPart::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color
   vertices.push_back({{min.x, max.y}, {uvMin.x, uvMin.y}, color});
   vertices.push_back({{max.x, max.y}, {uvMax.x, uvMin.y}, color});
   vertices.push_back({{max.x, min.y}, {uvMax.x, uvMax.y}, color});
-  for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+  for (int i : {0, 1, 2, 0, 2, 3})
+    indices.push_back(base + i);
 }
 
 void Graphic::Awake() { m_rect = &RectTransform::Of(gameObject()); }
@@ -55,7 +56,8 @@ void Graphic::Draw(Render::DrawList& list, float screenHeight, float alpha) {
   for (const UIMeshPart& part : parts) {
     if (part.indices.empty()) continue;
     Color k = part.ownColor ? Color{1, 1, 1, base.a} : base;
-    auto r = list.Reserve(part.texture.get(), static_cast<int>(part.vertices.size()), static_cast<int>(part.indices.size()));
+    auto r =
+        list.Reserve(part.texture.get(), static_cast<int>(part.vertices.size()), static_cast<int>(part.indices.size()));
     for (std::size_t i = 0; i < part.vertices.size(); ++i) {
       const UIVertex& v = part.vertices[i];
       Render::Vertex& out = r.vertices[i];
@@ -65,7 +67,8 @@ void Graphic::Draw(Render::DrawList& list, float screenHeight, float alpha) {
       out.tex_coord.x = v.uv.x;
       out.tex_coord.y = v.uv.y;
     }
-    for (std::size_t i = 0; i < part.indices.size(); ++i) r.indices[i] = r.baseIndex + part.indices[i];
+    for (std::size_t i = 0; i < part.indices.size(); ++i)
+      r.indices[i] = r.baseIndex + part.indices[i];
   }
 }
 

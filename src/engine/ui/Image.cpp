@@ -64,9 +64,15 @@ void Image::PopulateMesh(UIMesh& mesh, const Rect& rect) {
   UIMeshPart part;
   part.texture = m_sprite.texture;
   switch (m_type) {
-  case Type::Simple: Simple(part, m_preserveAspect ? AspectFitted(rect) : rect); break;
-  case Type::Sliced: Sliced(part, rect); break;
-  case Type::Filled: Filled(part, m_preserveAspect ? AspectFitted(rect) : rect); break;
+  case Type::Simple:
+    Simple(part, m_preserveAspect ? AspectFitted(rect) : rect);
+    break;
+  case Type::Sliced:
+    Sliced(part, rect);
+    break;
+  case Type::Filled:
+    Filled(part, m_preserveAspect ? AspectFitted(rect) : rect);
+    break;
   }
   if (!part.indices.empty()) mesh.push_back(std::move(part));
 }
@@ -90,7 +96,8 @@ void Image::Sliced(UIMeshPart& part, const Rect& r) const {
     bottom *= k;
     top *= k;
   }
-  const float texW = static_cast<float>(m_sprite.texture->width()), texH = static_cast<float>(m_sprite.texture->height());
+  const float texW = static_cast<float>(m_sprite.texture->width()),
+              texH = static_cast<float>(m_sprite.texture->height());
   Vec4 uv = m_sprite.uv();
   const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
   const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
@@ -142,13 +149,15 @@ void Image::Filled(UIMeshPart& part, const Rect& r) const {
     if (along > 0 && along < sweep) corners.push_back(along);
   }
   std::sort(corners.begin(), corners.end());
-  for (float along : corners) points.push_back(OnSquare(start + dir * along));
+  for (float along : corners)
+    points.push_back(OnSquare(start + dir * along));
   points.push_back(OnSquare(start + dir * sweep));
 
   int base = static_cast<int>(part.vertices.size());
   for (const Vec2& q : points) {
     Vec2 t = (q + Vec2(1, 1)) * 0.5f; // 0..1 across the rectangle
-    part.vertices.push_back({{r.x + t.x * r.width, r.y + t.y * r.height}, {u0 + t.x * (u1 - u0), v1 - t.y * (v1 - v0)}});
+    part.vertices.push_back(
+        {{r.x + t.x * r.width, r.y + t.y * r.height}, {u0 + t.x * (u1 - u0), v1 - t.y * (v1 - v0)}});
   }
   for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
     part.indices.push_back(base);

@@ -29,9 +29,12 @@ float Override(const RectTransform& rt, Axis axis, Which which) {
   if (!e || !e->enabled()) return -1;
   bool h = axis == Axis::Horizontal;
   switch (which) {
-  case Which::Min: return h ? e->minWidth : e->minHeight;
-  case Which::Preferred: return h ? e->preferredWidth : e->preferredHeight;
-  case Which::Flexible: return h ? e->flexibleWidth : e->flexibleHeight;
+  case Which::Min:
+    return h ? e->minWidth : e->minHeight;
+  case Which::Preferred:
+    return h ? e->preferredWidth : e->preferredHeight;
+  case Which::Flexible:
+    return h ? e->flexibleWidth : e->flexibleHeight;
   }
   return -1;
 }

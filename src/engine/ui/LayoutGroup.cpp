@@ -90,7 +90,8 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(const std::vector<RectTransfor
 
   std::vector<Sizes> sizes;
   sizes.reserve(kids.size());
-  for (RectTransform* kid : kids) sizes.push_back(ChildSizes(*kid, axis));
+  for (RectTransform* kid : kids)
+    sizes.push_back(ChildSizes(*kid, axis));
 
   if (!along) {
     for (std::size_t i = 0; i < kids.size(); ++i) {

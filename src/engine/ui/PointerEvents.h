@@ -17,18 +17,18 @@ class GameObject;
 namespace Engine::UI {
 
 struct PointerEventData {
-  int pointerId = 0;         // finger id; the mouse is finger 0
-  Vec2 position{0, 0};       // screen pixels, origin bottom-left, y up (the canvas' space)
-  Vec2 delta{0, 0};          // movement since the previous event of this finger
-  Vec2 pressPosition{0, 0};  // where the finger went down, same space
-  Vec2 rawPosition{0, 0};    // the platform's position: origin top-left, y down
-  bool dragging = false;     // a drag has begun (moved past the drag threshold)
+  int pointerId = 0;        // finger id; the mouse is finger 0
+  Vec2 position{0, 0};      // screen pixels, origin bottom-left, y up (the canvas' space)
+  Vec2 delta{0, 0};         // movement since the previous event of this finger
+  Vec2 pressPosition{0, 0}; // where the finger went down, same space
+  Vec2 rawPosition{0, 0};   // the platform's position: origin top-left, y down
+  bool dragging = false;    // a drag has begun (moved past the drag threshold)
   bool eligibleForClick = false;
-  bool useDragThreshold = true; // a handler of OnInitializePotentialDrag may clear it to drag at once
-  Ref<GameObject> pointerPress;    // the object that took the press (down or click handler), if any
-  Ref<GameObject> pointerDrag;     // the object that takes the drag, if any
-  Ref<GameObject> pointerCurrent;  // what the pointer is over now (the hit graphic's object)
-  bool onTouchSurface = false;     // the press landed on no UI and went to the touch surface
+  bool useDragThreshold = true;   // a handler of OnInitializePotentialDrag may clear it to drag at once
+  Ref<GameObject> pointerPress;   // the object that took the press (down or click handler), if any
+  Ref<GameObject> pointerDrag;    // the object that takes the drag, if any
+  Ref<GameObject> pointerCurrent; // what the pointer is over now (the hit graphic's object)
+  bool onTouchSurface = false;    // the press landed on no UI and went to the touch surface
 };
 
 class IPointerDownHandler {

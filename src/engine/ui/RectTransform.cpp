@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/Canvas.h"
 
 #include <vector>
@@ -79,8 +79,10 @@ void RectTransform::SyncTransform() {
 
 void RectTransform::SyncChain() {
   std::vector<RectTransform*> chain;
-  for (RectTransform* r = this; r; r = r->parentRectTransform()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncTransform();
+  for (RectTransform* r = this; r; r = r->parentRectTransform())
+    chain.push_back(r);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    (*it)->SyncTransform();
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -167,7 +169,8 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
   const_cast<RectTransform*>(this)->SyncChain();
   std::array<Vec3, 4> c = GetLocalCorners();
   const Mat4& m = transform().localToWorldMatrix();
-  for (Vec3& v : c) v = Vec3(m * Vec4(v, 1.0f));
+  for (Vec3& v : c)
+    v = Vec3(m * Vec4(v, 1.0f));
   return c;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -86,7 +86,9 @@ void Selectable::ApplyState(bool instant) {
     g->SetTint(Color::White());
     auto* image = dynamic_cast<Image*>(g);
     if (!image) return;
-    const Render::Sprite& want = s == State::Disabled ? disabledSprite : s == State::Pressed ? pressedSprite : m_normalSprite;
+    const Render::Sprite& want = s == State::Disabled  ? disabledSprite
+                                 : s == State::Pressed ? pressedSprite
+                                                       : m_normalSprite;
     if (s == State::Normal || !want) {
       if (m_swapped) image->SetSprite(m_normalSprite);
       m_swapped = false;

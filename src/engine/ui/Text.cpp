@@ -109,8 +109,8 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
   std::size_t shown = lineCount;
   if (m_truncate) {
     shown = 0;
-    while (shown < lineCount &&
-           m_layout.ascent + m_layout.descent + static_cast<float>(shown) * m_layout.lineAdvance <= rect.height * scale + 0.5f)
+    while (shown < lineCount && m_layout.ascent + m_layout.descent + static_cast<float>(shown) * m_layout.lineAdvance <=
+                                    rect.height * scale + 0.5f)
       ++shown;
     m_layout.lines.resize(shown);
     if (shown == 0) return;
@@ -118,9 +118,11 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
 
   FontLibrary& fonts = FontLibrary::Shared();
   const float unit = 1.0f / scale; // canvas units per pixel
-  const float blockHeight = (m_layout.ascent + m_layout.descent + static_cast<float>(shown - 1) * m_layout.lineAdvance) * unit;
+  const float blockHeight =
+      (m_layout.ascent + m_layout.descent + static_cast<float>(shown - 1) * m_layout.lineAdvance) * unit;
   const float top = rect.yMax() - (rect.height - blockHeight) * AlignmentFromTop(m_alignment);
-  const int outline = m_effect == Effect::Outline ? std::max(1, static_cast<int>(std::lround(m_effectDistance.x * scale))) : 0;
+  const int outline =
+      m_effect == Effect::Outline ? std::max(1, static_cast<int>(std::lround(m_effectDistance.x * scale))) : 0;
 
   UIMesh effects, main;
   for (std::size_t k = 0; k < shown; ++k) {
@@ -140,7 +142,8 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
           const float pad = static_cast<float>(outline) * unit;
           UIMeshPart part{o, true, {}, {}};
           part.AddQuad({min.x - pad, max.y + pad - static_cast<float>(o->height()) * unit},
-                       {min.x - pad + static_cast<float>(o->width()) * unit, max.y + pad}, {0, 0}, {1, 1}, m_effectColor);
+                       {min.x - pad + static_cast<float>(o->width()) * unit, max.y + pad}, {0, 0}, {1, 1},
+                       m_effectColor);
           effects.push_back(std::move(part));
         }
       } else if (m_effect == Effect::Shadow) {
@@ -153,8 +156,10 @@ void Text::PopulateMesh(UIMesh& mesh, const Rect& rect) {
       main.push_back(std::move(part));
     }
   }
-  for (auto& p : effects) mesh.push_back(std::move(p));
-  for (auto& p : main) mesh.push_back(std::move(p));
+  for (auto& p : effects)
+    mesh.push_back(std::move(p));
+  for (auto& p : main)
+    mesh.push_back(std::move(p));
 }
 
 } // namespace Engine::UI

@@ -7,12 +7,12 @@ namespace Engine::UI {
 namespace TextDetail {
 
 bool IsJapanese(char32_t cp) {
-  return (cp >= 0x3000 && cp <= 0x30FF) ||  // punctuation, hiragana, katakana
-         (cp >= 0x3400 && cp <= 0x4DBF) ||  // kanji extension A
-         (cp >= 0x4E00 && cp <= 0x9FFF) ||  // kanji
-         (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility kanji
-         (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms, half-width katakana
-         (cp >= 0x31F0 && cp <= 0x31FF);    // katakana extensions
+  return (cp >= 0x3000 && cp <= 0x30FF) || // punctuation, hiragana, katakana
+         (cp >= 0x3400 && cp <= 0x4DBF) || // kanji extension A
+         (cp >= 0x4E00 && cp <= 0x9FFF) || // kanji
+         (cp >= 0xF900 && cp <= 0xFAFF) || // compatibility kanji
+         (cp >= 0xFF00 && cp <= 0xFFEF) || // full-width forms, half-width katakana
+         (cp >= 0x31F0 && cp <= 0x31FF);   // katakana extensions
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -71,7 +71,8 @@ std::size_t OpenColorTag(const std::string& s, std::size_t i, Color& out) {
   if (s.compare(i, p, Prefix) != 0) return 0;
   std::size_t j = i + p;
   std::size_t digits = 0;
-  while (j + digits < s.size() && HexValue(s[j + digits]) >= 0) ++digits;
+  while (j + digits < s.size() && HexValue(s[j + digits]) >= 0)
+    ++digits;
   if ((digits != 6 && digits != 8) || j + digits >= s.size() || s[j + digits] != '>') return 0;
   float c[4] = {1, 1, 1, 1};
   for (std::size_t k = 0; k < digits / 2; ++k)
@@ -118,13 +119,14 @@ using Script = FontLibrary::Script;
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0; }
 bool IsNeutral(char32_t cp) {
-  return cp == ' ' || cp == '\t' || cp == 0xA0 || (cp < 0x80 && std::strchr("!\"#%&'()*,-./:;?@[]_{}~", static_cast<int>(cp)));
+  return cp == ' ' || cp == '\t' || cp == 0xA0 ||
+         (cp < 0x80 && std::strchr("!\"#%&'()*,-./:;?@[]_{}~", static_cast<int>(cp)));
 }
 // Japanese marks that may not start a line, and those that may not end one.
 bool NoBreakBefore(char32_t cp) {
-  static const char32_t Marks[] = {U'、', U'。', U'，', U'．', U'」', U'』', U'）', U'！', U'？', U'ー', U'…', U'・',
+  static const char32_t Marks[] = {U'、', U'。', U'，', U'．', U'」', U'』', U'）', U'！', U'？', U'ー', U'…',  U'・',
                                    U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ァ', U'ィ', U'ゥ',
-                                   U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'!', U'?', U'.', U',', U')'};
+                                   U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'!',  U'?',  U'.',  U',',  U')'};
   return std::find(std::begin(Marks), std::end(Marks), cp) != std::end(Marks);
 }
 bool NoBreakAfter(char32_t cp) { return cp == U'「' || cp == U'『' || cp == U'（' || cp == '('; }
@@ -162,9 +164,11 @@ std::vector<Script> AssignScripts(const std::vector<Glyph>& glyphs, FontLibrary&
     }
   }
   std::size_t firstFixed = 0;
-  while (firstFixed < glyphs.size() && !fixed[firstFixed]) ++firstFixed;
+  while (firstFixed < glyphs.size() && !fixed[firstFixed])
+    ++firstFixed;
   if (firstFixed < glyphs.size())
-    for (std::size_t i = 0; i < firstFixed; ++i) out[i] = out[firstFixed];
+    for (std::size_t i = 0; i < firstFixed; ++i)
+      out[i] = out[firstFixed];
   return out;
 }
 
@@ -175,7 +179,8 @@ float MeasureRange(Context& c, std::size_t a, std::size_t b) {
   while (i < b) {
     std::size_t j = i;
     std::string s;
-    while (j < b && c.scripts[j] == c.scripts[i]) TextDetail::AppendUtf8(s, c.glyphs[j++].cp);
+    while (j < b && c.scripts[j] == c.scripts[i])
+      TextDetail::AppendUtf8(s, c.glyphs[j++].cp);
     w += static_cast<float>(c.fonts.Measure(c.opt.weight, c.scripts[i], c.opt.pixelSize, s));
     i = j;
   }
@@ -193,7 +198,8 @@ bool BreakBefore(const std::vector<Glyph>& g, std::size_t i) {
 
 void EmitLine(Context& c, std::size_t a, std::size_t b, TextLayoutResult& out) {
   // Spaces at the end of a wrapped line are not drawn and do not count towards its width.
-  while (b > a && IsSpace(c.glyphs[b - 1].cp)) --b;
+  while (b > a && IsSpace(c.glyphs[b - 1].cp))
+    --b;
   TextLine line;
   float x = 0;
   std::size_t i = a;
@@ -204,7 +210,8 @@ void EmitLine(Context& c, std::size_t a, std::size_t b, TextLayoutResult& out) {
     run.hasColor = color >= 0;
     if (run.hasColor) run.color = c.colors[static_cast<std::size_t>(color)];
     std::size_t j = i;
-    while (j < b && c.scripts[j] == run.script && c.glyphs[j].color == color) TextDetail::AppendUtf8(run.utf8, c.glyphs[j++].cp);
+    while (j < b && c.scripts[j] == run.script && c.glyphs[j].color == color)
+      TextDetail::AppendUtf8(run.utf8, c.glyphs[j++].cp);
     run.x = x;
     run.width = static_cast<float>(c.fonts.Measure(c.opt.weight, run.script, c.opt.pixelSize, run.utf8));
     x += run.width;
@@ -227,7 +234,8 @@ TextLayoutResult LayoutText(const std::string& text, const TextLayoutOptions& op
 
   // Line metrics from the fonts the text actually uses, so Latin lines are not spaced for Japanese.
   bool used[2] = {false, false};
-  for (Script s : c.scripts) used[static_cast<int>(s)] = true;
+  for (Script s : c.scripts)
+    used[static_cast<int>(s)] = true;
   if (!used[0] && !used[1]) used[0] = true;
   float lineSkip = 0;
   for (int s = 0; s < 2; ++s) {
@@ -253,13 +261,15 @@ TextLayoutResult LayoutText(const std::string& text, const TextLayoutOptions& op
     }
     // The next unbreakable piece: up to the next break opportunity or hard break.
     std::size_t j = i + 1;
-    while (j < glyphs.size() && glyphs[j].cp != '\n' && !BreakBefore(glyphs, j)) ++j;
+    while (j < glyphs.size() && glyphs[j].cp != '\n' && !BreakBefore(glyphs, j))
+      ++j;
     if (!wrap) {
       i = j;
       continue;
     }
     std::size_t visibleEnd = j;
-    while (visibleEnd > i && IsSpace(glyphs[visibleEnd - 1].cp)) --visibleEnd;
+    while (visibleEnd > i && IsSpace(glyphs[visibleEnd - 1].cp))
+      --visibleEnd;
     float pieceVisible = MeasureRange(c, i, visibleEnd);
     float piece = visibleEnd == j ? pieceVisible : MeasureRange(c, i, j);
     if (lineWidth + pieceVisible <= opt.wrapWidth || (i == lineStart && pieceVisible <= opt.wrapWidth)) {
@@ -275,7 +285,8 @@ TextLayoutResult LayoutText(const std::string& text, const TextLayoutOptions& op
     }
     // A word wider than the whole line: cut it where it stops fitting (at least one glyph per line).
     std::size_t k = i + 1;
-    while (k < visibleEnd && MeasureRange(c, i, k + 1) <= opt.wrapWidth) ++k;
+    while (k < visibleEnd && MeasureRange(c, i, k + 1) <= opt.wrapWidth)
+      ++k;
     EmitLine(c, lineStart, k, out);
     lineStart = k;
     lineWidth = 0;

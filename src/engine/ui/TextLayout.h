@@ -18,7 +18,7 @@ struct TextRun {
   std::string utf8;
   bool hasColor = false;
   Color color = Color::White();
-  float x = 0;     // from the line's start
+  float x = 0; // from the line's start
   float width = 0;
 };
 

@@ -2,8 +2,8 @@
 // and read in by the page before main runs, see web/quillo-pre.js), and leaving the tab saves at once.
 #include "engine/platform/Host.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

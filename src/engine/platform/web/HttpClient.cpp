@@ -3,8 +3,8 @@
 // arrive from the browser's event loop between frames and are handed to the game from Poll, as on the desktop.
 #include "engine/platform/HttpClient.h"
 
-#include "engine/runtime/Application.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
 
 #include <emscripten/fetch.h>
 
