@@ -51,7 +51,8 @@ CONF
 
 # web_fetch_source PKG: unpacks Debian's source package PKG under src/PKG/ and prints its folder
 web_fetch_source() {
-  local pkg=$1 dir="$WEB_DEPS/src/$pkg"
+  local pkg=$1
+  local dir="$WEB_DEPS/src/$pkg"
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
     (cd "$dir" && APT_CONFIG="$WEB_DEPS/apt/apt.conf" apt-get source -qq "$pkg") >"$WEB_DEPS/logs/$pkg-source.log" 2>&1 ||
