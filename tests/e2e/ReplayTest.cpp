@@ -106,6 +106,23 @@ TEST(ReplayTest, EveryRecordedGameOfARunReplaysToTheSameLine) {
   EXPECT_GT(putted, 0);
 }
 
+// Late in a long run the ball's shape has been rebuilt far out on the planet in earlier games: the games that
+// follow still replay to their lines from a fresh world (these two split at their first bounce at the tee
+// when that rebuild left the ball's circle a few millionths off its centre).
+TEST(ReplayTest, GamesLateInALongRunReplayToTheSameLine) {
+  PlatformTest::TempFolder folder;
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 4, 50, "meadow"));
+  ASSERT_EQ(lines.size(), 50u);
+  for (int g : {48, 49}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%06d.json", g);
+    int code = -1;
+    std::string errors;
+    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(g - 1)] + "\n") << name;
+    EXPECT_EQ(code, 0) << errors;
+  }
+}
+
 // One good replay, then each hostile change of it: refused with exit 2 and a message naming the problem.
 TEST(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
   PlatformTest::TempFolder folder;

@@ -138,6 +138,14 @@ void Collider2D::Rebuild() {
   }
   m_body = body;
   Affine2D rel = Affine2D::RelativeToPose({body->GetPosition().x, body->GetPosition().y}, body->GetAngle(), world);
+  if (rb && &rb->transform() == &t) {
+    // On the body's own object the collider sits exactly at the body's origin. Worked out through the world
+    // pose, the offset picks up rounding that depends on where the body happened to be (a ball rebuilt far out
+    // on the planet got its circle a few millionths off centre), and a game would then play differently from
+    // the same game started afresh.
+    const Vec3 scale = t.lossyScale();
+    rel = {scale.x, 0, 0, scale.y, 0, 0};
+  }
   ShapeBuilder::Surface surface;
   surface.friction = friction();
   surface.bounciness = bounciness();
