@@ -74,13 +74,19 @@ struct Game {
     return o;
   }
 
-  // One frame, timed: the game's work, and when drawn the frame rendered and read back.
+  // One frame, timed: the game's work, and when drawn the frame rendered and read back. The slowest drawn
+  // frame's triangles and draw calls are kept, to tell a frame that draws too much from one that waited.
   double Frame() {
     if (render) render->RequestCapture();
     const auto start = std::chrono::steady_clock::now();
     driver.Frames(1);
     if (render) benchmark::DoNotOptimize(render->TakeCapture());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (render && ms > slowestMs) {
+      slowestMs = ms;
+      slowest = render->lastFrame();
+    }
+    return ms;
   }
 
   Quillo::GameManager& gm() { return *game.gameManager; }
@@ -124,6 +130,8 @@ struct Game {
   Quillo::GameplayScene game;
   std::shared_ptr<Engine::Render::RenderDevice> device;
   Engine::Render::RenderSystem* render = nullptr;
+  double slowestMs = 0;
+  Engine::Render::FrameStats slowest;
 };
 
 // Frames of flight: drive after drive until enough frames were spent with the ball in the air or rolling.
@@ -212,12 +220,15 @@ void BM_FramePutt(benchmark::State& state) {
 
 void BM_DrawnFrame(benchmark::State& state) {
   std::vector<double> ms;
+  Engine::Render::FrameStats slowest;
   for (auto _ : state) {
     Game g(true);
     g.Frame(); // the first frame uploads every texture; it is not a frame of play
+    g.slowestMs = 0;
     ms = FlightFrames(g);
     const std::vector<double> putt = PuttFrames(g);
     ms.insert(ms.end(), putt.begin(), putt.end());
+    slowest = g.slowest;
     state.SetLabel(g.device ? g.device->backendName() : "no device");
   }
   Report(state, ms);
@@ -225,6 +236,8 @@ void BM_DrawnFrame(benchmark::State& state) {
   Bench::ReportFigure("drawn_frame_p50", Percentile(ms, 0.50), "ms");
   Bench::ReportFigure("drawn_frame_p99", Percentile(ms, 0.99), "ms");
   Bench::ReportFigure("drawn_frame_max", ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), "ms");
+  Bench::ReportFigure("drawn_frame_max_triangles", slowest.triangles, "triangles");
+  Bench::ReportFigure("drawn_frame_max_draw_calls", slowest.drawCalls, "calls");
 }
 
 // Frames from a finger touching down to the aim arrow standing still on screen: the touch is delivered at the
