@@ -48,24 +48,12 @@ void SoundManager::PlaySand() {
   if (m_sandSource) m_sandSource->Play();
 }
 
-namespace {
-
-Engine::Audio::AudioSource* Source(Engine::GameObject& parent, const char* name, const char* clip, float volume) {
-  Engine::GameObject& o = parent.scene().CreateObject(name, &parent.transform());
-  auto& source = o.AddComponent<Engine::Audio::AudioSource>();
-  if (clip) source.clip = Engine::Audio::AudioClip::Load(clip);
-  source.volume = volume;
-  return &source;
-}
-
-} // namespace
-
 SoundManager& SoundManager::Build(Engine::GameObject& object) {
   auto& sm = object.AddComponent<SoundManager>();
-  sm.m_musicSource = Source(object, "Music", nullptr, 0);
+  sm.m_musicSource = UISounds::AddSource(object, "Music", nullptr, 0);
   sm.m_musicSource->outputAudioMixerGroup = Engine::Audio::OutputGroup::Music;
-  sm.m_wooshSource = Source(object, "Woosh", "audio/woosh", 0.7f);
-  sm.m_sandSource = Source(object, "Sand", "audio/sand", 0.8f);
+  sm.m_wooshSource = UISounds::AddSource(object, "Woosh", "audio/woosh", 0.7f);
+  sm.m_sandSource = UISounds::AddSource(object, "Sand", "audio/sand", 0.8f);
   return sm;
 }
 

@@ -56,9 +56,8 @@ void UISounds::PlayBirdSound(int birdType) {
   s.Play();
 }
 
-namespace {
-
-Engine::Audio::AudioSource* Source(Engine::GameObject& parent, const char* name, const char* clip, float volume) {
+Engine::Audio::AudioSource* UISounds::AddSource(Engine::GameObject& parent, const char* name, const char* clip,
+                                                float volume) {
   Engine::GameObject& o = parent.scene().CreateObject(name, &parent.transform());
   auto& source = o.AddComponent<Engine::Audio::AudioSource>();
   if (clip) source.clip = Engine::Audio::AudioClip::Load(clip);
@@ -66,24 +65,22 @@ Engine::Audio::AudioSource* Source(Engine::GameObject& parent, const char* name,
   return &source;
 }
 
-} // namespace
-
 UISounds& UISounds::Build(Engine::GameObject& object) {
   auto& ui = object.AddComponent<UISounds>();
-  ui.m_clicSound = Source(object, "Click", "audio/click", 0.6f);
-  ui.m_coinGainSound = Source(object, "CoinGain", "audio/coin", 0.8f);
-  ui.m_endGameSound = Source(object, "EndGame", "audio/end_game", 0.7f);
-  ui.m_jaugePerfectSound = Source(object, "GaugePerfect", "audio/gauge_perfect", 0.8f);
-  ui.m_jaugeNonPerfectSound = Source(object, "GaugePlain", "audio/gauge_plain", 0.7f);
-  ui.m_congratulationSound = Source(object, "Congratulation", "audio/congratulation", 0.8f);
+  ui.m_clicSound = AddSource(object, "Click", "audio/click", 0.6f);
+  ui.m_coinGainSound = AddSource(object, "CoinGain", "audio/coin", 0.8f);
+  ui.m_endGameSound = AddSource(object, "EndGame", "audio/end_game", 0.7f);
+  ui.m_jaugePerfectSound = AddSource(object, "GaugePerfect", "audio/gauge_perfect", 0.8f);
+  ui.m_jaugeNonPerfectSound = AddSource(object, "GaugePlain", "audio/gauge_plain", 0.7f);
+  ui.m_congratulationSound = AddSource(object, "Congratulation", "audio/congratulation", 0.8f);
   ui.m_birdyClip = Engine::Audio::AudioClip::Load("audio/birdie");
   ui.m_eagleClip = Engine::Audio::AudioClip::Load("audio/eagle");
   ui.m_albatrosClip = Engine::Audio::AudioClip::Load("audio/albatros");
-  ui.m_birdSound = Source(object, "HoleJingle", nullptr, 0.9f);
+  ui.m_birdSound = AddSource(object, "HoleJingle", nullptr, 0.9f);
   ui.m_birdSound->clip = ui.m_birdyClip;
-  ui.m_jackpotSound = Source(object, "Jackpot", "audio/jackpot", 0.8f);
-  ui.m_wheelSound = Source(object, "WheelTick", "audio/wheel_tick", 0.6f);
-  ui.m_unlockSound = Source(object, "Unlock", "audio/unlock", 0.8f);
+  ui.m_jackpotSound = AddSource(object, "Jackpot", "audio/jackpot", 0.8f);
+  ui.m_wheelSound = AddSource(object, "WheelTick", "audio/wheel_tick", 0.6f);
+  ui.m_unlockSound = AddSource(object, "Unlock", "audio/unlock", 0.8f);
   return ui;
 }
 

@@ -50,6 +50,10 @@ public:
 
   // Builds an instance with every source loaded from the synthesised clips under `parent`'s scene object.
   static UISounds& Build(Engine::GameObject& object);
+  // A child object of `parent` with an audio source playing `clip` (none when null) at `volume`; the game's
+  // sound manager builds its sources the same way.
+  static Engine::Audio::AudioSource* AddSource(Engine::GameObject& parent, const char* name, const char* clip,
+                                               float volume);
 
 private:
   static void Play(Engine::Audio::AudioSource* UISounds::*source);
