@@ -2,6 +2,7 @@
 
 #include "app/AutoplayReplay.h"
 #include "app/LaunchOptions.h"
+#include "app/MainSceneManager.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayStore.h"
 #include "data/GameAssets.h"
@@ -22,6 +23,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Replay.h"
 #include "gameplay/ShotArea.h"
+#include "sdk/OVMediation.h"
 #include "sdk/OVRemoteConfig.h"
 #include "world/PlanetManager.h"
 
@@ -124,6 +126,7 @@ void Autoplay::Start() {
   m_otherGreenHandle = gm.onOtherGreenLanding.Subscribe([this] { m_green.OnPuttRested(); });
   m_overHandle = gm.onGameOver.Subscribe([this] { m_gameOver = true; });
   m_settings.green.onDecision = [this](char kind) { Decide(kind); };
+  if (m_settings.main) StartScreens();
   if (m_settings.script) {
     m_played = m_settings.script->game - 1;
     m_settings.games = m_settings.script->game;
@@ -201,6 +204,7 @@ void Autoplay::UpdateScripted() {
 }
 
 void Autoplay::OnDestroy() {
+  StopScreens();
   if (!m_scene.gameManager || m_scene.gameManager->destroyed()) return;
   m_scene.gameManager->onWorldLanding.Unsubscribe(m_landHandle);
   m_scene.gameManager->onFirstGreenLanding.Unsubscribe(m_greenHandle);
@@ -232,11 +236,26 @@ void Autoplay::NextGame() {
   m_flightStart = -1;
   m_green = AutoplayGreen(m_settings.green);
   m_gameOver = m_timedOut = m_landed = false;
+  m_collected = m_nextReady = m_tripled = false;
+  m_collectedCoins = 0;
+  m_jackpot = 0;
+  m_bought.clear();
+  m_tappedType = -1;
   m_lastLanding = WorldElement::WorldElementType::Fair;
 }
 
 void Autoplay::Update() {
   if (done()) return;
+  if (m_upPending) {
+    // The finger of the last tap on a screen lifts.
+    Engine::PointerEvent up;
+    up.kind = Engine::PointerEvent::Kind::Up;
+    up.fingerId = 1;
+    up.position = m_upAt;
+    app().input().QueuePointer(up);
+    m_upPending = false;
+  }
+  if (m_tapCooldown > 0) --m_tapCooldown;
   if (m_settings.script) {
     UpdateScripted();
     return;
@@ -257,8 +276,22 @@ void Autoplay::Update() {
       m_phase = Phase::InPlay;
     }
     break;
+  case Phase::EndGame:
+    UpdateEndGame();
+    break;
+  case Phase::Shop:
+    UpdateShop();
+    break;
   case Phase::InPlay:
+    if (m_gameOver && m_settings.main) {
+      // The end-of-game card is up: the autoplay takes the coins through it.
+      m_overFrames = m_frames;
+      m_phaseFrames = 0;
+      m_phase = Phase::EndGame;
+      break;
+    }
     if (m_gameOver) {
+      m_overFrames = m_frames;
       Report();
       if (done()) {
         app().RequestQuit();
@@ -275,7 +308,10 @@ void Autoplay::Update() {
     if (m_frames - m_flightStart > static_cast<long long>(m_settings.maxGameSeconds * 60.0)) {
       m_timedOut = true;
       Decide('s');
-      gm.StopGame();
+      if (m_settings.main)
+        m_settings.main->StopGame();
+      else
+        gm.StopGame();
     }
     break;
   }
@@ -305,7 +341,7 @@ void Autoplay::Report() {
   line["landing"] = landing;
   line["holeScore"] = HoleName(gm.holeScore());
   line["state"] = StateName(gm.gameState());
-  line["frames"] = m_frames;
+  line["frames"] = m_settings.script ? m_frames : m_overFrames;
   line["obstaclesBroken"] = CountDestroyed(WorldElement::WorldElementType::Obstacle);
   line["putts"] = putts();
   line["timedOut"] = m_timedOut;
@@ -317,10 +353,20 @@ void Autoplay::Report() {
     line["levels"] = levels;
     nlohmann::ordered_json bought = nlohmann::ordered_json::array();
     const auto earned = static_cast<std::uint64_t>(std::max(0, gm.lastEarnedCoins()));
-    for (int type : PayAndShop(*datas, *m_settings.prices, earned))
-      bought.push_back(UpgradeName(type));
+    if (m_settings.main) {
+      for (int type : m_bought)
+        bought.push_back(UpgradeName(type));
+    } else {
+      m_collectedCoins = earned;
+      for (int type : PayAndShop(*datas, *m_settings.prices, earned))
+        bought.push_back(UpgradeName(type));
+    }
     line["bought"] = bought;
     line["coins"] = datas->coins();
+    line["collected"] = m_collectedCoins;
+    line["tripled"] = m_tripled;
+    line["jackpot"] = m_jackpot;
+    line["diamonds"] = datas->diamonds();
   }
   m_lastLine = line.dump();
   if (m_settings.recorder)
@@ -392,8 +438,29 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   app.scenes().RegisterScene("Autoplay", [&](Engine::Scene& scene) {
     GameplaySceneOptions sceneOptions;
     sceneOptions.withEffects = !options.headless || !options.screenshot.empty(); // drawn when a picture is asked for
-    GameplayScene built = BuildGameplayScene(scene, context, sceneOptions);
     Autoplay::Settings own = settings;
+    GameplayScene built;
+    if (!store) {
+      // The whole main scene with its screens; the autoplay taps them. (A recorded run plays the game alone,
+      // as its replays do, so that every recorded game replays to its line.)
+      Scene::MainSceneManager::Host host;
+      host.context = context;
+      host.gameplay = sceneOptions;
+      host.canWatchRewardedVideo = [] { return Orvane::OVMediation::IsRewardedReady(); };
+      host.showVideo = [](bool highValue, std::function<void(bool)> closed) {
+        if (highValue)
+          Orvane::OVMediation::ShowRewardedWithId(Orvane::OVMediation::HighValueRewardedAdUnitId(), std::move(closed),
+                                                  "default");
+        else
+          Orvane::OVMediation::ShowRewarded(std::move(closed), "default");
+      };
+      host.highValueAds = [] { return Orvane::OVRemoteConfig::GetBooleanValue("HighValueAds"); };
+      host.utcLaunchTime = 0; // a run's clock: the seasonal panel and the gifts never depend on the day
+      own.main = &scene.CreateObject("MainSceneManager").AddComponent<Scene::MainSceneManager>(std::move(host));
+      built = own.main->game();
+    } else {
+      built = BuildGameplayScene(scene, context, sceneOptions);
+    }
     if (store) {
       ReplayRecorder::Setup setup;
       setup.gameManager = built.gameManager;

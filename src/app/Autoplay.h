@@ -12,6 +12,14 @@
 // player would move on to the next world, and the autoplay keeps its levels from then on. The line tells the levels a
 // game was played with, what was bought after it and the wallet that was left.
 //
+// Through the screens (Settings::main, what --autoplay runs): the game plays in the real main scene and the
+// autoplay taps the visible controls by name, like a script's `tap <name>`: one more chance or give up on a
+// missed putt, then on the end-of-game card the jackpot (spin, collect) when it is offered, otherwise collect;
+// then the upgrade buttons, cheapest level first, while the wallet pays. The coins reach the wallet only
+// through the card's collection. The line adds what the screens decided: "collected" (the coins the card paid),
+// "tripled" (paid three times after a rewarded video), "jackpot" (the multiplier drawn, 0 when not spun) and
+// "diamonds" (the balance after the game).
+//
 // Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed gives the same
 // lines, byte for byte. (That is why a line does not count smashed birds: the birds are decorations, placed
 // anew at random each time a world is applied. It is also why the taps and the putts draw from generators of
@@ -35,6 +43,9 @@ class Preferences;
 
 namespace Quillo {
 
+namespace Scene {
+class MainSceneManager;
+}
 struct LaunchOptions;
 struct GameSettings;
 class GameDatas;
@@ -60,6 +71,10 @@ public:
     // Replaying (--replay): plays this recorded game's inputs instead of drawing its own, one game, numbered
     // as it was.
     const Replay* script = nullptr;
+    // Playing through the main scene's screens (see above); null plays the game alone and pays directly.
+    Scene::MainSceneManager* main = nullptr;
+    // Through the screens: game seconds the end of a game may take before the autoplay moves on by itself.
+    double maxEndGameSeconds = 60;
   };
 
   // Upgrade types as the player's data numbers them: 0 strength, 1 speed, 2 bounce.
@@ -82,13 +97,21 @@ public:
   void OnDestroy() override;
 
 private:
-  enum class Phase { WaitArmed, WaitTap, InPlay };
+  enum class Phase { WaitArmed, WaitTap, InPlay, EndGame, Shop };
   void Report();
   void NextGame();
   void Decide(char kind);
   // Replaying: this frame's recorded decisions, and the inputs that reach the game next frame.
   void UpdateScripted();
   int putts() const { return m_settings.script ? m_scriptPutts : m_green.putts(); }
+  // Through the screens (AutoplayScreens.cpp).
+  void StartScreens();
+  void StopScreens();
+  bool TapNamed(const std::string& name);
+  bool DecideOnScreen(char kind);
+  void UpdateEndGame();
+  void UpdateShop();
+  void AfterReport();
 
   GameplayScene m_scene;
   Settings m_settings;
@@ -109,6 +132,22 @@ private:
   int m_scriptPutts = 0;
   std::string m_lastLine;
   bool m_scriptBegun = false;
+  // Through the screens.
+  long long m_overFrames = 0;    // frames of the game when it ended
+  long long m_phaseFrames = 0;   // frames in the end-of-game or shopping phase
+  int m_tapCooldown = 0;         // frames before the next tap on a screen
+  bool m_upPending = false;      // the finger of the last tap lifts next frame
+  Engine::Vec2 m_upAt{0, 0};
+  bool m_collected = false;      // the card paid this game's coins
+  bool m_nextReady = false;      // the next game is ready
+  std::uint64_t m_collectedCoins = 0;
+  bool m_tripled = false;
+  int m_jackpot = 0;
+  std::vector<int> m_bought;
+  std::uint64_t m_coinsBeforeTap = 0;
+  int m_tappedType = -1;
+  Engine::Random m_jackpotRandom;
+  Engine::EventHandle m_collectHandle = 0, m_readyHandle = 0;
   Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0;
 };
 

@@ -132,15 +132,24 @@ void AutoplayGreen::Update(Engine::Application& app, GameManager& gm, const Ball
     break;
   case Phase::WaitResult:
     if (!m_rested) break; // a holed putt ends the game; the autoplay sees it there
-    m_rested = false;
     if (m_putts >= m_settings.tries) {
-      if (m_settings.onDecision) m_settings.onDecision('g');
-      gm.StopGame(); // the player gives up and takes the distance
+      if (m_settings.decide) {
+        if (!m_settings.decide('g')) break; // asked again next frame
+      } else {
+        if (m_settings.onDecision) m_settings.onDecision('g');
+        gm.StopGame(); // the player gives up and takes the distance
+      }
+      m_rested = false;
       m_phase = Phase::Idle;
       break;
     }
-    if (m_settings.onDecision) m_settings.onDecision('c');
-    gm.OneMoreChance();
+    if (m_settings.decide) {
+      if (!m_settings.decide('c')) break;
+    } else {
+      if (m_settings.onDecision) m_settings.onDecision('c');
+      gm.OneMoreChance();
+    }
+    m_rested = false;
     m_frames = 0;
     m_phase = Phase::WaitArmed;
     break;

@@ -53,6 +53,9 @@ public:
     int holdFrames = 3;
     // Told of each decision taken for the player, just before it is taken: 'c' another try, 'g' give up.
     std::function<void(char)> onDecision;
+    // When set, takes the decision instead of calling the game manager (the screens' buttons): false when it
+    // cannot be taken yet (the button is not up), and it is asked again the next frame.
+    std::function<bool(char)> decide;
   };
 
   AutoplayGreen() = default;

@@ -100,10 +100,15 @@ void DriveLoop::Build(Engine::Scene& scene, const std::string& askedWorld) {
     static const char* const holes[] = {"None", "Birdie", "Eagle", "Albatros"};
     m_recorder->EndGame(over.distance(), landing, holes[static_cast<int>(over.holeScore()) & 3],
                         over.lastEarnedCoins());
-    StartRoutine(NextGame());
+    if (m_screensLead)
+      ++m_gamesOver;
+    else
+      StartRoutine(NextGame());
   });
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_missedPutts = 0; });
-  m_missHandle = gm.onOtherGreenLanding.Subscribe([this] { StartRoutine(AfterMissedPutt()); });
+  m_missHandle = gm.onOtherGreenLanding.Subscribe([this] {
+    if (!m_screensLead) StartRoutine(AfterMissedPutt());
+  });
   if (TheRunOptions().dayTime != 0) StartRoutine(ShowDayTime(TheRunOptions().dayTime));
 }
 
@@ -128,6 +133,14 @@ Engine::Routine DriveLoop::NextGame() {
   m_game.gameManager->ResetGame();
   if (m_game.arrow) m_game.arrow->ResetGame();
   m_recorder->BeginGame(m_gamesOver + 1, true);
+}
+
+void DriveLoop::OnNextGame() {
+  if (m_recorder) m_recorder->BeginGame(m_gamesOver + 1, true);
+}
+
+void DriveLoop::RecordDecision(char kind) {
+  if (m_recorder) m_recorder->Decide(static_cast<ReplayInput::Kind>(kind));
 }
 
 Engine::Routine DriveLoop::AfterMissedPutt() {

@@ -35,6 +35,10 @@ public:
   float m_nextGameDelay = 1.0f; // seconds from the end of a game to the next tee
   float m_retryDelay = 1.0f;    // seconds from a putt coming to rest outside the hole to the next try
   int m_puttTries = 3;          // putts on one green before the hole is given up
+  // Set before Build when the main scene's screens lead from one game to the next (the end-of-game panel, the
+  // game panel's one more chance and give up): the loop then only builds the game and records it, and the
+  // scene tells it of each reset and decision.
+  bool m_screensLead = false;
 
   // What the command line asks of the played game: the developer's shortcuts (--debug) and a day-time look to
   // show from the start (--day-time; 0 keeps the player's).
@@ -51,6 +55,11 @@ public:
   // played instead of the saved choice.
   void Build(Engine::Scene& scene, const std::string& askedWorld = {});
   const GameplayScene& game() const { return m_game; }
+  const GameContext& context() const { return m_context; }
+  // With the screens leading: the next game was reset (the recording begins it), and a decision was taken for
+  // the player ('c' one more chance, 'g' give up).
+  void OnNextGame();
+  void RecordDecision(char kind);
   long long gamesOver() const { return m_gamesOver; }
 
   void OnDestroy() override;

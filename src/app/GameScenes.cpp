@@ -1,7 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "app/ApplicationManager.h"
-#include "app/DriveLoop.h"
+#include "app/MainSceneManager.h"
 #include "app/PlayerDataLoader.h"
 #include "app/SceneManagers.h"
 #include "previews/GolferPreviewScene.h"
@@ -27,8 +27,8 @@ void RegisterGameScenes(Engine::SceneManager& scenes) {
     // The publisher SDK's modules live across scene loads and start themselves before their first frame.
     Orvane::OrvaneSDK::CreateModuleTree();
   });
-  // Drive after drive until the main scene's screens take over. Opened on its own, it starts the game from
-  // the init scene.
+  // The game on screen: the golf, its screens and the way from one game to the next. Opened on its own, it
+  // starts the game from the init scene.
   scenes.RegisterScene("MainScene", [](Engine::Scene& scene) {
     scene.CreateObject("MainSceneManager").AddComponent<Scene::MainSceneManager>();
   });

@@ -1,7 +1,6 @@
 #include "app/SceneManagers.h"
 
 #include "app/ApplicationManager.h"
-#include "app/DriveLoop.h"
 #include "app/ShellHooks.h"
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
@@ -160,17 +159,6 @@ Engine::GameObject& InitSceneManager::BuildConsentPanel(Engine::Scene& scene, In
   panel.SetActive(false);
   manager.m_gdprPanel = Engine::Ref<Engine::GameObject>(&panel);
   return panel;
-}
-
-// --- main scene -------------------------------------------------------------------------------------------
-
-void MainSceneManager::OnCreate() {
-  Engine::Scene& scene = gameObject().scene();
-  gameObject().AddComponent<DriveLoop>().Build(scene);
-}
-
-void MainSceneManager::Start() {
-  if (registered()) SetSceneReady();
 }
 
 } // namespace Quillo::Scene

@@ -71,14 +71,4 @@ private:
   bool m_continued = false;
 };
 
-// The main scene's manager until the main scene's screens exist: it builds the drives and reports the
-// scene ready.
-class MainSceneManager final : public ASceneManager {
-public:
-  void Start() override;
-
-protected:
-  void OnCreate() override;
-};
-
 } // namespace Quillo::Scene
