@@ -29,6 +29,9 @@ class Text;
 namespace Quillo::UI {
 class PushButton;
 }
+namespace MobileJoyPad {
+class ShotArea;
+}
 
 namespace Quillo::Screens {
 
@@ -67,6 +70,8 @@ public:
   bool tutorialRunning() const;
   bool oneMoreChanceShown() const;
   bool giveUpShown() const;
+  // A rewarded video for one more chance is being watched.
+  bool videoPending() const { return m_videoPending; }
   // The celebrated hole score (None before one).
   int celebrated() const { return m_celebrated; }
   WordAnimator* word() const { return m_word; }
@@ -80,7 +85,9 @@ public:
 private:
   void OneMoreChanceTapped();
   void GiveUpTapped();
+  void GiveChance();
   void HideChoice(float fade);
+  void ResetCelebration();
   Engine::Routine GiveUpLater();
   Engine::Routine TutorialRoutine();
 
@@ -92,7 +99,12 @@ private:
   Engine::Tweening::Sequence holeSequence;
   Engine::RoutineHandle m_tutoThumbCoroutine{}, m_giveUpRoutine{};
   Engine::EventHandle m_oneMoreChanceHandle = 0, m_giveUpHandle = 0;
+  Engine::Ref<MobileJoyPad::ShotArea> m_shotArea;
+  Engine::EventHandle m_shotAreaHandle = 0;
+  Engine::Vec3 m_badgeBaseScale{1, 1, 1}, m_sunBurstBaseScale{1, 1, 1};
+  int m_offer = 0; // which miss the choice answers; a late video answer for an older one gives nothing
   bool m_videoPending = false;
+  bool m_isThumbDown = false;
   bool m_tutorialRunning = false;
   int m_celebrated = None;
 };

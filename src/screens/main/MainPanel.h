@@ -11,11 +11,14 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "gameplay/GameplaySeams.h"
+#include "screens/main/UpgradeButton.h"
 #include "ui/UIPanel.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class AimArrow;
 
@@ -37,8 +40,21 @@ namespace Quillo::Screens {
 class IMainScene;
 class UIShopButton;
 
+// The application's clocks the main panel reads and clears (the application manager owns them and links them
+// once at start-up with MainPanel::clocks()). A link left null reads as false, 0 or no event.
+struct AppClockLinks {
+  bool* newDay = nullptr;                  // a daily gift is due
+  bool* needOfflineEarningCheck = nullptr; // the offline earnings have not been looked at since the last return
+  bool* canTakeOfflineEarning = nullptr;
+  bool* utcInitialized = nullptr;
+  std::int64_t* timeSinceLastAppQuit = nullptr; // seconds
+  Engine::Event<>* onUTCTimeUpdated = nullptr;
+};
+
 class MainPanel final : public UI::AUIPanel, public IAimArrow {
 public:
+  static AppClockLinks& clocks();
+
   // Seconds between two free gifts.
   static constexpr std::uint32_t FreeGiftPeriod = 1800;
   // The new-day gift.
@@ -69,8 +85,9 @@ public:
   int lastDistanceTrigger() const { return m_lastDistanceTrigger; }
   // The goal line (goal text and mission line) for a goal distance v.
   void SetTargetDistance(int v);
-  const std::array<UIShopButton*, 3>& upgradeButtons() const { return m_upgradeButtons; }
-  UIShopButton* goldenBallButton() const { return m_goldenBallButton; }
+  // 0 strength, 1 speed, 2 bounce.
+  UIShopButton* upgradeButton(int type) const;
+  UIShopButton* goldenBallButton() const { return m_goldenBallButton.Get(); }
   AimArrow* aimArrow() const { return m_arrow; }
   std::string coinText() const;
   std::string diamondText() const;
@@ -86,17 +103,9 @@ public:
   // The offline earnings for `secondsAway` with the selected world's upgrade levels (0: nothing to give).
   std::uint64_t OfflineEarning(double secondsAway) const;
   void CheckOfflineEarning();
+  // The last offline earnings found, for the offline-earnings popup to show and pay.
+  static std::uint64_t& pendingOfflineEarning();
 
-  // Whether the application has a new day pending, set by the main scene from the application's clocks.
-  bool newDay = false;
-  // The offline-earnings gates and the time away, written by the main scene from the application's clocks.
-  bool needOfflineEarningCheck = false;
-  bool canTakeOfflineEarning = false;
-  bool utcInitialized = false;
-  double secondsSinceLastQuit = 0;
-
-  void Awake() override;
-  void Start() override;
   void OnEnable() override;
   void OnDestroy() override;
 
@@ -106,14 +115,15 @@ private:
   friend struct MainPanelLayout;
   void WriteCurrencies(bool animate);
   void PlaceBestDistanceMarker();
-  void OpenGiftWheel();
+  void GrantGoldenBall();
+  void WireButtons();
   Engine::Routine FreeGiftRoutine();
 
   IMainScene* m_main = nullptr;
-  std::array<UIShopButton*, 3> m_upgradeButtons{};
-  UIShopButton* m_goldenBallButton = nullptr;
+  std::array<Engine::Ref<UIShopButton>, 3> m_upgradeButtons{};
+  Engine::Ref<UIShopButton> m_goldenBallButton;
   AimArrow* m_arrow = nullptr;
-  Engine::Ref<UI::PushButton> m_clubHouseBoutton, m_freeGiftButton, m_settingsButton, m_shopButton, m_hideUIButton;
+  Engine::Ref<UI::PushButton> m_clubHouseBoutton, m_freeGiftButton, m_settingsButton, m_shopButton;
   Engine::Ref<Engine::UI::Text> m_coinText, m_diamondText, m_bestDistanceText, m_distanceTargetText,
       m_nextCharacterUnlockText, m_currentDistanceMiddleText, m_freeGiftText;
   Engine::Ref<UI::UICurrencyUpdater> m_coinCounter, m_diamondCounter;
@@ -130,6 +140,10 @@ private:
   int m_bestDistance = 0;
   int m_lastDistanceTrigger = DistancePulseStep;
   Engine::EventHandle m_purchaseHandles[4] = {0, 0, 0, 0};
+  std::vector<std::pair<Engine::Ref<UI::PushButton>, Engine::EventHandle>> m_buttonHandles;
+  Engine::Event<>* m_utcEvent = nullptr;
+  Engine::EventHandle m_utcHandle = 0;
+  Engine::RoutineHandle m_countdown{};
 };
 
 class FakeMainPanel final : public UI::AUIPanel {
