@@ -133,13 +133,13 @@ private:
   std::string m_lastLine;
   bool m_scriptBegun = false;
   // Through the screens.
-  long long m_overFrames = 0;    // frames of the game when it ended
-  long long m_phaseFrames = 0;   // frames in the end-of-game or shopping phase
-  int m_tapCooldown = 0;         // frames before the next tap on a screen
-  bool m_upPending = false;      // the finger of the last tap lifts next frame
+  long long m_overFrames = 0;  // frames of the game when it ended
+  long long m_phaseFrames = 0; // frames in the end-of-game or shopping phase
+  int m_tapCooldown = 0;       // frames before the next tap on a screen
+  bool m_upPending = false;    // the finger of the last tap lifts next frame
   Engine::Vec2 m_upAt{0, 0};
-  bool m_collected = false;      // the card paid this game's coins
-  bool m_nextReady = false;      // the next game is ready
+  bool m_collected = false; // the card paid this game's coins
+  bool m_nextReady = false; // the next game is ready
   std::uint64_t m_collectedCoins = 0;
   bool m_tripled = false;
   int m_jackpot = 0;

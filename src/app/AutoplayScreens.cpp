@@ -40,7 +40,8 @@ void Autoplay::StopScreens() {
   Scene::MainSceneManager* main = m_settings.main;
   if (!main) return;
   if (m_collectHandle)
-    if (Scene::MainScene::UI::EndGamePanel* card = main->endGamePanel()) card->onCoinsCollected.Unsubscribe(m_collectHandle);
+    if (Scene::MainScene::UI::EndGamePanel* card = main->endGamePanel())
+      card->onCoinsCollected.Unsubscribe(m_collectHandle);
   if (m_readyHandle) main->onNextGameReady.Unsubscribe(m_readyHandle);
   m_collectHandle = m_readyHandle = 0;
 }

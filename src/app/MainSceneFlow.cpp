@@ -12,10 +12,10 @@
 #include "gameplay/GameManager.h"
 #include "screens/endgame/EndGamePanel.h"
 #include "screens/main/MainPanel.h"
+#include "screens/main/MainSceneUIManager.h"
 #include "screens/main/UpgradeButton.h"
 #include "sdk/OVAnalytics.h"
 #include "ui/ScreenOverlays.h"
-#include "screens/main/MainSceneUIManager.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
@@ -44,8 +44,7 @@ void MainSceneManager::OnGameOver() {
   d.SaveDatas();
   if (Scene::MainScene::UI::EndGamePanel* panel = endGamePanel()) {
     m_ui->OpenPanel(*panel, true, false);
-    panel->SetScore(gm->distance(), gm->lastEarnedCoins(), gm->lastEarnedDiamonds(), m_holeScore,
-                    m_landingElementType);
+    panel->SetScore(gm->distance(), gm->lastEarnedCoins(), gm->lastEarnedDiamonds(), m_holeScore, m_landingElementType);
   } else {
     // Without the end-of-game panel nobody would pay or lead on: the game's coins go to the wallet at once.
     Engine::Log::Warn("ui", "MainSceneManager: no EndGamePanel; the game's coins are paid directly");
@@ -179,7 +178,8 @@ Engine::Routine MainSceneManager::TravelToWorld() {
   Engine::Localization& terms = Engine::Localization::Shared();
   std::string worldName;
   const int world = datas().selectedWorldId();
-  if (world >= 0 && world < worldCount()) worldName = terms.GetTerm(assets().planets[static_cast<std::size_t>(world)].name);
+  if (world >= 0 && world < worldCount())
+    worldName = terms.GetTerm(assets().planets[static_cast<std::size_t>(world)].name);
   if (ShellHooks::Current().showLoadingScreen)
     ShellHooks::Current().showLoadingScreen(terms.GetTerm("travelling_loading") + " " + worldName + "...");
   co_await Engine::WaitForSeconds(0.1);

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
 #include "engine/runtime/Application.h"
+#include "screens/main/MainSceneUIManager.h"
 #include "sdk/OVMediation.h"
 #include "sdk/OVRemoteConfig.h"
-#include "screens/main/MainSceneUIManager.h"
 #include "ui/UIManager.h"
 
 namespace Quillo::Scene {

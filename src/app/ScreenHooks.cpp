@@ -1,6 +1,9 @@
 #include "app/ScreenHooks.h"
 
+#include "app/ApplicationManager.h"
+#include "app/MainSceneManager.h"
 #include "app/ShellHooks.h"
+#include "data/GameDatas.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
@@ -39,7 +42,22 @@ void InstallScreenHooks(Engine::Application& app) {
     if (defaultHide) defaultHide();
     UI::LoadingScreen::Hide();
   };
-  hooks.buildUIDump = [](Engine::Application& a) { return UI::BuildUIDump(a); };
+  hooks.buildUIDump = [](Engine::Application& a) {
+    nlohmann::json dump = UI::BuildUIDump(a);
+    // In the main scene: the balances the screens show, exactly (the texts use the short number format).
+    if (auto* main = dynamic_cast<Scene::MainSceneManager*>(ApplicationManager::currentSceneManager())) {
+      GameDatas& d = main->datas();
+      dump["balances"] = {{"world", d.selectedWorldId()},
+                          {"coins", d.coins()},
+                          {"diamonds", d.diamonds()},
+                          {"strength", d.GetUpgradeLevel(0)},
+                          {"speed", d.GetUpgradeLevel(1)},
+                          {"bounce", d.GetUpgradeLevel(2)},
+                          {"jackpotProgression", d.jackpotProgression()},
+                          {"gamesOver", main->gamesOver()}};
+    }
+    return dump;
+  };
   hooks.findVisibleControl = [](Engine::Application& a, const std::string& name) {
     return UI::FindVisibleControl(a, name);
   };

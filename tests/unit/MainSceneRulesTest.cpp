@@ -46,14 +46,14 @@ TEST_P(TemporaryBallTest, OneLaunchTakenAndTheGoldenBallWhenNoneIsLeft) {
   EXPECT_EQ(changed, c.selectedAfter != c.ball) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TemporaryBallTest,
-    ::testing::Values(BallCase{"violet ball, last launch", 3, false, 1, 0, 1},
-                      BallCase{"violet ball, two launches", 3, false, 2, 1, 3},
-                      BallCase{"golden ball is never used up", 1, false, 2, 2, 1},
-                      BallCase{"blue ball unlocked for good keeps its launches", 4, true, 1, 1, 4},
-                      BallCase{"starting ball", 0, false, 0, 0, 0},
-                      BallCase{"red ball lent with no launch left is not taken below zero", 2, false, 0, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(Table, TemporaryBallTest,
+                         ::testing::Values(BallCase{"violet ball, last launch", 3, false, 1, 0, 1},
+                                           BallCase{"violet ball, two launches", 3, false, 2, 1, 3},
+                                           BallCase{"golden ball is never used up", 1, false, 2, 2, 1},
+                                           BallCase{"blue ball unlocked for good keeps its launches", 4, true, 1, 1, 4},
+                                           BallCase{"starting ball", 0, false, 0, 0, 0},
+                                           BallCase{"red ball lent with no launch left is not taken below zero", 2,
+                                                    false, 0, 0, 2}));
 
 // --- the golden-ball gift ------------------------------------------------------------------------------------
 
@@ -130,18 +130,17 @@ TEST_P(SeasonalPanelTest, MonthAndYearRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SeasonalPanelTest,
-    ::testing::Values(
-        SeasonCase{"15 Dec 2024, seen 20 Dec 2023", Check(Utc(2024, 12, 15), Utc(2023, 12, 20)), true},
-        SeasonCase{"15 Dec 2024, seen 10 Jan 2024", Check(Utc(2024, 12, 15), Utc(2024, 1, 10)), false},
-        SeasonCase{"10 Jan 2025, seen 20 Dec 2024", Check(Utc(2025, 1, 10), Utc(2024, 12, 20)), false},
-        SeasonCase{"5 Jan 2025, never seen", Check(Utc(2025, 1, 5), 0), true},
-        SeasonCase{"1 Dec 2025, never seen", Check(Utc(2025, 12, 1), 0), true},
-        SeasonCase{"31 Jan 2026, seen in 2024", Check(Utc(2026, 1, 31), Utc(2024, 12, 31)), true},
-        SeasonCase{"30 Nov 2025: too early", Check(Utc(2025, 11, 30), 0), false},
-        SeasonCase{"1 Feb 2026: too late", Check(Utc(2026, 2, 1), 0), false},
-        SeasonCase{"event switched off", Check(Utc(2024, 12, 15), 0, false), false},
-        SeasonCase{"exactly one minute of play", Check(Utc(2024, 12, 15), 0, true, 60), false},
-        SeasonCase{"no video to watch", Check(Utc(2024, 12, 15), 0, true, 61, false), false}));
+    ::testing::Values(SeasonCase{"15 Dec 2024, seen 20 Dec 2023", Check(Utc(2024, 12, 15), Utc(2023, 12, 20)), true},
+                      SeasonCase{"15 Dec 2024, seen 10 Jan 2024", Check(Utc(2024, 12, 15), Utc(2024, 1, 10)), false},
+                      SeasonCase{"10 Jan 2025, seen 20 Dec 2024", Check(Utc(2025, 1, 10), Utc(2024, 12, 20)), false},
+                      SeasonCase{"5 Jan 2025, never seen", Check(Utc(2025, 1, 5), 0), true},
+                      SeasonCase{"1 Dec 2025, never seen", Check(Utc(2025, 12, 1), 0), true},
+                      SeasonCase{"31 Jan 2026, seen in 2024", Check(Utc(2026, 1, 31), Utc(2024, 12, 31)), true},
+                      SeasonCase{"30 Nov 2025: too early", Check(Utc(2025, 11, 30), 0), false},
+                      SeasonCase{"1 Feb 2026: too late", Check(Utc(2026, 2, 1), 0), false},
+                      SeasonCase{"event switched off", Check(Utc(2024, 12, 15), 0, false), false},
+                      SeasonCase{"exactly one minute of play", Check(Utc(2024, 12, 15), 0, true, 60), false},
+                      SeasonCase{"no video to watch", Check(Utc(2024, 12, 15), 0, true, 61, false), false}));
 
 struct DateCase {
   std::uint32_t utc;

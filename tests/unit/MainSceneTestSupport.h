@@ -49,6 +49,8 @@ struct MainSceneFixture : ::testing::Test {
   bool highValueAds = false;
   std::vector<std::function<void(bool)>> videos;
   std::vector<bool> videoHighValue;
+  // Set: the mediation answers with this outcome while the video is being asked for.
+  std::optional<bool> answerAtOnce;
   int saves = 0;
   std::uint32_t launchUtc = 1767225600; // 1 January 2026, 00:00 UTC
 
@@ -82,6 +84,10 @@ struct MainSceneFixture : ::testing::Test {
       host.highValueAds = [this] { return highValueAds; };
       host.showVideo = [this](bool highValue, std::function<void(bool)> closed) {
         videoHighValue.push_back(highValue);
+        if (answerAtOnce) {
+          closed(*answerAtOnce);
+          return;
+        }
         videos.push_back(std::move(closed));
       };
       host.utcTime = [this] { return launchUtc; };

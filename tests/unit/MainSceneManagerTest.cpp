@@ -1,0 +1,293 @@
+// The real main scene: what shows when it starts and when a game ends, the diamonds and lent balls of a game,
+// the golden-ball gift, the one rewarded-video path, and a table of bad input played through the screens.
+#include "MainSceneTestSupport.h"
+
+#include "screens/main/UpgradeButton.h"
+
+#include <limits>
+
+namespace MainSceneTest {
+namespace {
+
+using Hole = GameManager::HoleScores;
+
+TEST_F(MainSceneFixture, StartShowsTheMainPanelUnderTheEmptyRootPanel) {
+  ASSERT_NE(main->mainPanel(), nullptr);
+  EXPECT_TRUE(main->mainPanel()->gameObject().activeInHierarchy());
+  EXPECT_EQ(current(), "FakeMainPanel");
+  EXPECT_EQ(ui().rootPanel(), ui().currentPanel());
+  EXPECT_FALSE(ui().isProcessing());
+}
+
+TEST_F(MainSceneFixture, AGamesCoinsArePaidOnlyByTheCardsCollectionAndItsDiamondsAtTheEnd) {
+  datas->SetCoins(1000);
+  datas->SetDiamonds(5);
+  ASSERT_TRUE(EndGame(300, 7));
+  EXPECT_EQ(datas->diamonds(), 12);
+  EXPECT_EQ(current(), "EndGamePanel");
+  Seconds(1);
+  EXPECT_EQ(datas->coins(), 1000u) << "nothing is paid before the player collects";
+  ASSERT_TRUE(CollectAndWait());
+  EXPECT_EQ(datas->coins(), 1300u);
+  EXPECT_TRUE(RunUntil([&] { return gm().armed(); }, 2)) << "the next drive can be played";
+  EXPECT_FALSE(main->endGamePanel()->gameObject().activeSelf());
+}
+
+TEST_F(MainSceneFixture, ALentBallsLastLaunchGivesWayToTheGoldenBall) {
+  datas->AddBalls(3, 1);
+  datas->SetSelectedBallId(3);
+  ASSERT_TRUE(EndGame(100));
+  EXPECT_EQ(datas->GetBallCount(3), 0);
+  EXPECT_EQ(datas->selectedBallId(), 1);
+  ASSERT_TRUE(CollectAndWait());
+  ASSERT_TRUE(EndGame(100));
+  EXPECT_EQ(datas->selectedBallId(), 1) << "the golden ball costs nothing";
+}
+
+struct GiftFixture : MainSceneFixture {
+  void Prepare() override { datas->SetSessionCount(3); }
+};
+
+TEST_F(GiftFixture, TheFourthEndOfGameOfASceneGivesAGoldenBallLaunch) {
+  for (int end = 1; end <= 5; ++end) {
+    SCOPED_TRACE(end);
+    ASSERT_TRUE(EndGame(10));
+    ASSERT_TRUE(CollectAndWait());
+    EXPECT_EQ(main->sessionShotCount(), end);
+    EXPECT_EQ(datas->GetBallCount(1), end < 4 ? 0 : end - 3);
+    EXPECT_EQ(datas->selectedBallId(), end < 4 ? 0 : 1);
+  }
+}
+
+// --- the one rewarded-video path ---------------------------------------------------------------------------
+
+struct VideoCase {
+  const char* what;
+  bool available;
+  // What the test does once the video was asked for.
+  std::function<void(MainSceneFixture&)> then;
+  bool offered;
+  std::vector<RewardedVideoEvent> heard;
+};
+
+class RewardedPathTest : public MainSceneFixture, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(RewardedPathTest, StopsTheGameAndReportsOnce) {
+  const VideoCase& c = GetParam();
+  videoAvailable = c.available;
+  main->m_videoTimeoutSeconds = 2;
+  std::vector<RewardedVideoEvent> heard;
+  const bool offered = main->ShowRewardedVideo([&](RewardedVideoEvent e) { heard.push_back(e); });
+  EXPECT_EQ(offered, c.offered) << c.what;
+  EXPECT_EQ(driver.app().time().timeScale, offered ? 0.0f : 1.0f) << c.what;
+  EXPECT_EQ(ui().isProcessing(), offered) << c.what;
+  EXPECT_TRUE(heard.empty()) << c.what << ": nothing is heard before the request returns";
+  c.then(*this);
+  Frames(2);
+  EXPECT_EQ(heard, c.heard) << c.what;
+  EXPECT_EQ(driver.app().time().timeScale, 1.0f) << c.what;
+  EXPECT_FALSE(ui().isProcessing()) << c.what;
+  EXPECT_FALSE(main->videoPending()) << c.what;
+}
+
+const auto R = RewardedVideoEvent::Rewarded;
+const auto F = RewardedVideoEvent::Failed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RewardedPathTest,
+    ::testing::Values(
+        VideoCase{"no video", false, [](MainSceneFixture& f) { EXPECT_TRUE(f.videos.empty()); }, false, {}},
+        VideoCase{"rewarded", true, [](MainSceneFixture& f) { f.FinishVideo(true); }, true, {R}},
+        VideoCase{"not rewarded", true, [](MainSceneFixture& f) { f.FinishVideo(false); }, true, {F}},
+        VideoCase{"reports twice",
+                  true,
+                  [](MainSceneFixture& f) {
+                    auto closed = f.videos.front();
+                    closed(true);
+                    closed(false);
+                    f.videos.clear();
+                  },
+                  true,
+                  {R}},
+        VideoCase{"never reports, then reports late",
+                  true,
+                  [](MainSceneFixture& f) {
+                    f.Frames(2 * 60 + 5); // real seconds pass while the game stands still
+                    f.FinishVideo(true);
+                  },
+                  true,
+                  {F}},
+        VideoCase{"a second request while one is pending",
+                  true,
+                  [](MainSceneFixture& f) {
+                    bool heardSecond = false;
+                    EXPECT_FALSE(f.main->ShowRewardedVideo([&](RewardedVideoEvent) { heardSecond = true; }));
+                    f.FinishVideo(true);
+                    EXPECT_FALSE(heardSecond);
+                    EXPECT_EQ(f.videos.size(), 0u);
+                  },
+                  true,
+                  {R}}));
+
+TEST_F(MainSceneFixture, AnOutcomeReportedDuringTheRequestArrivesTheNextFrame) {
+  // A mediation that answers at once, while the request is still being made.
+  answerAtOnce = false;
+  highValueAds = true;
+  std::vector<RewardedVideoEvent> heard;
+  ASSERT_TRUE(main->ShowRewardedVideo([&](RewardedVideoEvent e) { heard.push_back(e); }));
+  EXPECT_TRUE(heard.empty()) << "the caller hears true before the outcome";
+  EXPECT_EQ(driver.app().time().timeScale, 0.0f);
+  Frames(1);
+  EXPECT_EQ(heard, std::vector<RewardedVideoEvent>{F});
+  EXPECT_EQ(driver.app().time().timeScale, 1.0f);
+  EXPECT_EQ(videoHighValue, std::vector<bool>{true}) << "\"HighValueAds\" asks for the high-value unit";
+}
+
+// --- bad input through the screens -------------------------------------------------------------------------
+
+struct BadInput {
+  const char* what;
+  std::function<void(MainSceneFixture&)> play;
+  // What the wallet holds afterwards, given what it held before.
+  std::function<std::uint64_t(std::uint64_t)> wallet;
+};
+
+class BadInputTest : public MainSceneFixture, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputTest, NothingPaidTwiceNothingLostNoStuckScreen) {
+  const BadInput& c = GetParam();
+  main->m_videoTimeoutSeconds = 3;
+  datas->SetCoins(1000);
+  const std::uint64_t before = datas->coins();
+  c.play(*this);
+  // However the game was left, the scene comes back to the next drive on its own.
+  EXPECT_TRUE(RunUntil([&] { return !main->resetRunning() && current() == "FakeMainPanel" && gm().armed(); }, 12))
+      << c.what << ": stuck on " << current();
+  EXPECT_EQ(datas->coins(), c.wallet(before)) << c.what;
+  EXPECT_EQ(driver.app().time().timeScale, 1.0f) << c.what;
+  EXPECT_FALSE(ui().isProcessing()) << c.what;
+  EXPECT_FALSE(main->videoPending()) << c.what;
+  // And the game after it pays as usual.
+  const std::uint64_t then = datas->coins();
+  ASSERT_TRUE(EndGame(40)) << c.what;
+  ASSERT_TRUE(CollectAndWait()) << c.what;
+  EXPECT_EQ(datas->coins(), std::min(then + 40, std::numeric_limits<std::uint64_t>::max())) << c.what;
+}
+
+std::uint64_t Plus(std::uint64_t before, std::uint64_t paid) { return before + paid; }
+
+// Waits for the card's collect button to show, then taps it `taps` times in a row.
+void CollectTaps(MainSceneFixture& f, int taps) {
+  ASSERT_TRUE(f.RunUntil([&] { return f.Visible("CollectButton") && f.endGame().shownCoins() > 0; }, 5));
+  for (int i = 0; i < taps; ++i)
+    f.TapControl("CollectButton");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInputTest,
+    ::testing::Values(
+        BadInput{"double tap on collect",
+                 [](MainSceneFixture& f) {
+                   ASSERT_TRUE(f.EndGame(300));
+                   CollectTaps(f, 2);
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"taps on collect while the card slides in and out",
+                 [](MainSceneFixture& f) {
+                   ASSERT_TRUE(f.EndGame(300));
+                   for (int i = 0; i < 240; ++i) {
+                     f.TapControl("CollectButton");
+                     f.Frames(1);
+                   }
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"back twice during a hole score's count-up",
+                 [](MainSceneFixture& f) {
+                   f.main->OnHoleLanding(Hole::Birdie);
+                   ASSERT_TRUE(f.EndGame(300));
+                   f.Seconds(0.6);
+                   f.driver.Back();
+                   f.Frames(2);
+                   f.driver.Back();
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"back during the three-times video, then it pays",
+                 [](MainSceneFixture& f) {
+                   ASSERT_TRUE(f.EndGame(300));
+                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("TripleButton"); }, 5));
+                   ASSERT_TRUE(f.RunUntil([&] { return !f.videos.empty(); }, 1));
+                   f.driver.Back();
+                   f.Frames(2);
+                   f.FinishVideo(true);
+                 },
+                 [](std::uint64_t b) { return Plus(b, 900); }},
+        BadInput{"the three-times video fails, then collect",
+                 [](MainSceneFixture& f) {
+                   ASSERT_TRUE(f.EndGame(300));
+                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("TripleButton"); }, 5));
+                   ASSERT_TRUE(f.RunUntil([&] { return !f.videos.empty(); }, 1));
+                   f.FinishVideo(false);
+                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("CollectButton"); }, 3));
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"the three-times video never reports",
+                 [](MainSceneFixture& f) {
+                   ASSERT_TRUE(f.EndGame(300));
+                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("TripleButton"); }, 5));
+                   ASSERT_TRUE(f.RunUntil([&] { return !f.videos.empty(); }, 1));
+                   f.Seconds(3.5);
+                   EXPECT_FALSE(f.main->videoPending());
+                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("CollectButton"); }, 3));
+                   f.FinishVideo(true); // far too late: nothing more
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"world ids out of range",
+                 [](MainSceneFixture& f) {
+                   const int worlds = static_cast<int>(f.assets->planets.size());
+                   f.main->UnlockWorld(-1);
+                   f.main->UnlockWorld(worlds);
+                   f.main->OnWorldChange(worlds + 5);
+                   f.main->OnWorldChange(-2);
+                   EXPECT_EQ(f.datas->selectedWorldId(), 0);
+                   EXPECT_FALSE(f.datas->IsWorldUnlocked(worlds));
+                   EXPECT_TRUE(f.main->worldChange());
+                   ASSERT_TRUE(f.EndGame(300));
+                   ASSERT_TRUE(f.CollectAndWait());
+                   EXPECT_FALSE(f.main->worldChange()) << "cleared after the end of game";
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"the way back asked twice",
+                 [](MainSceneFixture& f) {
+                   ASSERT_TRUE(f.EndGame(300));
+                   CollectTaps(f, 1);
+                   ASSERT_TRUE(f.RunUntil([&] { return f.main->resetRunning(); }, 4));
+                   f.main->ResetGame();
+                   f.main->ResetGame();
+                 },
+                 [](std::uint64_t b) { return Plus(b, 300); }},
+        BadInput{"a level priced past 32 bits",
+                 [](MainSceneFixture& f) {
+                   int level = 0;
+                   while (f.config->game.GetUpgradePrice(level) <= std::numeric_limits<std::uint32_t>::max())
+                     ++level;
+                   const std::uint64_t price = f.config->game.GetUpgradePrice(level);
+                   f.datas->SetUpgradeLevel(0, level);
+                   f.datas->SetCoins(price + 7);
+                   Screens::UIShopButton::forceUpdate().Raise();
+                   f.main->UpdateCurrencies();
+                   f.Frames(2);
+                   ASSERT_TRUE(f.TapControl("StrengthUpgradeButton"));
+                   f.Frames(2);
+                   EXPECT_EQ(f.datas->GetUpgradeLevel(0), level + 1);
+                 },
+                 [](std::uint64_t) { return std::uint64_t{7}; }},
+        BadInput{"a wallet at the top of its range",
+                 [](MainSceneFixture& f) {
+                   f.datas->SetCoins(std::numeric_limits<std::uint64_t>::max() - 10);
+                   ASSERT_TRUE(f.EndGame(300));
+                   ASSERT_TRUE(f.CollectAndWait());
+                 },
+                 [](std::uint64_t) { return std::numeric_limits<std::uint64_t>::max(); }}));
+
+} // namespace
+} // namespace MainSceneTest
