@@ -22,6 +22,8 @@
 
 namespace Engine {
 class GameObject;
+class Localize;
+class Routine;
 class Scene;
 class Transform;
 namespace UI {
@@ -34,6 +36,7 @@ namespace Quillo::Screens {
 class IMainScene;
 }
 namespace Quillo::UI {
+class AUIPopup;
 class PushButton;
 class UICurrencyUpdater;
 } // namespace Quillo::UI
@@ -80,8 +83,10 @@ public:
   bool isJackpotReady() const { return m_isJackpotReady; }
   bool hasCollectCoins() const { return m_hasCollectCoins; }
   bool isVideoPending() const { return m_videoPending; }
+  // The amount the coin counter shows at this moment.
   std::uint64_t shownCoins() const;
-  const std::string& tooltip() const;
+  // The localisation term the tooltip shows.
+  const std::string& tooltipTerm() const { return m_tooltipTerm; }
 
   std::vector<TextResizer> textToResize;
 
@@ -91,32 +96,49 @@ public:
   void Update() override;
 
 private:
+  static constexpr float CardBaseY = 60;
+  static constexpr Engine::Vec2 CardSize{1000, 1180};
+  static constexpr float GaugeWidth = 800;
+
   void OnShow();
   void AdvanceJackpotGauge();
   void RevealJackpot();
-  void SetButtonsInteractable(bool on);
+  void OpenChoice();
+  void CloseChoice();
   void OnCollectTapped();
   void OnTripleTapped();
   void OnJackpotTapped();
   void OnVideoOutcome(std::uint64_t showing, bool rewarded);
-  void StartHoleMultiplier(int multiplier);
+  void StartHoleMultiplier(int multiplier, std::uint64_t from);
   void RevealMultiplier(const std::string& text, int multiplier);
   void OnCollectCoins();
+  Engine::Routine AfterCollect(std::uint64_t showing);
+  void RequestReset(std::uint64_t showing);
+  void ForgetPopup();
   void SetGauge(float fill);
   void SetTooltip(const std::string& term);
+  void SetConfetti(bool on);
+  void FitCard();
+  float CardY() const;
+  void SetCardY(float y);
+  bool vibrationOn() const;
 
   Screens::IMainScene* m_main = nullptr;
   Engine::Ref<JackpotPanel> m_jackpot;
 
-  // Scene parts, made by Build.
-  Engine::Ref<Engine::Transform> m_panelContainer, m_topSunBurst, m_jackpotFillBarParticlesContainer;
+  // Scene parts, made by Build (the transforms are children of the panel and go with it).
+  Engine::Transform *m_panelContainer = nullptr, *m_topSunBurst = nullptr,
+                    *m_jackpotFillBarParticlesContainer = nullptr;
   Engine::Ref<Quillo::UI::PushButton> m_collectCoinsButton, m_collectCoinsRewardButton, m_jackpotButton;
   Engine::Ref<Quillo::UI::UICurrencyUpdater> m_coinGainText;
-  Engine::Ref<Engine::UI::Text> m_endGameTooltipText, m_holeMultiplierText, m_multiplierNumberText;
-  Engine::Ref<Engine::UI::Text> m_gaugeText;
+  Engine::Ref<Engine::UI::Text> m_endGameTooltipText, m_holeMultiplierText, m_multiplierNumberText, m_gaugeText;
+  Engine::Ref<Engine::Localize> m_tooltipLocalize;
   Engine::Ref<Engine::UI::Image> m_birdImage, m_goldenBallMultiplierImage, m_jackpotFillBar;
   Engine::Ref<Engine::GameObject> m_jackpotButtonGlow, m_topConfetti, m_unlockGlow;
+  std::vector<Engine::Transform*> m_confettiBits; // children of the card
   std::vector<std::string> m_birdImages;
+  Engine::Ref<Quillo::UI::AUIPopup> m_popup;
+  Engine::EventHandle m_popupHandle = 0;
 
   // Run-time state of a showing.
   std::uint64_t m_coinGain = 0;
@@ -124,16 +146,18 @@ private:
   bool m_isJackpotReady = false;
   bool m_hasCollectCoins = false;
   bool m_videoPending = false;
+  bool m_buttonsOpen = false;
   bool m_tripled = false;
+  bool m_resetAsked = false;
   int m_playedJackpotMultiplier = 0;
-  std::uint64_t m_showing = 0; // counts showings, so a late video outcome finds its own
+  std::uint64_t m_showing = 0; // counts showings, so a late video outcome or timer finds its own
   std::string m_tooltipTerm;
   float m_endPanelContainerBaseYPosition = 0;
   float m_endPanelContainerScreenYDelta = 0;
   bool m_built = false;
   int m_resizeFrames = -1;
-  Engine::Tweening::Tween m_slide, m_sunBurstTurn, m_gaugeFill, m_gaugeScale;
-  Engine::Tweening::Sequence m_sequence;
+  Engine::Tweening::Tween m_slide, m_sunBurstTurn, m_gaugeFill;
+  Engine::Tweening::Sequence m_holeSequence, m_revealSequence, m_confettiTwinkle;
 };
 
 } // namespace Quillo::Scene::MainScene::UI

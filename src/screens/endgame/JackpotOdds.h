@@ -35,8 +35,10 @@ struct JackpotOdd {
 // listed twice are merged and rows no draw reaches are left out.
 std::vector<JackpotOdd> JackpotOddsOf(const GameSettings& settings);
 
-// The one-line summary the jackpot screen shows under the machine, e.g. "x2 40% · x3 25% · ...".
-std::string JackpotOddsLine(const std::vector<JackpotOdd>& odds);
+// The summary the jackpot screen shows under the machine: each odd written with `entryFormat` (a translated
+// text where {0} is the multiplier and {1} the percent, e.g. "x{0} {1}%"), joined by `separator`.
+std::string JackpotOddsLine(const std::vector<JackpotOdd>& odds, const std::string& entryFormat,
+                            const std::string& separator);
 
 // The multiplier of the next jackpot: the first one of a player pays FirstJackpotMultiplier and clears the
 // saved flag; every later one draws from the table.

@@ -60,9 +60,10 @@ public:
   bool hasPlayedJackpot() const { return m_hasPlayedJackpot; }
   bool isSpinning() const { return m_spinning; }
   std::uint64_t lastEarnedCoins() const { return m_lastEarnedCoins; }
-  // The texts shown now: the gain, the odds line and each row's multiplier (tests and dumps).
+  // The texts shown now: the gain, the odds and their title, and each row's multiplier (tests and dumps).
   std::string gainText() const;
   std::string oddsText() const;
+  std::string oddsTitleText() const;
   std::vector<std::string> rowTexts() const;
 
   void OnEnable() override;
@@ -70,13 +71,20 @@ public:
   void Update() override;
 
 private:
+  static constexpr Engine::Vec2 CardSize{940, 1400};
+  static constexpr float RowWidth = 540;
+  static constexpr float RowHeight = 150;
+  static constexpr int LightsPerSide = 6;
+
   void SetJackpotMultiplier(int value);
   void BuildColumn();
+  void ShowRowsInWindow();
   void Spin();
   void StopSpin();
   void Collect();
   void CloseStep();
   void RefreshOdds();
+  void TurnSunBurst(float degrees, float seconds);
 
   Screens::IMainScene* m_main = nullptr;
   Engine::Ref<EndGamePanel> m_endGame;
@@ -84,11 +92,14 @@ private:
   Engine::Random* m_random = &m_ownRandom;
 
   Engine::Ref<Quillo::UI::PushButton> m_jackpotButton, m_collectButton;
-  Engine::Ref<Engine::Transform> m_panelContainer, m_sunBurst, m_jackpotContainer, m_jackpotStick;
-  Engine::Ref<Engine::Transform> m_multiplierTextContainer;
+  Engine::Transform *m_panelContainer = nullptr, *m_sunBurst = nullptr, *m_jackpotContainer = nullptr,
+                    *m_jackpotStick = nullptr;
+  Engine::Transform* m_multiplierTextContainer = nullptr;
   Engine::Ref<Engine::UI::Text> m_finalJackpotMultiplier, m_gainText, m_oddsText, m_oddsTitle;
   Engine::Ref<Engine::UI::Image> m_endJackpotImage;
+  Engine::Color m_endJackpotImageBaseColor{1, 1, 1, 1};
   std::vector<Engine::Ref<Engine::UI::Text>> m_rows;
+  std::vector<Engine::Ref<Engine::GameObject>> m_rowObjects;
   std::vector<Engine::Ref<Engine::UI::Image>> m_lights;
 
   std::uint64_t m_lastEarnedCoins = 0;
@@ -97,8 +108,11 @@ private:
   bool m_hasCollected = false;
   bool m_spinning = false;
   bool m_firstSpin = false;
-  bool m_columnPending = false;
+  bool m_built = false;
+  bool m_lightsStopped = false;
+  float m_lightSpeed = 1;
   float m_lightClock = 0;
+  std::uint64_t m_showing = 0;
   Engine::Tweening::Tween m_columnMove, m_sunBurstTurn;
   Engine::Tweening::Sequence m_sequence;
 };
