@@ -285,13 +285,13 @@ void Autoplay::Update() {
   case Phase::InPlay:
     if (m_gameOver && m_settings.main) {
       // The end-of-game card is up: the autoplay takes the coins through it.
-      m_overFrames = m_frames;
+      CaptureEnd();
       m_phaseFrames = 0;
       m_phase = Phase::EndGame;
       break;
     }
     if (m_gameOver) {
-      m_overFrames = m_frames;
+      CaptureEnd();
       Report();
       if (done()) {
         app().RequestQuit();
@@ -317,15 +317,31 @@ void Autoplay::Update() {
   }
 }
 
+void Autoplay::CaptureEnd() {
+  const GameManager& gm = *m_scene.gameManager;
+  m_end.shotAngle = gm.shotAngle();
+  m_end.perfect = gm.isPerfectShot();
+  m_end.distance = gm.distance();
+  m_end.lastEarnedCoins = gm.lastEarnedCoins();
+  m_end.holeScore = gm.holeScore();
+  m_end.state = gm.gameState();
+  m_end.inWater = m_scene.ball && m_scene.ball->isInWater();
+  m_end.obstaclesBroken = CountDestroyed(WorldElement::WorldElementType::Obstacle);
+  m_overFrames = m_frames;
+  if (const GameDatas* datas = m_settings.datas)
+    for (int type = 0; type < UpgradeCount; ++type)
+      m_end.levels[type] = datas->GetUpgradeLevel(type);
+}
+
 void Autoplay::Report() {
-  GameManager& gm = *m_scene.gameManager;
-  const Ball* ball = m_scene.ball;
+  if (m_settings.script) CaptureEnd(); // a replay reports in the frame its game ended
+  const GameEnd& end = m_end;
   std::string landing;
-  if (gm.holeScore() != GameManager::HoleScores::None)
+  if (end.holeScore != GameManager::HoleScores::None)
     landing = "Hole";
-  else if (ball && ball->isInWater())
+  else if (end.inWater)
     landing = "Water";
-  else if (gm.gameState() == GameManager::GameState::Green)
+  else if (end.state == GameManager::GameState::Green)
     landing = "Green";
   else
     landing = m_landed ? WorldElement::TypeName(m_lastLanding) : "None";
@@ -334,25 +350,25 @@ void Autoplay::Report() {
   nlohmann::ordered_json line;
   line["game"] = m_played;
   line["world"] = m_settings.planet;
-  line["arrowAngle"] = Rounded(gm.shotAngle());
-  line["perfect"] = gm.isPerfectShot();
-  line["distance"] = gm.distance();
-  line["lastEarnedCoins"] = gm.lastEarnedCoins();
+  line["arrowAngle"] = Rounded(end.shotAngle);
+  line["perfect"] = end.perfect;
+  line["distance"] = end.distance;
+  line["lastEarnedCoins"] = end.lastEarnedCoins;
   line["landing"] = landing;
-  line["holeScore"] = HoleName(gm.holeScore());
-  line["state"] = StateName(gm.gameState());
-  line["frames"] = m_settings.script ? m_frames : m_overFrames;
-  line["obstaclesBroken"] = CountDestroyed(WorldElement::WorldElementType::Obstacle);
+  line["holeScore"] = HoleName(end.holeScore);
+  line["state"] = StateName(end.state);
+  line["frames"] = m_overFrames;
+  line["obstaclesBroken"] = end.obstaclesBroken;
   line["putts"] = putts();
   line["timedOut"] = m_timedOut;
   if (GameDatas* datas = m_settings.datas; datas && m_settings.prices) {
     // The levels this drive was played with, then the end-of-game shopping.
     nlohmann::ordered_json levels;
     for (int type = 0; type < UpgradeCount; ++type)
-      levels[UpgradeName(type)] = datas->GetUpgradeLevel(type);
+      levels[UpgradeName(type)] = end.levels[type];
     line["levels"] = levels;
     nlohmann::ordered_json bought = nlohmann::ordered_json::array();
-    const auto earned = static_cast<std::uint64_t>(std::max(0, gm.lastEarnedCoins()));
+    const auto earned = static_cast<std::uint64_t>(std::max(0, end.lastEarnedCoins));
     if (m_settings.main) {
       for (int type : m_bought)
         bought.push_back(UpgradeName(type));
@@ -370,7 +386,7 @@ void Autoplay::Report() {
   }
   m_lastLine = line.dump();
   if (m_settings.recorder)
-    m_settings.recorder->EndGame(gm.distance(), landing, HoleName(gm.holeScore()), gm.lastEarnedCoins(), m_lastLine);
+    m_settings.recorder->EndGame(end.distance, landing, HoleName(end.holeScore), end.lastEarnedCoins, m_lastLine);
   if (m_settings.output) m_settings.output(m_lastLine);
 }
 

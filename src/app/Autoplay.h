@@ -29,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "gameplay/GameManager.h"
 #include "world/WorldElement.h"
 
 #include <cstdint>
@@ -98,6 +99,19 @@ public:
 
 private:
   enum class Phase { WaitArmed, WaitTap, InPlay, EndGame, Shop };
+  // What the game left when it ended (the screens reset it before the line is written).
+  struct GameEnd {
+    float shotAngle = 0;
+    bool perfect = false;
+    int distance = 0;
+    int lastEarnedCoins = 0;
+    GameManager::HoleScores holeScore = GameManager::HoleScores::None;
+    GameManager::GameState state = GameManager::GameState::None;
+    bool inWater = false;
+    int obstaclesBroken = 0;
+    int levels[UpgradeCount] = {0, 0, 0};
+  };
+  void CaptureEnd();
   void Report();
   void NextGame();
   void Decide(char kind);
@@ -133,6 +147,7 @@ private:
   std::string m_lastLine;
   bool m_scriptBegun = false;
   // Through the screens.
+  GameEnd m_end;
   long long m_overFrames = 0;  // frames of the game when it ended
   long long m_phaseFrames = 0; // frames in the end-of-game or shopping phase
   int m_tapCooldown = 0;       // frames before the next tap on a screen

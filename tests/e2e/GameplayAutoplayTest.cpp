@@ -203,19 +203,23 @@ int CoinsFor(const nlohmann::json& line, const Quillo::GameConfig& config, int w
 }
 
 // Every game pays what its own landing and hole score are worth, once: a ball that settles in the cup and
-// touches its trigger again neither changes the score nor announces a second hole landing (seed 1's ninth
-// drive on the first world drops in, and used to turn its paid Albatros into an Eagle a moment later).
+// touches its trigger again neither changes the score nor announces a second hole landing. Through the screens
+// the card then pays exactly that, times the jackpot or three when one was taken, and the wallet accounts for
+// every coin: what was there, plus what the card paid, less each level bought. (Seed 1 holes a Birdie at the
+// 30th game, putted after one more chance, and spins the jackpot at games 10, 20 and 30.)
 TEST(GameplayAutoplayTest, EveryLinesCoinsAreItsOwnLandingAndHoleScoreApplied) {
   PlatformTest::TempFolder folder;
   int code = -1;
-  const std::string out = RunFromTheCommandLine(folder.path(), 1, 9, code);
+  const std::string out = RunFromTheCommandLine(folder.path(), 1, 30, code);
   ASSERT_EQ(code, 0);
   const Quillo::GameConfig config = Quillo::GameConfig::Load();
   Engine::Preferences prefs;
   Quillo::GameDatas fresh(std::string(), prefs);
   fresh.UnlockWorld(0);
   const int worldMultiplier = fresh.GetWorldMultiplier(0);
-  int holes = 0, lines = 0;
+  int holes = 0, lines = 0, jackpots = 0;
+  std::uint64_t wallet = 0;
+  int levels[Quillo::Autoplay::UpgradeCount] = {0, 0, 0};
   std::size_t start = 0;
   while (start < out.size()) {
     const std::size_t end = out.find('\n', start);
@@ -229,9 +233,25 @@ TEST(GameplayAutoplayTest, EveryLinesCoinsAreItsOwnLandingAndHoleScoreApplied) {
       ++holes;
       EXPECT_EQ(line["landing"], "Hole");
     }
+    const int jackpot = line["jackpot"].get<int>();
+    if (jackpot > 0) ++jackpots;
+    const std::uint64_t factor = jackpot > 0                   ? static_cast<std::uint64_t>(jackpot)
+                                 : line["tripled"].get<bool>() ? 3
+                                                               : 1;
+    EXPECT_EQ(line["collected"].get<std::uint64_t>(), line["lastEarnedCoins"].get<std::uint64_t>() * factor);
+    wallet += line["collected"].get<std::uint64_t>();
+    for (const auto& name : line["bought"]) {
+      int type = 0;
+      while (type < Quillo::Autoplay::UpgradeCount && name != Quillo::Autoplay::UpgradeName(type))
+        ++type;
+      ASSERT_LT(type, Quillo::Autoplay::UpgradeCount) << name;
+      wallet -= config.game.GetUpgradePrice(levels[type]++);
+    }
+    EXPECT_EQ(line["coins"].get<std::uint64_t>(), wallet);
   }
-  EXPECT_EQ(lines, 9);
+  EXPECT_EQ(lines, 30);
   EXPECT_GE(holes, 1);
+  EXPECT_EQ(jackpots, 30 / config.game.gamesForJackpot) << "a spin every " << config.game.gamesForJackpot << " games";
 }
 
 } // namespace

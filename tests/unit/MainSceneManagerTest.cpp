@@ -2,6 +2,7 @@
 // the golden-ball gift, the one rewarded-video path, and a table of bad input played through the screens.
 #include "MainSceneTestSupport.h"
 
+#include "screens/main/MainPanel.h"
 #include "screens/main/UpgradeButton.h"
 
 #include <limits>
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(f.videos.size(), 0u);
                   },
                   true,
-                  {R}}));
+                  {R}}),
+    RowName<VideoCase>);
 
 TEST_F(MainSceneFixture, AnOutcomeReportedDuringTheRequestArrivesTheNextFrame) {
   // A mediation that answers at once, while the request is still being made.
@@ -171,14 +173,17 @@ TEST_P(BadInputTest, NothingPaidTwiceNothingLostNoStuckScreen) {
   const std::uint64_t then = datas->coins();
   ASSERT_TRUE(EndGame(40)) << c.what;
   ASSERT_TRUE(CollectAndWait()) << c.what;
-  EXPECT_EQ(datas->coins(), std::min(then + 40, std::numeric_limits<std::uint64_t>::max())) << c.what;
+  const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - then;
+  EXPECT_EQ(datas->coins(), then + std::min<std::uint64_t>(40, room)) << c.what;
 }
 
 std::uint64_t Plus(std::uint64_t before, std::uint64_t paid) { return before + paid; }
 
-// Waits for the card's collect button to show, then taps it `taps` times in a row.
+// Waits for the card's collect button to take taps and the card to stand still, then taps it `taps` times in a
+// row.
 void CollectTaps(MainSceneFixture& f, int taps) {
-  ASSERT_TRUE(f.RunUntil([&] { return f.Visible("CollectButton") && f.endGame().shownCoins() > 0; }, 5));
+  ASSERT_TRUE(f.RunUntil([&] { return f.Interactable("CollectButton"); }, 5));
+  f.Seconds(Scene::MainScene::UI::EndGamePanel::SlideTime + 0.3);
   for (int i = 0; i < taps; ++i)
     f.TapControl("CollectButton");
 }
@@ -211,33 +216,40 @@ INSTANTIATE_TEST_SUITE_P(
                    f.driver.Back();
                  },
                  [](std::uint64_t b) { return Plus(b, 300); }},
+        // The back key takes the plain coins at once; the video's later reward finds them paid and adds nothing.
         BadInput{"back during the three-times video, then it pays",
                  [](MainSceneFixture& f) {
                    ASSERT_TRUE(f.EndGame(300));
-                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("TripleButton"); }, 5));
+                   ASSERT_TRUE(f.RunUntil([&] { return f.Interactable("TripleButton"); }, 5));
+                   f.Seconds(Scene::MainScene::UI::EndGamePanel::SlideTime + 0.3);
+                   ASSERT_TRUE(f.TapControl("TripleButton"));
                    ASSERT_TRUE(f.RunUntil([&] { return !f.videos.empty(); }, 1));
                    f.driver.Back();
                    f.Frames(2);
                    f.FinishVideo(true);
                  },
-                 [](std::uint64_t b) { return Plus(b, 900); }},
+                 [](std::uint64_t b) { return Plus(b, 300); }},
         BadInput{"the three-times video fails, then collect",
                  [](MainSceneFixture& f) {
                    ASSERT_TRUE(f.EndGame(300));
-                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("TripleButton"); }, 5));
+                   ASSERT_TRUE(f.RunUntil([&] { return f.Interactable("TripleButton"); }, 5));
+                   f.Seconds(Scene::MainScene::UI::EndGamePanel::SlideTime + 0.3);
+                   ASSERT_TRUE(f.TapControl("TripleButton"));
                    ASSERT_TRUE(f.RunUntil([&] { return !f.videos.empty(); }, 1));
                    f.FinishVideo(false);
-                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("CollectButton"); }, 3));
+                   ASSERT_TRUE(f.CollectAndWait());
                  },
                  [](std::uint64_t b) { return Plus(b, 300); }},
         BadInput{"the three-times video never reports",
                  [](MainSceneFixture& f) {
                    ASSERT_TRUE(f.EndGame(300));
-                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("TripleButton"); }, 5));
+                   ASSERT_TRUE(f.RunUntil([&] { return f.Interactable("TripleButton"); }, 5));
+                   f.Seconds(Scene::MainScene::UI::EndGamePanel::SlideTime + 0.3);
+                   ASSERT_TRUE(f.TapControl("TripleButton"));
                    ASSERT_TRUE(f.RunUntil([&] { return !f.videos.empty(); }, 1));
                    f.Seconds(3.5);
                    EXPECT_FALSE(f.main->videoPending());
-                   ASSERT_TRUE(f.RunUntil([&] { return f.TapControl("CollectButton"); }, 3));
+                   ASSERT_TRUE(f.CollectAndWait());
                    f.FinishVideo(true); // far too late: nothing more
                  },
                  [](std::uint64_t b) { return Plus(b, 300); }},
@@ -287,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_TRUE(f.EndGame(300));
                    ASSERT_TRUE(f.CollectAndWait());
                  },
-                 [](std::uint64_t) { return std::numeric_limits<std::uint64_t>::max(); }}));
+                 [](std::uint64_t) { return std::numeric_limits<std::uint64_t>::max(); }}),
+    RowName<BadInput>);
 
 } // namespace
 } // namespace MainSceneTest

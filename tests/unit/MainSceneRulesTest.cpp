@@ -2,6 +2,7 @@
 // and the seasonal panel's month and year tests.
 #include "PlatformTempFolder.h"
 
+#include "MainSceneTestSupport.h"
 #include "app/MainSceneRules.h"
 #include "data/GameDatas.h"
 #include "engine/platform/Preferences.h"
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Table, GoldenBallGiftTest,
                          ::testing::Values(GiftCase{"third launch, never used", 3, false, FromFourth},
                                            GiftCase{"second launch, never used", 2, false, FromFourth},
                                            GiftCase{"first launch", 1, false, Never},
-                                           GiftCase{"golden ball already launched", 5, true, Never}));
+                                           GiftCase{"golden ball already launched", 5, true, Never}),
+                         MainSceneTest::RowName<GiftCase>);
 
 TEST_F(RulesFixture, GoldenBallGiftStopsOnceAGameWasStartedWithIt) {
   datas.SetSessionCount(3);
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeasonCase{"1 Feb 2026: too late", Check(Utc(2026, 2, 1), 0), false},
                       SeasonCase{"event switched off", Check(Utc(2024, 12, 15), 0, false), false},
                       SeasonCase{"exactly one minute of play", Check(Utc(2024, 12, 15), 0, true, 60), false},
-                      SeasonCase{"no video to watch", Check(Utc(2024, 12, 15), 0, true, 61, false), false}));
+                      SeasonCase{"no video to watch", Check(Utc(2024, 12, 15), 0, true, 61, false), false}),
+    MainSceneTest::RowName<SeasonCase>);
 
 struct DateCase {
   std::uint32_t utc;

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,21 @@
 #include <vector>
 
 namespace MainSceneTest {
+
+// A table row's name for the test list: its description in camel case ("double tap" -> "DoubleTap").
+template <typename Row> std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name;
+  bool upper = true;
+  for (char ch : std::string(info.param.what)) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) {
+      name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return name;
+}
 
 using namespace Quillo;
 using Quillo::Scene::MainSceneManager;
@@ -97,7 +113,7 @@ struct MainSceneFixture : ::testing::Test {
     ASSERT_TRUE(driver.LoadScene("Main"));
     Frames(3);
   }
-  void TearDown() override { Engine::Application::Current().time().timeScale = 1; }
+  void TearDown() override { driver.app().time().timeScale = 1; }
 
   void Frames(int n) { driver.Frames(n); }
   void Seconds(double s) { driver.Seconds(s); }
@@ -108,6 +124,13 @@ struct MainSceneFixture : ::testing::Test {
     return panel ? UI::ShortClassName(typeid(*panel)) : std::string("none");
   }
   bool Visible(const std::string& name) { return UI::FindVisibleControl(driver.app(), name).has_value(); }
+  // A visible control that takes taps now.
+  bool Interactable(const std::string& name) {
+    const nlohmann::json dump = UI::BuildUIDump(driver.app());
+    for (const auto& c : dump.at("controls"))
+      if (c.at("name") == name && c.at("interactable").get<bool>()) return true;
+    return false;
+  }
   // Taps the centre of a visible control by object name; false when none is visible.
   bool TapControl(const std::string& name) {
     std::optional<Engine::Vec2> at = UI::FindVisibleControl(driver.app(), name);
@@ -142,7 +165,16 @@ struct MainSceneFixture : ::testing::Test {
   Scene::MainScene::UI::EndGamePanel& endGame() { return *main->endGamePanel(); }
   // Collects through the card's button and waits until the next game is ready.
   bool CollectAndWait() {
-    if (!RunUntil([&] { return TapControl("CollectButton"); }, 5)) return false;
+    // A tap lands where the button was when the finger went down: while the card slides in it can miss, so
+    // the player taps again.
+    const bool paid = RunUntil(
+        [&] {
+          if (endGame().hasCollectCoins()) return true;
+          if (Interactable("CollectButton")) TapControl("CollectButton");
+          return endGame().hasCollectCoins();
+        },
+        5);
+    if (!paid) return false;
     return RunUntil([&] { return !main->resetRunning() && current() == "FakeMainPanel"; }, 8);
   }
 };
