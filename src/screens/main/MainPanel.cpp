@@ -270,7 +270,7 @@ void MainPanel::UpdateFreeGift() {
     if (m_freeGiftActivated) {
       m_freeGiftActivated = false;
       if (auto* picture = m_freeGiftImageContainer.Get()) {
-        Tween::KillByTarget(picture);
+        Tween::KillByTarget(picture->transform());
         picture->transform().SetLocalEulerAngles({0, 0, 0});
       }
     }
@@ -282,7 +282,7 @@ void MainPanel::UpdateFreeGift() {
     m_freeGiftActivated = true;
     SetText(m_freeGiftText, Engine::Localization::Shared().GetTerm("ready"));
     if (auto* picture = m_freeGiftImageContainer.Get())
-      Tween::PunchRotation(picture->transform(), {0, 0, 20}, 1, 8, 1).SetLoops(-1).SetTarget(picture);
+      Tween::PunchRotation(picture->transform(), {0, 0, 20}, 1, 8, 1).SetLoops(-1);
   }
 }
 
