@@ -3,6 +3,7 @@
 #include "MainPanelTestSupport.h"
 
 #include "engine/localization/Localization.h"
+#include "gameplay/AimArrow.h"
 #include "screens/main/MainSceneUIManager.h"
 #include "sdk/OVCulture.h"
 #include "ui/MathHelper.h"
@@ -299,6 +300,32 @@ TEST_F(MainPanelTest, TheDriveSwapsTheLayoutAndTheResetBringsItBack) {
   EXPECT_FALSE(UI::FindVisibleControl(driver.app(), "CurrentDistanceText").has_value());
   ASSERT_TRUE(TapControl("ClubHouseButton"));
   EXPECT_EQ(Count("OpenPanel ClubHousePanel"), 1);
+}
+
+TEST_F(MainPanelTest, TheDriveHasOneAimArrowWhicheverBuildsIt) {
+  for (bool sceneHasOne : {true, false}) {
+    SCOPED_TRACE(sceneHasOne);
+    if (sceneHasOne) {
+      AimArrow& own = AimArrow::Build(scene());
+      Open();
+      EXPECT_EQ(mainPanel->aimArrow(), &own);
+    } else {
+      for (AimArrow* arrow : scene().FindObjectsOfType<AimArrow>(true))
+        Engine::GameObject::Destroy(&arrow->gameObject());
+      driver.Frames(1);
+      mainPanel->SetAimArrow(nullptr);
+      mainPanel->gameObject().SetActive(false);
+      mainPanel->gameObject().SetActive(true);
+      ASSERT_NE(mainPanel->aimArrow(), nullptr);
+    }
+    EXPECT_EQ(scene().FindObjectsOfType<AimArrow>(true).size(), 1u);
+    ASSERT_TRUE(mainPanel->aimArrow()->swinging());
+    mainPanel->StopArrow();
+    EXPECT_FALSE(mainPanel->aimArrow()->swinging());
+    EXPECT_EQ(mainPanel->GetShotAngle(), mainPanel->aimArrow()->GetShotAngle());
+    mainPanel->ResetGame();
+    EXPECT_TRUE(mainPanel->aimArrow()->swinging());
+  }
 }
 
 TEST_F(MainPanelTest, BackAtTheRootAsksBeforeLeaving) {

@@ -4,6 +4,7 @@
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/localization/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -373,8 +374,22 @@ void MainPanel::CheckOfflineEarning() {
 
 // --- life cycle ----------------------------------------------------------------------------------------------
 
+void MainPanel::SetAimArrow(AimArrow* arrow) { m_arrow = arrow; }
+
+void MainPanel::FindOrBuildArrow() {
+  if (m_arrow) return;
+  // The drive's scene may bring its arrow already; the panel adopts it rather than showing a second one.
+  m_arrow = gameObject().scene().FindObjectOfType<AimArrow>(true);
+  if (m_arrow) return;
+  m_arrow = &AimArrow::Build(gameObject().scene(), &transform());
+  m_arrow->SetPerfectWindow(m_main->config().game.minPerfectAngle, m_main->config().game.maxPerfectAngle);
+  // Under the heads-up display, which draws over it.
+  m_arrow->transform().SetSiblingIndex(0);
+}
+
 void MainPanel::OnEnable() {
   if (!m_main) return;
+  FindOrBuildArrow();
   if (m_arrow) m_arrow->m_shotArrowSpeed = m_shotArrowSpeed;
   WriteCurrencies(false);
   SetBestDistance(m_main->datas().GetWorldBestScore(m_main->datas().selectedWorldId()));
