@@ -214,6 +214,19 @@ TEST_F(MainPanelTest, OfflineEarningsWaitForEveryGate) {
   mainPanel->CheckOfflineEarning();
   EXPECT_EQ(Count("OpenPopup OfflineEarningPopup"), 0);
   EXPECT_TRUE(needCheck) << "a switched-off feature leaves the pending check alone";
+
+  // The clock's updates run the check while the player waits before a drive, never during one.
+  config->application.enableOfflineEarning = true;
+  mainPanel->OnStartGame();
+  UtcUpdated().Raise();
+  EXPECT_TRUE(needCheck);
+  mainPanel->ResetGame();
+  EXPECT_FALSE(needCheck);
+  needCheck = true;
+  main->calls.clear();
+  UtcUpdated().Raise();
+  EXPECT_FALSE(needCheck);
+  EXPECT_EQ(Count("OpenPopup OfflineEarningPopup"), 1);
 }
 
 TEST_F(MainPanelTest, NewDayGivesTheGiftOnceThenTheOfflineCheckAfterItsPopup) {

@@ -220,6 +220,7 @@ void MainPanel::ResetGame() {
   if (m_main) SetTargetDistance(GoalDistanceOf(*m_main));
   PlaceBestDistanceMarker();
   SetShown(m_missionTextContainer, true);
+  LinkUtcEvent();
   CheckOfflineEarning();
 }
 
@@ -376,6 +377,19 @@ void MainPanel::CheckOfflineEarning() {
 
 void MainPanel::SetAimArrow(AimArrow* arrow) { m_arrow = arrow; }
 
+// Follows whichever clock event the application linked last (it may link after the panel was built).
+void MainPanel::LinkUtcEvent() {
+  Engine::Event<>* utc = clocks().onUTCTimeUpdated;
+  if (utc == m_utcEvent) return;
+  if (m_utcEvent && m_utcHandle) m_utcEvent->Unsubscribe(m_utcHandle);
+  m_utcEvent = utc;
+  m_utcHandle = 0;
+  if (!utc) return;
+  m_utcHandle = utc->Subscribe([this] {
+    if (m_isActivated) CheckOfflineEarning();
+  });
+}
+
 void MainPanel::FindOrBuildArrow() {
   if (m_arrow) return;
   // The drive's scene may bring its arrow already; the panel adopts it rather than showing a second one.
@@ -402,12 +416,7 @@ void MainPanel::OnEnable() {
     if (m_goldenBallButton)
       m_purchaseHandles[3] = m_goldenBallButton->onPurchase.Subscribe([this] { GrantGoldenBall(); });
     WireButtons();
-    if (Engine::Event<>* utc = clocks().onUTCTimeUpdated) {
-      m_utcEvent = utc;
-      m_utcHandle = utc->Subscribe([this] {
-        if (m_isActivated) CheckOfflineEarning();
-      });
-    }
+    LinkUtcEvent();
     PlaceBestDistanceMarker();
     SetTargetDistance(GoalDistanceOf(*m_main));
     if (auto* left = m_leftLayout.Get())

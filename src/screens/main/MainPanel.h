@@ -119,6 +119,7 @@ private:
   void PlaceBestDistanceMarker();
   void GrantGoldenBall();
   void FindOrBuildArrow();
+  void LinkUtcEvent();
   void WireButtons();
   Engine::Routine FreeGiftRoutine();
 
