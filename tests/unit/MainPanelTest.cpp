@@ -315,6 +315,32 @@ TEST_F(MainPanelTest, TheDriveSwapsTheLayoutAndTheResetBringsItBack) {
   EXPECT_EQ(Count("OpenPanel ClubHousePanel"), 1);
 }
 
+TEST_F(MainPanelTest, OrbitShotHidesTheDisplayAndTheWorldResetBringsItBack) {
+  Open();
+  ASSERT_TRUE(UI::FindVisibleControl(driver.app(), "CoinText").has_value());
+  mainPanel->HideUI();
+  EXPECT_FALSE(UI::FindVisibleControl(driver.app(), "CoinText").has_value());
+  mainPanel->ShowUI();
+  EXPECT_TRUE(UI::FindVisibleControl(driver.app(), "CoinText").has_value());
+  mainPanel->ShowUI();
+  EXPECT_TRUE(UI::FindVisibleControl(driver.app(), "CoinText").has_value()) << "showing twice keeps it shown";
+}
+
+TEST_F(MainPanelTest, DiamondExplosionPaysAFifthOfItsAmount) {
+  struct Case {
+    int amount;
+    int gained;
+  };
+  const Case cases[] = {{50, 10}, {4, 0}, {7, 1}, {0, 0}, {-20, 0}};
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    const int before = datas->diamonds();
+    mainPanel->DiamondExplosion(c.amount);
+    EXPECT_EQ(datas->diamonds(), before + c.gained);
+  }
+}
+
 TEST_F(MainPanelTest, TheDriveHasOneAimArrowWhicheverBuildsIt) {
   for (bool sceneHasOne : {true, false}) {
     SCOPED_TRACE(sceneHasOne);
