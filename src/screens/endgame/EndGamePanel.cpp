@@ -274,11 +274,14 @@ void EndGamePanel::AdvanceJackpotGauge() {
   if (m_gaugeText) m_gaugeText->gameObject().SetActive(enabled);
   if (!enabled) return; // a tuning without a jackpot
 
+  const int progression = datas.jackpotProgression();
+  // A full gauge offers its jackpot until it is played, even when the tuning lowered the number of games
+  // after the gauge went past it.
+  if (progression >= games) m_isJackpotReady = true;
   if (m_isJackpotReady) {
     m_collectCoinsRewardButton->gameObject().SetActive(false);
     RevealJackpot();
   }
-  const int progression = datas.jackpotProgression();
   if (progression >= games) {
     SetGauge(1);
     return;

@@ -285,7 +285,7 @@ void GamePanel::OnHoleLanding(int score) {
     holeSequence = Sequence::Create();
   auto* sun = m_sunBurstImage.Get();
   if (sun && (score == Albatros || score == Eagle)) {
-    sun->SetAlpha(1);
+    holeSequence.Insert(0.8f, FadeImage(*sun, 1, 0.3f));
     Engine::Transform& st = sun->transform();
     if (score == Albatros) {
       holeSequence.Insert(0.8f, Tween::Scale(st, 3, 0.8f).SetEase(Ease::OutBack));

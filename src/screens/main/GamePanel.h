@@ -76,7 +76,6 @@ public:
   int celebrated() const { return m_celebrated; }
   WordAnimator* word() const { return m_word; }
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

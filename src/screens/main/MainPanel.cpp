@@ -4,6 +4,7 @@
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/localization/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -219,6 +220,7 @@ void MainPanel::ResetGame() {
   if (m_main) SetTargetDistance(GoalDistanceOf(*m_main));
   PlaceBestDistanceMarker();
   SetShown(m_missionTextContainer, true);
+  LinkUtcEvent();
   CheckOfflineEarning();
 }
 
@@ -270,7 +272,7 @@ void MainPanel::UpdateFreeGift() {
     if (m_freeGiftActivated) {
       m_freeGiftActivated = false;
       if (auto* picture = m_freeGiftImageContainer.Get()) {
-        Tween::KillByTarget(picture);
+        Tween::KillByTarget(picture->transform());
         picture->transform().SetLocalEulerAngles({0, 0, 0});
       }
     }
@@ -282,7 +284,7 @@ void MainPanel::UpdateFreeGift() {
     m_freeGiftActivated = true;
     SetText(m_freeGiftText, Engine::Localization::Shared().GetTerm("ready"));
     if (auto* picture = m_freeGiftImageContainer.Get())
-      Tween::PunchRotation(picture->transform(), {0, 0, 20}, 1, 8, 1).SetLoops(-1).SetTarget(picture);
+      Tween::PunchRotation(picture->transform(), {0, 0, 20}, 1, 8, 1).SetLoops(-1);
   }
 }
 
@@ -373,8 +375,35 @@ void MainPanel::CheckOfflineEarning() {
 
 // --- life cycle ----------------------------------------------------------------------------------------------
 
+void MainPanel::SetAimArrow(AimArrow* arrow) { m_arrow = arrow; }
+
+// Follows whichever clock event the application linked last (it may link after the panel was built).
+void MainPanel::LinkUtcEvent() {
+  Engine::Event<>* utc = clocks().onUTCTimeUpdated;
+  if (utc == m_utcEvent) return;
+  if (m_utcEvent && m_utcHandle) m_utcEvent->Unsubscribe(m_utcHandle);
+  m_utcEvent = utc;
+  m_utcHandle = 0;
+  if (!utc) return;
+  m_utcHandle = utc->Subscribe([this] {
+    if (m_isActivated) CheckOfflineEarning();
+  });
+}
+
+void MainPanel::FindOrBuildArrow() {
+  if (m_arrow) return;
+  // The drive's scene may bring its arrow already; the panel adopts it rather than showing a second one.
+  m_arrow = gameObject().scene().FindObjectOfType<AimArrow>(true);
+  if (m_arrow) return;
+  m_arrow = &AimArrow::Build(gameObject().scene(), &transform());
+  m_arrow->SetPerfectWindow(m_main->config().game.minPerfectAngle, m_main->config().game.maxPerfectAngle);
+  // Under the heads-up display, which draws over it.
+  m_arrow->transform().SetSiblingIndex(0);
+}
+
 void MainPanel::OnEnable() {
   if (!m_main) return;
+  FindOrBuildArrow();
   if (m_arrow) m_arrow->m_shotArrowSpeed = m_shotArrowSpeed;
   WriteCurrencies(false);
   SetBestDistance(m_main->datas().GetWorldBestScore(m_main->datas().selectedWorldId()));
@@ -387,12 +416,7 @@ void MainPanel::OnEnable() {
     if (m_goldenBallButton)
       m_purchaseHandles[3] = m_goldenBallButton->onPurchase.Subscribe([this] { GrantGoldenBall(); });
     WireButtons();
-    if (Engine::Event<>* utc = clocks().onUTCTimeUpdated) {
-      m_utcEvent = utc;
-      m_utcHandle = utc->Subscribe([this] {
-        if (m_isActivated) CheckOfflineEarning();
-      });
-    }
+    LinkUtcEvent();
     PlaceBestDistanceMarker();
     SetTargetDistance(GoalDistanceOf(*m_main));
     if (auto* left = m_leftLayout.Get())

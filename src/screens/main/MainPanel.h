@@ -88,7 +88,9 @@ public:
   // 0 strength, 1 speed, 2 bounce.
   UIShopButton* upgradeButton(int type) const;
   UIShopButton* goldenBallButton() const { return m_goldenBallButton.Get(); }
+  // The arrow the drive reads: the scene's own when it has one, else the panel builds it at its first showing.
   AimArrow* aimArrow() const { return m_arrow; }
+  void SetAimArrow(AimArrow* arrow);
   std::string coinText() const;
   std::string diamondText() const;
   std::string bestDistanceText() const;
@@ -116,6 +118,8 @@ private:
   void WriteCurrencies(bool animate);
   void PlaceBestDistanceMarker();
   void GrantGoldenBall();
+  void FindOrBuildArrow();
+  void LinkUtcEvent();
   void WireButtons();
   Engine::Routine FreeGiftRoutine();
 

@@ -61,10 +61,6 @@ MainPanel& MainPanel::Build(Engine::Transform& canvasRoot, IMainScene& main) {
   root.SetActive(false);
   Engine::Transform& r = root.transform();
 
-  // The aim arrow sits under everything else and follows the ball.
-  AimArrow& arrow = AimArrow::Build(root.scene(), &r);
-  arrow.SetPerfectWindow(main.config().game.minPerfectAngle, main.config().game.maxPerfectAngle);
-
   GameObject& hud = Stretch(r, "HUD");
   Engine::Transform& h = hud.transform();
 
@@ -145,7 +141,6 @@ MainPanel& MainPanel::Build(Engine::Transform& canvasRoot, IMainScene& main) {
 
   auto& panel = root.AddComponent<MainPanel>();
   panel.m_main = &main;
-  panel.m_arrow = &arrow;
   for (int i = 0; i < 3; ++i)
     panel.m_upgradeButtons[static_cast<std::size_t>(i)] = buttons[i];
   panel.m_goldenBallButton = buttons[3];

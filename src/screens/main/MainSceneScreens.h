@@ -8,10 +8,12 @@
 //   MainPanel:  "StrengthUpgradeButton", "SpeedUpgradeButton", "BounceUpgradeButton" (buy one level),
 //               "StrengthUpgradeRvButton", "SpeedUpgradeRvButton", "BounceUpgradeRvButton" (two free levels
 //               for a rewarded video, shown only while the level cannot be paid), "GoldenBallButton",
-//               "ClubHouseButton", "ShopButton", "SettingsButton", "FreeGiftButton", "HideUIButton";
+//               "ClubHouseButton", "ShopButton", "SettingsButton", "FreeGiftButton";
 //               texts "CoinText", "DiamondText", "BestDistanceText", "DistanceTargetText",
 //               "NextCharacterUnlockText", "CurrentDistanceText", "FreeGiftText".
-//   GamePanel:  "OneMoreChanceButton", "GiveUpButton"; the celebration word "HoleScoreWord".
+//   GamePanel:  "OneMoreChanceButton", "GiveUpButton"; the celebration word "HoleScoreWord" (its letters
+//               "Letter0", "Letter1", ...), the badges "BirdieBadge", "EagleBadge", "AlbatrosBadge".
+//   FakeMainPanel: no controls (the empty root).
 #include "screens/MainSceneOps.h"
 
 namespace Quillo::Screens {

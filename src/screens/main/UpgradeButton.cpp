@@ -62,6 +62,8 @@ void UIShopButton::SetParts(IMainScene& main, UI::PushButton& button, UI::PushBu
   m_badgeText = badgeText;
 }
 
+std::string UIShopButton::costText() const { return m_costText ? m_costText->text() : std::string(); }
+
 UI::PushButton* UIShopButton::button() const { return m_button.Get(); }
 UI::PushButton* UIShopButton::rvButton() const { return m_rvButton.Get(); }
 

@@ -71,6 +71,7 @@ public:
   std::uint64_t cost() const { return m_cost; }
   void SetCost(std::uint64_t value); // also writes the price text
   int level() const { return m_level; }
+  std::string costText() const;
   // The count on the badge: how many levels in a row `amount` pays from `level` (0 when not even the next).
   std::uint64_t AffordableLevels(std::uint64_t amount) const;
   std::uint64_t badgeCount() const { return m_badgeCount; }
