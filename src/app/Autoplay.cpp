@@ -328,6 +328,8 @@ void Autoplay::CaptureEnd() {
   m_end.inWater = m_scene.ball && m_scene.ball->isInWater();
   m_end.obstaclesBroken = CountDestroyed(WorldElement::WorldElementType::Obstacle);
   m_overFrames = m_frames;
+  // Where the game lies in the run (a --frames screenshot of one moment of it counts the run's frames).
+  Engine::Log::Info("autoplay", "game {} ended at frame {} of the run", m_played + 1, app().time().frameCount());
   if (const GameDatas* datas = m_settings.datas)
     for (int type = 0; type < UpgradeCount; ++type)
       m_end.levels[type] = datas->GetUpgradeLevel(type);
