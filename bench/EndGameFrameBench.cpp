@@ -68,9 +68,11 @@ struct MainScene {
     const auto at = Quillo::UI::FindVisibleControl(driver.app(), name);
     if (!at) return false;
     driver.PointerDown(*at, 1);
+    tapAt = *at;
     return true;
   }
-  void Lift() { driver.PointerUp({0, 0}, 1); }
+  void Lift() { driver.PointerUp(tapAt, 1); }
+  Engine::Vec2 tapAt{0, 0};
   bool cardUp() const {
     auto* card = main->endGamePanel();
     return card && card->gameObject().activeInHierarchy();
