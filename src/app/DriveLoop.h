@@ -1,10 +1,10 @@
 #pragma once
-// What the main scene plays until its manager and screens exist: one drive after another on the player's
-// data, in the window or headless. It builds the golf part of the scene and, each time a game is over (where
-// the end-of-game panel would show the score), waits a moment and resets for the next drive; the aim arrow
-// swings again and the next tap tees off. On a green the player putts by drag and release; a putt that stops
-// outside the hole is tried again from the first landing spot (where the end-of-game panel would offer the
-// second try), and after the last try the hole is given up.
+// The golf part of the main scene on the player's data, in the window or headless: it builds the game, records
+// every game into the replays folder and flies the world's best drive as a ghost. With the screens leading
+// (m_screensLead, what the main scene manager sets) that is all it does: the screens lead from one game to the
+// next. On its own it plays one drive after another: each time a game is over it waits a moment and resets for
+// the next drive, and on a green a putt that stops outside the hole is tried again from the first landing spot,
+// until after the last try the hole is given up.
 #include "app/GameplayScene.h"
 #include "data/GameAssets.h"
 #include "data/GameConfig.h"

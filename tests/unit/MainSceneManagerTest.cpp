@@ -304,3 +304,87 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace MainSceneTest
+
+namespace MainSceneTest {
+namespace {
+
+// --- worlds ------------------------------------------------------------------------------------------------
+
+TEST_F(MainSceneFixture, TravellingFromTheClubHouseBuildsTheWorldAndComesBackToTheTee) {
+  ASSERT_GE(assets->planets.size(), 2u);
+  datas->UnlockWorld(1);
+  int changed = -1;
+  main->onWorldChanged.Subscribe([&](int world) { changed = world; });
+  int ready = 0;
+  main->onNextGameReady.Subscribe([&] { ++ready; });
+  main->OnWorldChange(1);
+  EXPECT_EQ(datas->selectedWorldId(), 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_TRUE(main->worldChange());
+  ASSERT_TRUE(RunUntil([&] { return ready == 1; }, 4)) << "the travel ends in the reset of the next game";
+  EXPECT_TRUE(RunUntil([&] { return current() == "FakeMainPanel" && gm().armed(); }, 2));
+  EXPECT_FALSE(main->worldChange()) << "cleared when the next game is ready";
+  EXPECT_EQ(main->sessionShotCount(), 0) << "travelling is not an end of game";
+  // The game after it pays into the new world's wallet.
+  const std::uint64_t before = datas->coins();
+  ASSERT_TRUE(EndGame(60));
+  ASSERT_TRUE(CollectAndWait());
+  EXPECT_EQ(datas->coins(), before + 60);
+  datas->SetSelectedWorldId(0);
+  EXPECT_EQ(datas->coins(), 0u) << "the first world's wallet was not touched";
+}
+
+TEST_F(MainSceneFixture, GoingOnFromTheLastWorldStaysOnIt) {
+  const int last = static_cast<int>(assets->planets.size()) - 1;
+  datas->UnlockWorld(last);
+  datas->SetSelectedWorldId(last);
+  int ready = 0;
+  main->onNextGameReady.Subscribe([&] { ++ready; });
+  main->OnNextWorld();
+  EXPECT_EQ(datas->selectedWorldId(), last) << "there is no world after the last to select";
+  EXPECT_FALSE(datas->IsWorldUnlocked(last + 1));
+  EXPECT_TRUE(RunUntil([&] { return ready == 1 && current() == "FakeMainPanel" && gm().armed(); }, 4));
+}
+
+TEST_F(MainSceneFixture, StayingAfterAnOrbitUnlocksTheNextWorldAndResets) {
+  ASSERT_GE(assets->planets.size(), 2u);
+  EXPECT_FALSE(datas->IsWorldUnlocked(1));
+  EXPECT_FALSE(main->IsNextWordUnlocked());
+  int ready = 0;
+  main->onNextGameReady.Subscribe([&] { ++ready; });
+  main->OnWorldStay();
+  EXPECT_TRUE(datas->IsWorldUnlocked(1));
+  EXPECT_TRUE(main->IsNextWordUnlocked());
+  EXPECT_EQ(datas->selectedWorldId(), 0);
+  EXPECT_TRUE(RunUntil([&] { return ready == 1 && current() == "FakeMainPanel" && gm().armed(); }, 4));
+}
+
+struct DistanceCase {
+  const char* what;
+  int goal; // the world's current goal index
+  int distance;
+  float progress;
+};
+
+class DistanceFromUnlockTest : public MainSceneFixture, public ::testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(DistanceFromUnlockTest, ShareOfTheActiveGoalClamped) {
+  const DistanceCase& c = GetParam();
+  for (int i = 0; i < c.goal; ++i)
+    datas->IncrementWorldCurrentGoal(0);
+  const Engine::Vec2 anchor = main->GetDistanceFromUnlock(c.distance);
+  EXPECT_FLOAT_EQ(anchor.x, c.progress) << c.what;
+  EXPECT_FLOAT_EQ(anchor.y, 1.0f) << c.what;
+}
+
+// The shipped goals are 400, 900, 1600 and 2500.
+INSTANTIATE_TEST_SUITE_P(Table, DistanceFromUnlockTest,
+                         ::testing::Values(DistanceCase{"half the first goal", 0, 200, 0.5f},
+                                           DistanceCase{"past the first goal", 0, 900, 1.0f},
+                                           DistanceCase{"a negative distance", 0, -5, 0.0f},
+                                           DistanceCase{"second goal", 1, 450, 0.5f},
+                                           DistanceCase{"every goal done: the last one stays", 4, 1250, 0.5f}),
+                         RowName<DistanceCase>);
+
+} // namespace
+} // namespace MainSceneTest
