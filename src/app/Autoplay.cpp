@@ -236,7 +236,7 @@ void Autoplay::NextGame() {
   m_flightStart = -1;
   m_green = AutoplayGreen(m_settings.green);
   m_gameOver = m_timedOut = m_landed = false;
-  m_collected = m_nextReady = m_tripled = false;
+  m_collected = m_nextReady = m_tripled = m_tripleTried = false;
   m_collectedCoins = 0;
   m_jackpot = 0;
   m_bought.clear();

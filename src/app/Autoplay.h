@@ -157,6 +157,7 @@ private:
   bool m_nextReady = false; // the next game is ready
   std::uint64_t m_collectedCoins = 0;
   bool m_tripled = false;
+  bool m_tripleTried = false;
   int m_jackpot = 0;
   std::vector<int> m_bought;
   std::uint64_t m_coinsBeforeTap = 0;

@@ -93,6 +93,13 @@ void Autoplay::UpdateEndGame() {
     return;
   }
   if (TapNamed("JackpotButton")) return;
+  // Three times the coins for a rewarded video when one can be watched (the video pays once it reports); a
+  // video that fails leaves the plain collection.
+  if (!m_tripleTried && main.CanWatchRewardedVideo() && TapNamed("TripleButton")) {
+    m_tripleTried = true;
+    return;
+  }
+  if (main.videoPending()) return;
   TapNamed("CollectButton");
 }
 
