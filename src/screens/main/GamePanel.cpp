@@ -361,7 +361,7 @@ GamePanel& GamePanel::Build(Engine::Transform& canvasRoot, IMainScene& main) {
   Engine::Transform& r = root.transform();
 
   // The celebration: rays, the badge, and the word above it.
-  GameObject& celebration = Place(r, "HoleCelebration", {0.5f, 0.62f}, {0, 0}, {800, 800});
+  GameObject& celebration = Place(r, "HoleCelebration", {0.5f, 0.5f}, {0, 40}, {800, 800});
   auto& sun =
       Picture(Place(celebration.transform(), "SunBurst", {0.5f, 0.5f}, {0, 0}, {420, 420}), "art/ui/main/sunburst");
   auto& birdie = Picture(Place(celebration.transform(), "BirdieBadge", {0.5f, 0.5f}, {0, 0}, {240, 240}),
@@ -391,7 +391,11 @@ GamePanel& GamePanel::Build(Engine::Transform& canvasRoot, IMainScene& main) {
     label->Localized("one_more_chance");
     RectTransform::Of(label->gameObject()).StretchToParent({130, 30, 12, 30});
   }
-  Picture(Place(chance.transform(), "OneMoreChanceVideoIcon", {0, 0.5f}, {88, 8}, {92, 74}), "art/ui/main/video");
+  auto& videoIcon =
+      Picture(Place(chance.transform(), "OneMoreChanceVideoIcon", {0, 0.5f}, {88, 8}, {92, 74}), "art/ui/main/video");
+  // The icon fades with the button when it is shown and hidden.
+  chance.SetParts(chance.gameObject().GetComponent<Engine::UI::Image>(),
+                  chance.gameObject().GetComponentInChildren<Engine::UI::Text>(), &videoIcon);
   UI::PushButton& giveUp = MakeButton(r, "GiveUpButton", {0.5f, 0}, {0, 230}, {440, 140}, "", 50);
   if (auto* label = giveUp.gameObject().GetComponentInChildren<Engine::UI::Text>()) label->Localized("give_up");
 

@@ -172,6 +172,9 @@ void MainPanel::StopArrow() {
 float MainPanel::GetShotAngle() const { return m_arrow ? m_arrow->GetShotAngle() : 0.0f; }
 
 void MainPanel::OnStartGame() {
+  // The drive has begun: whoever stopped the arrow, the mission line and the club house are done with.
+  SetShown(m_missionTextContainer, false);
+  if (auto* club = m_clubHouseBoutton.Get()) club->SetInteractable(false);
   SetShown(m_gauge, false);
   SetShown(m_leftLayout, false);
   SetShown(m_rightLayout, false);

@@ -129,7 +129,7 @@ MainPanel& MainPanel::Build(Engine::Transform& canvasRoot, IMainScene& main) {
   }
 
   // The right-hand column: club house, shop and the free gift with its countdown.
-  GameObject& right = Place(h, "ButtonColumn", {1, 0}, {-120, 640}, {200, 840});
+  GameObject& right = Place(h, "ButtonColumn", {1, 0}, {-120, 920}, {200, 840});
   UI::PushButton& club = IconButton(right.transform(), "ClubHouseButton", {0.5f, 1}, {0, -90}, "art/ui/main/clubhouse");
   UI::PushButton& shop = IconButton(right.transform(), "ShopButton", {0.5f, 1}, {0, -300}, "art/ui/main/shop");
   UI::PushButton& gift = MakeButton(right.transform(), "FreeGiftButton", {0.5f, 1}, {0, -540}, {180, 220}, "", 0);

@@ -252,10 +252,10 @@ UIShopButton& UIShopButton::Build(Engine::Transform& parent, IMainScene& main, U
   Engine::Transform& face = button.transform();
   static const char* const Icons[] = {"art/ui/main/strength", "art/ui/main/speed", "art/ui/main/bounce",
                                       "art/ui/main/golden_ball"};
-  Picture(Place(face, name + "Icon", {0, 0.5f}, {70, 10}, {100, 100}), Icons[static_cast<int>(type)]);
+  Picture(Place(face, name + "Icon", {0, 0.5f}, {64, 10}, {92, 92}), Icons[static_cast<int>(type)]);
   Engine::UI::Text* progression = nullptr;
   if (!golden) {
-    progression = &Label(Place(face, name + "Tooltip", {0.5f, 1}, {50, -52}, {210, 60}), "", 40, Cream, true);
+    progression = &Label(Place(face, name + "Tooltip", {0.5f, 1}, {58, -52}, {200, 60}), "", 40, Cream, true);
   }
   const float costY = golden ? 10.0f : -24.0f;
   Picture(Place(face, name + "CostIcon", {0.5f, 0.5f}, {-22, costY}, {54, 54}),
