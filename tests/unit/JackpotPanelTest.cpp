@@ -201,9 +201,17 @@ TEST_F(JackpotFixture, TheOddsAreOnTheMachineInEveryLanguage) {
     OfferAndOpenJackpot(10);
     const std::string odds = jackpot->oddsText();
     EXPECT_EQ(odds, Jackpot::JackpotOddsLine(Jackpot::JackpotOddsOf(config->game),
-                                             *terms.GetTranslation("jackpot_odds_entry", language), "    "));
-    for (const char* part : {"x2", "40", "x25", "1"})
-      EXPECT_NE(odds.find(part), std::string::npos) << part;
+                                             *terms.GetTranslation("jackpot_odds_entry", language),
+                                             Jackpot::JackpotPanel::OddsSeparator));
+    // One cell on the machine for each multiplier.
+    const auto expected = Jackpot::JackpotOddsOf(config->game);
+    const std::string entry = *terms.GetTranslation("jackpot_odds_entry", language);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const std::string cell = "JackpotOdd" + std::to_string(i);
+      ASSERT_TRUE(Shown(cell)) << cell;
+      EXPECT_EQ(TextOf(cell)->text(), Jackpot::JackpotOddsLine({expected[i]}, entry, "")) << cell;
+    }
+    EXPECT_FALSE(Shown("JackpotOdd" + std::to_string(expected.size())));
     EXPECT_EQ(jackpot->oddsTitleText(), *terms.GetTranslation("jackpot_odds", language));
     driver.Back(); // out of the machine
     driver.Frames(2);
