@@ -5,6 +5,8 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Preferences.h"
+#include "feedback/Comfort.h"
 #include "screens/endgame/JackpotOdds.h"
 
 #include <cmath>
@@ -115,6 +117,35 @@ TEST_F(JackpotFixture, BackingOutMidSpinStillPaysTheDrawnMultiplierOnce) {
   driver.Seconds(5);
   EXPECT_EQ(Payments(), 1);
   EXPECT_EQ(main->coinsAdded, 500u);
+}
+
+TEST_F(JackpotFixture, WithReducedMotionTheMachineNeitherShakesNorFlashes) {
+  struct Case {
+    int reduced;
+    bool moves;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduced);
+    Engine::Preferences::Shared().SetInt(Quillo::Feedback::Comfort::ReducedMotionKey, c.reduced);
+    datas->SetJackpotProgression(0);
+    OfferAndOpenJackpot(10);
+    TapControl("JackpotSpinButton");
+    float turned = 0;
+    bool flashed = false;
+    for (int frame = 0; frame < 300; ++frame) {
+      driver.Frames(1);
+      turned = std::max(turned, std::abs(Object("JackpotMachine")->transform().localEulerAngles().z));
+      flashed = flashed || Shown("JackpotFlash");
+    }
+    EXPECT_EQ(turned > 1, c.moves);
+    EXPECT_EQ(flashed, c.moves);
+    EXPECT_FALSE(jackpot->isSpinning()) << "the spin ends all the same";
+    driver.Back();
+    driver.Frames(2);
+    driver.Back();
+    driver.Seconds(3);
+  }
+  Engine::Preferences::Shared().SetInt(Quillo::Feedback::Comfort::ReducedMotionKey, 0);
 }
 
 // Odds counted from the draw: the shares of the hundred draws, whatever the table looks like.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "feedback/Comfort.h"
 #include "feedback/UISounds.h"
 #include "screens/MainSceneOps.h"
 #include "screens/endgame/EndGamePanel.h"
@@ -213,10 +214,13 @@ void JackpotPanel::Spin() {
     m_sequence.Insert(0,
                       Tween::ScaleY(*m_jackpotStick, -1, 0.5f).SetEase(Ease::InOutCubic).SetLoops(2, LoopType::Yoyo));
   }
+  // The machine shakes unless the player asked for less motion; the taps of the haptics stay.
+  const bool shake = !Feedback::Comfort::ReducedMotion();
   if (m_jackpotContainer) {
     for (int i = 0; i < 10; ++i) {
       const float at = 0.8f + 0.3f * static_cast<float>(i);
-      m_sequence.Insert(at, Tween::ShakeRotation(*m_jackpotContainer, 0.3f, 13, 10, 90, true).SetEase(Ease::InSine));
+      if (shake)
+        m_sequence.Insert(at, Tween::ShakeRotation(*m_jackpotContainer, 0.3f, 13, 10, 90, true).SetEase(Ease::InSine));
       m_sequence.InsertCallback(at + 0.3f,
                                 [this] { Widgets::Haptic(m_main && m_main->datas().isVibrationActive(), false); });
     }
@@ -249,7 +253,7 @@ void JackpotPanel::StopSpin() {
   m_spinning = false;
   m_columnMove.Complete();
   ShowRowsInWindow();
-  if (Engine::UI::Image* flash = m_endJackpotImage.Get()) {
+  if (Engine::UI::Image* flash = m_endJackpotImage.Get(); flash && !Feedback::Comfort::ReducedMotion()) {
     flash->gameObject().SetActive(true);
     flash->SetColor(m_endJackpotImageBaseColor);
     Engine::Ref<Engine::UI::Image> ref(flash);
