@@ -1,6 +1,6 @@
 // The end-of-game card through the real screens: what it says and pays for each way a game ends, the one
 // payment of the three-times collection whatever the rewarded video does, the jackpot gauge and the goals.
-#include "EndGameTestSupport.h"
+#include "EndGamePanelTestSupport.h"
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"

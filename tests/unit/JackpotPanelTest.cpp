@@ -1,6 +1,6 @@
 // The jackpot machine through the real screens: the first jackpot's x30, the spin and its payment through the
 // end-of-game card, backing out, and the odds it shows, checked against the draw itself.
-#include "EndGameTestSupport.h"
+#include "EndGamePanelTestSupport.h"
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
