@@ -1,6 +1,6 @@
 // The end-of-game card through the real screens: what it says and pays for each way a game ends, the one
 // payment of the three-times collection whatever the rewarded video does, the jackpot gauge and the goals.
-#include "EndGameTestSupport.h"
+#include "EndGamePanelTestSupport.h"
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
@@ -302,6 +302,41 @@ TEST_F(ScoreFixture, AGoalReachedUnlocksAGolferAnnouncesItAndOpensItsPopupAfterC
   EXPECT_EQ(CallsOf("OpenPopup CharacterUnlockPopup"), 1);
   // The stand-in scene has no such popup: the next game still comes.
   EXPECT_EQ(CallsOf("ResetGame"), 1);
+}
+
+// Nothing of either screen is cut off on a phone or in a wide window, whichever way the canvas scales.
+TEST_F(ScoreFixture, EveryControlStaysOnScreenOnPhonesAndInAWideWindow) {
+  config->game.gamesForJackpot = 1;
+  datas->SetJackpotProgression(0);
+  struct Case {
+    int width, height;
+    float match; // the canvas follows the width (0) or the height (1)
+  } cases[] = {{1080, 1920, 0}, {540, 960, 0}, {1280, 720, 0}, {1280, 720, 1}, {720, 1600, 0}};
+  const char* names[] = {"EndGameTooltip",    "EndGameCoinText",   "JackpotGauge", "CollectButton", "JackpotButton",
+                         "JackpotSpinButton", "JackpotBackButton", "JackpotOdd6",  "JackpotTitle",  "JackpotGainText"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " match " << c.match);
+    driver.app().SetScreenSize(c.width, c.height);
+    canvas->matchWidthOrHeight = c.match;
+    canvas->Rebuild(); // a drawn frame does this; nothing is drawn here
+    ShowGame(100);
+    driver.Seconds(2);
+    ui->OpenPanel(*jackpot, true, true);
+    driver.Seconds(1);
+    canvas->Rebuild();
+    for (const char* name : names) {
+      Engine::GameObject* go = Object(name);
+      ASSERT_TRUE(go && go->activeInHierarchy()) << name;
+      const Engine::UI::Rect r = Engine::UI::RectTransform::Of(*go).WorldBounds();
+      EXPECT_GE(r.x, -1) << name;
+      EXPECT_GE(r.y, -1) << name;
+      EXPECT_LE(r.x + r.width, c.width + 1.0f) << name;
+      EXPECT_LE(r.y + r.height, c.height + 1.0f) << name;
+    }
+    driver.Back(); // the machine closes
+    driver.Frames(2);
+    datas->SetJackpotProgression(0);
+  }
 }
 
 // The popup the main scene shows for a new world, here a bare one under the name the card asks for.

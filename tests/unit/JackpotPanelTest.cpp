@@ -1,10 +1,12 @@
 // The jackpot machine through the real screens: the first jackpot's x30, the spin and its payment through the
 // end-of-game card, backing out, and the odds it shows, checked against the draw itself.
-#include "EndGameTestSupport.h"
+#include "EndGamePanelTestSupport.h"
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Preferences.h"
+#include "feedback/Comfort.h"
 #include "screens/endgame/JackpotOdds.h"
 
 #include <cmath>
@@ -117,6 +119,35 @@ TEST_F(JackpotFixture, BackingOutMidSpinStillPaysTheDrawnMultiplierOnce) {
   EXPECT_EQ(main->coinsAdded, 500u);
 }
 
+TEST_F(JackpotFixture, WithReducedMotionTheMachineNeitherShakesNorFlashes) {
+  struct Case {
+    int reduced;
+    bool moves;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reduced);
+    Engine::Preferences::Shared().SetInt(Quillo::Feedback::Comfort::ReducedMotionKey, c.reduced);
+    datas->SetJackpotProgression(0);
+    OfferAndOpenJackpot(10);
+    TapControl("JackpotSpinButton");
+    float turned = 0;
+    bool flashed = false;
+    for (int frame = 0; frame < 300; ++frame) {
+      driver.Frames(1);
+      turned = std::max(turned, std::abs(Object("JackpotMachine")->transform().localEulerAngles().z));
+      flashed = flashed || Shown("JackpotFlash");
+    }
+    EXPECT_EQ(turned > 1, c.moves);
+    EXPECT_EQ(flashed, c.moves);
+    EXPECT_FALSE(jackpot->isSpinning()) << "the spin ends all the same";
+    driver.Back();
+    driver.Frames(2);
+    driver.Back();
+    driver.Seconds(3);
+  }
+  Engine::Preferences::Shared().SetInt(Quillo::Feedback::Comfort::ReducedMotionKey, 0);
+}
+
 // Odds counted from the draw: the shares of the hundred draws, whatever the table looks like.
 TEST(JackpotOddsTest, TheOddsFollowTheDrawForAnyTableAndAddUpToAHundred) {
   using Odds = std::vector<Jackpot::JackpotOdd>;
@@ -201,9 +232,17 @@ TEST_F(JackpotFixture, TheOddsAreOnTheMachineInEveryLanguage) {
     OfferAndOpenJackpot(10);
     const std::string odds = jackpot->oddsText();
     EXPECT_EQ(odds, Jackpot::JackpotOddsLine(Jackpot::JackpotOddsOf(config->game),
-                                             *terms.GetTranslation("jackpot_odds_entry", language), "    "));
-    for (const char* part : {"x2", "40", "x25", "1"})
-      EXPECT_NE(odds.find(part), std::string::npos) << part;
+                                             *terms.GetTranslation("jackpot_odds_entry", language),
+                                             Jackpot::JackpotPanel::OddsSeparator));
+    // One cell on the machine for each multiplier.
+    const auto expected = Jackpot::JackpotOddsOf(config->game);
+    const std::string entry = *terms.GetTranslation("jackpot_odds_entry", language);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const std::string cell = "JackpotOdd" + std::to_string(i);
+      ASSERT_TRUE(Shown(cell)) << cell;
+      EXPECT_EQ(TextOf(cell)->text(), Jackpot::JackpotOddsLine({expected[i]}, entry, "")) << cell;
+    }
+    EXPECT_FALSE(Shown("JackpotOdd" + std::to_string(expected.size())));
     EXPECT_EQ(jackpot->oddsTitleText(), *terms.GetTranslation("jackpot_odds", language));
     driver.Back(); // out of the machine
     driver.Frames(2);

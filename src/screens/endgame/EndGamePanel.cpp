@@ -15,7 +15,6 @@
 #include "screens/MainSceneOps.h"
 #include "screens/endgame/EndGameScore.h"
 #include "screens/endgame/EndGameWidgets.h"
-#include "screens/endgame/JackpotPanel.h"
 #include "ui/PushButton.h"
 #include "ui/UICurrencyUpdater.h"
 #include "ui/UIManager.h"
@@ -33,8 +32,6 @@ Engine::Event<int>& EndGamePanel::onCharacterUnlocked() {
   static Engine::Event<int> event;
   return event;
 }
-
-void EndGamePanel::SetJackpotPanel(JackpotPanel* jackpot) { m_jackpot = jackpot; }
 
 std::uint64_t EndGamePanel::shownCoins() const { return m_coinGainText ? m_coinGainText->currentDisplayedValue() : 0; }
 

@@ -43,8 +43,6 @@ class UICurrencyUpdater;
 
 namespace Quillo::Scene::MainScene::UI {
 
-class JackpotPanel;
-
 // How one showing's coins were taken, raised once when they are paid.
 struct EndGameCollection {
   std::uint64_t coins = 0;   // what was paid
@@ -65,7 +63,6 @@ public:
 
   // Creates the card under the panel's own object (the builder calls it once, before the first showing).
   void Build(Engine::Scene& scene, Screens::IMainScene& main);
-  void SetJackpotPanel(JackpotPanel* jackpot);
 
   // Fills the card for the game that just ended; earnedDiamonds is paid by the scene, not here.
   void SetScore(int score, int earnedCoins, int earnedDiamonds, GameManager::HoleScores holeScore,
@@ -124,7 +121,6 @@ private:
   bool vibrationOn() const;
 
   Screens::IMainScene* m_main = nullptr;
-  Engine::Ref<JackpotPanel> m_jackpot;
 
   // Scene parts, made by Build (the transforms are children of the panel and go with it).
   Engine::Transform *m_panelContainer = nullptr, *m_topSunBurst = nullptr,

@@ -23,7 +23,6 @@ void BuildEndGameScreens(ScreenBuild& build) {
   auto& jackpot = jackpotObject.AddComponent<JackpotPanel>();
   jackpot.Build(build.scene, build.main);
 
-  endGame.SetJackpotPanel(&jackpot);
   jackpot.SetEndGamePanel(&endGame);
   build.panels.push_back(&endGame);
   build.panels.push_back(&jackpot);

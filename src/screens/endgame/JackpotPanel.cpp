@@ -3,16 +3,21 @@
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/localization/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "feedback/Comfort.h"
 #include "feedback/UISounds.h"
 #include "screens/MainSceneOps.h"
 #include "screens/endgame/EndGamePanel.h"
 #include "screens/endgame/EndGameWidgets.h"
 #include "ui/PushButton.h"
+
+#include <cmath>
 
 namespace Quillo::Scene::MainScene::UI {
 
@@ -41,7 +46,7 @@ void JackpotPanel::SetJackpotMultiplier(int value) {
 }
 
 std::string JackpotPanel::gainText() const { return m_gainText ? m_gainText->text() : std::string(); }
-std::string JackpotPanel::oddsText() const { return m_oddsText ? m_oddsText->text() : std::string(); }
+std::string JackpotPanel::oddsText() const { return m_oddsLine; }
 std::string JackpotPanel::oddsTitleText() const { return m_oddsTitle ? m_oddsTitle->text() : std::string(); }
 std::vector<std::string> JackpotPanel::rowTexts() const {
   std::vector<std::string> texts;
@@ -125,7 +130,35 @@ void JackpotPanel::RefreshOdds() {
   if (!m_main) return;
   Engine::Localization& terms = Engine::Localization::Shared();
   const std::vector<JackpotOdd> odds = JackpotOddsOf(m_main->config().game);
-  if (m_oddsText) m_oddsText->SetText(JackpotOddsLine(odds, terms.GetTerm("jackpot_odds_entry"), "    "));
+  const std::string entry = terms.GetTerm("jackpot_odds_entry");
+  m_oddsLine = JackpotOddsLine(odds, entry, OddsSeparator);
+  if (Engine::GameObject* grid = m_oddsGrid.Get()) {
+    Engine::Scene& scene = grid->scene();
+    const int count = static_cast<int>(odds.size());
+    const int rows = (count + OddsPerRow - 1) / OddsPerRow;
+    const float cellW = OddsWidth / OddsPerRow, cellH = rows > 2 ? 110.0f / static_cast<float>(rows) : 50.0f;
+    while (static_cast<int>(m_oddsCells.size()) < count) {
+      Engine::GameObject& cell = Widgets::Place(scene, "JackpotOdd" + std::to_string(m_oddsCells.size()),
+                                                grid->transform(), {0.5f, 1}, {0, 0}, {cellW, cellH});
+      Engine::UI::Text& text = Widgets::Label(cell, "", 44, Widgets::Ink);
+      text.SetBold(false);
+      text.SetWrap(false);
+      m_oddsCells.push_back(&text);
+    }
+    for (int i = 0; i < static_cast<int>(m_oddsCells.size()); ++i) {
+      Engine::UI::Text* text = m_oddsCells[static_cast<std::size_t>(i)].Get();
+      if (!text) continue;
+      text->gameObject().SetActive(i < count);
+      if (i >= count) continue;
+      const int row = i / OddsPerRow;
+      const int inRow = std::min(OddsPerRow, count - row * OddsPerRow);
+      const float x = (static_cast<float>(i % OddsPerRow) - static_cast<float>(inRow - 1) / 2) * cellW;
+      RectTransform& rt = RectTransform::Of(text->gameObject());
+      rt.SetSizeDelta({cellW, cellH});
+      rt.SetAnchoredPosition({x, -cellH * (static_cast<float>(row) + 0.5f)});
+      text->SetText(JackpotOddsLine({odds[static_cast<std::size_t>(i)]}, entry, ""));
+    }
+  }
   if (!m_oddsTitle) return;
   std::string title = terms.GetTerm(m_firstSpin ? "jackpot_first_spin" : "jackpot_odds");
   if (const auto at = title.find("{0}"); at != std::string::npos)
@@ -151,6 +184,13 @@ void JackpotPanel::Update() {
       light->SetColor(lit ? Engine::Color{1, 1, 1, 1} : Engine::Color{0.55f, 0.45f, 0.5f, 1});
     }
   if (m_spinning) ShowRowsInWindow();
+  if (m_fit) {
+    const Engine::UI::Rect area = RectTransform::Of(gameObject()).rect();
+    float scale = 1;
+    if (area.height > 0) scale = std::min(scale, area.height / (CardSize.y + 60));
+    if (area.width > 0) scale = std::min(scale, area.width / (CardSize.x + 40));
+    if (std::abs(m_fit->localScale().x - scale) > 1e-4f) m_fit->SetLocalScale({scale, scale, 1});
+  }
 }
 
 // --- the spin --------------------------------------------------------------------------------------------------
@@ -174,10 +214,13 @@ void JackpotPanel::Spin() {
     m_sequence.Insert(0,
                       Tween::ScaleY(*m_jackpotStick, -1, 0.5f).SetEase(Ease::InOutCubic).SetLoops(2, LoopType::Yoyo));
   }
+  // The machine shakes unless the player asked for less motion; the taps of the haptics stay.
+  const bool shake = !Feedback::Comfort::ReducedMotion();
   if (m_jackpotContainer) {
     for (int i = 0; i < 10; ++i) {
       const float at = 0.8f + 0.3f * static_cast<float>(i);
-      m_sequence.Insert(at, Tween::ShakeRotation(*m_jackpotContainer, 0.3f, 13, 10, 90, true).SetEase(Ease::InSine));
+      if (shake)
+        m_sequence.Insert(at, Tween::ShakeRotation(*m_jackpotContainer, 0.3f, 13, 10, 90, true).SetEase(Ease::InSine));
       m_sequence.InsertCallback(at + 0.3f,
                                 [this] { Widgets::Haptic(m_main && m_main->datas().isVibrationActive(), false); });
     }
@@ -210,7 +253,7 @@ void JackpotPanel::StopSpin() {
   m_spinning = false;
   m_columnMove.Complete();
   ShowRowsInWindow();
-  if (Engine::UI::Image* flash = m_endJackpotImage.Get()) {
+  if (Engine::UI::Image* flash = m_endJackpotImage.Get(); flash && !Feedback::Comfort::ReducedMotion()) {
     flash->gameObject().SetActive(true);
     flash->SetColor(m_endJackpotImageBaseColor);
     Engine::Ref<Engine::UI::Image> ref(flash);

@@ -60,7 +60,9 @@ public:
   bool hasPlayedJackpot() const { return m_hasPlayedJackpot; }
   bool isSpinning() const { return m_spinning; }
   std::uint64_t lastEarnedCoins() const { return m_lastEarnedCoins; }
-  // The texts shown now: the gain, the odds and their title, and each row's multiplier (tests and dumps).
+  // The texts shown now: the gain, the odds (their cells joined by OddsSeparator) and their title, and each
+  // row's multiplier (tests and dumps).
+  static constexpr const char* OddsSeparator = "    ";
   std::string gainText() const;
   std::string oddsText() const;
   std::string oddsTitleText() const;
@@ -75,6 +77,8 @@ private:
   static constexpr float RowWidth = 540;
   static constexpr float RowHeight = 150;
   static constexpr int LightsPerSide = 6;
+  static constexpr int OddsPerRow = 4;
+  static constexpr float OddsWidth = 860;
 
   void SetJackpotMultiplier(int value);
   void BuildColumn();
@@ -95,7 +99,11 @@ private:
   Engine::Transform *m_panelContainer = nullptr, *m_sunBurst = nullptr, *m_jackpotContainer = nullptr,
                     *m_jackpotStick = nullptr;
   Engine::Transform* m_multiplierTextContainer = nullptr;
-  Engine::Ref<Engine::UI::Text> m_finalJackpotMultiplier, m_gainText, m_oddsText, m_oddsTitle;
+  Engine::Transform* m_fit = nullptr;
+  Engine::Ref<Engine::UI::Text> m_finalJackpotMultiplier, m_gainText, m_oddsTitle;
+  Engine::Ref<Engine::GameObject> m_oddsGrid;
+  std::vector<Engine::Ref<Engine::UI::Text>> m_oddsCells;
+  std::string m_oddsLine;
   Engine::Ref<Engine::UI::Image> m_endJackpotImage;
   Engine::Color m_endJackpotImageBaseColor{1, 1, 1, 1};
   std::vector<Engine::Ref<Engine::UI::Text>> m_rows;

@@ -28,11 +28,14 @@ void JackpotPanel::Build(Engine::Scene& scene, Screens::IMainScene& main) {
   Engine::GameObject& self = gameObject();
   self.AddComponent<Engine::UI::Image>().SetColor({Ink.r, Ink.g, Ink.b, 0.6f});
 
-  Engine::GameObject& burst = Place(scene, "JackpotSunBurst", self.transform(), {0.5f, 0.5f}, {0, 300}, {1400, 1400});
+  // The machine and its rays shrink together when the screen is too short for them (a wide window).
+  Engine::GameObject& fit = Place(scene, "JackpotFit", self.transform(), {0.5f, 0.5f}, {0, 0}, CardSize);
+  m_fit = &fit.transform();
+  Engine::GameObject& burst = Place(scene, "JackpotSunBurst", fit.transform(), {0.5f, 0.5f}, {0, 300}, {1400, 1400});
   Picture(burst, "art/ui/endgame/sunburst");
   m_sunBurst = &burst.transform();
 
-  Engine::GameObject& card = Place(scene, "JackpotCard", self.transform(), {0.5f, 0.5f}, {0, 0}, CardSize);
+  Engine::GameObject& card = Place(scene, "JackpotCard", fit.transform(), {0.5f, 0.5f}, {0, 0}, CardSize);
   Picture(card, "art/ui/panel", 72);
   m_panelContainer = &card.transform();
   Engine::Transform& c = card.transform();
@@ -116,11 +119,8 @@ void JackpotPanel::Build(Engine::Scene& scene, Screens::IMainScene& main) {
 
   Engine::GameObject& oddsTitle = Place(scene, "JackpotOddsTitle", c, {0.5f, 1}, {0, -1200}, {860, 60});
   m_oddsTitle = &Label(oddsTitle, "", 44, Ink);
-  Engine::GameObject& odds = Place(scene, "JackpotOddsText", c, {0.5f, 1}, {0, -1290}, {860, 110});
-  m_oddsText = &Label(odds, "", 40, Ink);
-  m_oddsText->SetBold(false);
-  m_oddsText->SetWrap(true);
-  m_oddsText->SetBestFit(true, 22, 40);
+  // The odds sit in a grid of cells, one multiplier each, so no language's line breaks inside an entry.
+  m_oddsGrid = &Place(scene, "JackpotOddsText", c, {0.5f, 1}, {0, -1290}, {OddsWidth, 110});
 
   Engine::GameObject& closeObject = Place(scene, "JackpotBackButton", c, {1, 1}, {-50, -50}, {112, 112});
   auto& closeImage = closeObject.AddComponent<Engine::UI::Image>();
