@@ -58,7 +58,7 @@ public:
   Engine::Event<bool> onInternetPopup; // true: open it, false: close it
   Engine::Event<> onUpdatePopup;       // open it (nothing ever closes it)
   // The update popup's button: opens StoreAddress() through the platform's browser.
-  void OpenStore();
+  static void OpenStore();
 
   // Checks started so far (each attempt counts), for logs and tests.
   int checksStarted() const { return m_checksStarted; }

@@ -7,6 +7,10 @@ namespace Quillo::Screens {
 void BuildSystemScreens(ScreenBuild& build) {
   BuildGiftWheelPanel(build);
   BuildOfflineEarningPopups(build);
+  BuildSettingsScreens(build);
+  BuildRatingAndLeavePopups(build);
+  // Last, so the blocking popups lie over everything else.
+  BuildQuietPopups(build);
 }
 
 } // namespace Quillo::Screens
