@@ -62,12 +62,7 @@ void QP_QuietObject::Init(bool forceInternet, bool forceUpdate, const std::strin
   m_initialized = true;
   forceInternetValue = forceInternet;
   forceUpdateValue = forceUpdate;
-  if (forceInternet) {
-    if (check_internet_each_5sc)
-      StartRoutine(CheckLoop());
-    else
-      StartRoutine(CheckInternet(0));
-  }
+  if (forceInternet) StartRoutine(Checks(check_internet_each_5sc));
   if (forceUpdate) {
     m_remoteVersion = remoteVersion;
     RunVersionCheck();
@@ -101,13 +96,6 @@ void QP_QuietObject::OpenStore() {
   if (!Engine::Browser::Open(address)) Engine::Log::Warn("quiet", "the store page '{}' could not be opened", address);
 }
 
-Engine::Routine QP_QuietObject::CheckLoop() {
-  for (;;) {
-    co_await Engine::WaitForSecondsRealtime(RecheckSeconds);
-    co_await CheckInternet(0);
-  }
-}
-
 void QP_QuietObject::StartCheck(std::function<void(bool)> done) {
   ++m_checksStarted;
   if (checker) {
@@ -121,7 +109,9 @@ void QP_QuietObject::StartCheck(std::function<void(bool)> done) {
   Engine::HttpRequest request;
   request.url = checkAddress.empty() ? Engine::Preferences::Shared().GetString(CheckAddressKey, DefaultCheckAddress)
                                      : checkAddress;
-  request.timeoutSeconds = CheckTimeoutSeconds;
+  // The check's own 5 s limit runs on the game's unscaled clock (below); the transfer's wall-clock limit is
+  // only a backstop.
+  request.timeoutSeconds = CheckTimeoutSeconds + 1;
   request.connectTimeoutSeconds = CheckTimeoutSeconds;
   request.maxResponseBytes = 64 * 1024;
   request.extraCaFile = extraCaFile;
@@ -135,36 +125,43 @@ void QP_QuietObject::StartCheck(std::function<void(bool)> done) {
       });
 }
 
-Engine::Routine QP_QuietObject::CheckInternet(int attempt) {
-  // The answer lands here whenever it comes; a check that outlives its time-out is dropped.
-  auto answer = std::make_shared<std::optional<bool>>();
-  StartCheck([answer](bool connected) {
-    if (!answer->has_value()) *answer = connected;
-  });
-  const double started = app().time().unscaledTime();
-  co_await Engine::WaitUntil([this, answer, started] {
-    return answer->has_value() || app().time().unscaledTime() - started >= CheckTimeoutSeconds;
-  });
-  if (!answer->has_value()) {
-    Engine::Log::Info("quiet", "connection check: no answer within {} s", CheckTimeoutSeconds);
-    if (m_request) {
-      Engine::HttpClient::For(app()).Cancel(m_request);
-      m_request = 0;
+Engine::Routine QP_QuietObject::Checks(bool loop) {
+  // One routine for the whole schedule (no routine awaits another): with the loop, each round waits 5 s and
+  // checks; a failed first attempt is retried once 5 s later before the popup is asked for.
+  do {
+    if (loop) co_await Engine::WaitForSecondsRealtime(RecheckSeconds);
+    for (int attempt = 0;; ++attempt) {
+      // The answer lands here whenever it comes; a check that outlives its time-out is dropped.
+      auto answer = std::make_shared<std::optional<bool>>();
+      StartCheck([answer](bool connected) {
+        if (!answer->has_value()) *answer = connected;
+      });
+      const double started = app().time().unscaledTime();
+      co_await Engine::WaitUntil([this, answer, started] {
+        return answer->has_value() || app().time().unscaledTime() - started >= CheckTimeoutSeconds;
+      });
+      if (!answer->has_value()) {
+        Engine::Log::Info("quiet", "connection check: no answer within {} s", CheckTimeoutSeconds);
+        if (m_request) {
+          Engine::HttpClient::For(app()).Cancel(m_request);
+          m_request = 0;
+        }
+        *answer = false;
+      }
+      if (**answer) {
+        CloseInternetPopup();
+        break;
+      }
+      if (attempt == 0) {
+        Engine::Log::Info("quiet", "QP_QuietCheckInternet :  {} : wait 5 sec recheck", attempt);
+        co_await Engine::WaitForSecondsRealtime(RecheckSeconds);
+        continue;
+      }
+      Engine::Log::Info("quiet", "QP_QuietCheckInternet : {} :  open open", attempt);
+      OpenInternetPopup();
+      break;
     }
-    *answer = false;
-  }
-  if (**answer) {
-    CloseInternetPopup();
-    co_return;
-  }
-  if (attempt == 0) {
-    Engine::Log::Info("quiet", "QP_QuietCheckInternet :  {} : wait 5 sec recheck", attempt);
-    co_await Engine::WaitForSecondsRealtime(RecheckSeconds);
-    co_await CheckInternet(attempt + 1);
-    co_return;
-  }
-  Engine::Log::Info("quiet", "QP_QuietCheckInternet : {} :  open open", attempt);
-  OpenInternetPopup();
+  } while (loop);
 }
 
 void QP_QuietObject::OpenInternetPopup() {

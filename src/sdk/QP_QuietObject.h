@@ -67,8 +67,7 @@ public:
   void OnDestroy() override;
 
 private:
-  Engine::Routine CheckInternet(int attempt);
-  Engine::Routine CheckLoop();
+  Engine::Routine Checks(bool loop);
   void StartCheck(std::function<void(bool)> done);
   void RunVersionCheck();
   void OpenInternetPopup();
