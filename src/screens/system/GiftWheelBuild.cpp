@@ -4,6 +4,7 @@
 #include "data/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/localization/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,10 @@ using Engine::GameObject;
 namespace Rules = GiftWheelRules;
 
 namespace {
+
+std::string Term(const std::string& key, const std::string& fallback) {
+  return Engine::Localization::Shared().TryGetTerm(key).value_or(fallback);
+}
 
 const Engine::Color SegmentColors[2] = {{0.98f, 0.55f, 0.38f, 1}, {0.99f, 0.86f, 0.45f, 1}};
 const Engine::Color DiamondTint{0.45f, 0.8f, 1.0f, 1};
@@ -60,7 +65,7 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
   auto& panel = root.AddComponent<GiftWheelPanel>();
   Engine::Transform& t = root.transform();
 
-  Label(Place(scene, "GiftWheelTitle", t, {0.5f, 1}, {0, -200}, {900, 140}), "FREE GIFT", 96, Cream);
+  Label(Place(scene, "GiftWheelTitle", t, {0.5f, 1}, {0, -200}, {900, 140}), Term("free_gift", "FREE GIFT"), 96, Cream);
 
   // Rays behind the wheel, then the wheel itself: eight segments, each with its card.
   GameObject& sun = Place(scene, "GiftWheelSunBurst", t, {0.5f, 0.5f}, {0, 180}, {1000, 1000});
@@ -128,11 +133,13 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
   won.giftText->SetColor(Cream);
   won.giftText->SetFontSize(90);
 
-  panel.m_spinButton = &Button(scene, "GiftWheelSpinButton", t, {0.5f, 0}, {0, 520}, "SPIN", {480, 160}, 64);
-  panel.m_collectButton = &Button(scene, "GiftWheelCollectButton", t, {0.5f, 0}, {0, 520}, "COLLECT", {480, 160}, 64);
+  panel.m_spinButton =
+      &Button(scene, "GiftWheelSpinButton", t, {0.5f, 0}, {0, 520}, Term("wheel_spin", "SPIN"), {480, 160}, 64);
+  panel.m_collectButton =
+      &Button(scene, "GiftWheelCollectButton", t, {0.5f, 0}, {0, 520}, Term("collect", "COLLECT"), {480, 160}, 64);
 
   // Every gift's chance: each of the eight segments stops under the pointer one time in eight.
-  std::string odds = "CHANCES\n";
+  std::string odds = Term("wheel_chances", "CHANCES") + "\n";
   for (const Rules::Odds& line : Rules::GiftOdds(gifts)) {
     char percent[32];
     std::snprintf(percent, sizeof percent, "%.1f%%", line.percent);

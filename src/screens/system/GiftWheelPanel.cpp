@@ -57,8 +57,10 @@ void GiftWheelPanel::OnEnable() {
 }
 
 void GiftWheelPanel::OnDisable() {
-  // Routines stop with the object; a turn in flight is finished so its gift is never lost.
-  if (m_spinTween.IsActive()) m_spinTween.Complete();
+  // A turn cut short (the game closing) grants nothing: the wait was not restarted either, so the spin is
+  // still there at the next showing. Nothing else is touched: the panel's parts may already be gone.
+  if (m_spinTween.IsActive()) m_spinTween.Kill();
+  m_turning = false;
   m_sunTween.Kill();
 }
 

@@ -108,6 +108,7 @@ void PlaceAt(Engine::Transform& panel, float y) {
 
 void OfflineEarningPopup::Setup(IMainScene& mainScene) {
   main = &mainScene;
+  m_counter = m_coinGainText;
   if (m_panel) m_panelBaseY = Engine::UI::RectTransform::Of(m_panel->gameObject()).anchoredPosition().y;
   if (m_collectCoinsButton) m_collectCoinsButton->onClick.Subscribe([this] { CollectCoins(); });
   if (m_collectCoinsRewardButton) m_collectCoinsRewardButton->onClick.Subscribe([this] { Triple(); });
@@ -126,7 +127,8 @@ void OfflineEarningPopup::OnEnable() {
   if (!m_given) {
     const std::int64_t away =
         OfflineEarningRules::SecondsAway(main->datas().lastApplicationQuitTime(), main->UtcTime());
-    SetEarning(OfflineEarningRules::Amount(main->config(), main->datas(), away));
+    const std::uint64_t amount = OfflineEarningRules::Amount(main->config(), main->datas(), away);
+    if (amount != 0) SetEarning(amount);
   }
   m_given = false;
   if (m_coinGain == 0) {
@@ -148,7 +150,9 @@ void OfflineEarningPopup::Finish() {
 }
 
 void OfflineEarningPopup::OnDisable() {
-  if (m_countEnd && m_coinGainText) m_coinGainText->onAnimationEndEvent.Unsubscribe(m_countEnd);
+  // The counter is a child: when the scene goes it may be gone already.
+  if (UI::UICurrencyUpdater* counter = m_counter.Get(); counter && m_countEnd)
+    counter->onAnimationEndEvent.Unsubscribe(m_countEnd);
   m_countEnd = 0;
   AClosablePopup::OnDisable();
 }

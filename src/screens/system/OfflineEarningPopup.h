@@ -8,6 +8,7 @@
 // Opened by name (ScreenNames::OfflineEarningPopup) after the main panel's check, it works the amount out
 // itself from the time away unless SetEarning gave it one.
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "ui/UIPanel.h"
 
@@ -95,6 +96,7 @@ private:
   bool m_finishing = false;
   bool m_given = false; // SetEarning was called for this showing
   Engine::EventHandle m_countEnd = 0;
+  Engine::Ref<UI::UICurrencyUpdater> m_counter;
   float m_panelBaseY = 0;
 };
 

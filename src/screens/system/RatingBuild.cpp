@@ -1,6 +1,7 @@
 // The rating popup's two steps and its stars, the leave-game confirmation, and the watcher that counts game
 // starts for the rating prompt and asks when it is due, back at the tee with nothing else open.
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/localization/Localization.h"
 #include "engine/ui/Image.h"
@@ -30,12 +31,13 @@ public:
   RatingPopup* popup = nullptr;
   void Start() override {
     if (GameManager* gm = main ? main->gameManager() : nullptr) {
-      m_game = gm;
+      m_game = Engine::Ref<GameManager>(gm);
       m_handle = gm->onStartGame.Subscribe([] { RatingPrompt::RecordGameStart(); });
     }
   }
   void OnDestroy() override {
-    if (m_game && m_handle) m_game->onStartGame.Unsubscribe(m_handle);
+    // The game manager may have gone first when the scene closes.
+    if (GameManager* gm = m_game.Get(); gm && m_handle) gm->onStartGame.Unsubscribe(m_handle);
   }
   void Update() override {
     if (!main || !popup || ++m_frames < 30) return;
@@ -49,7 +51,7 @@ public:
   }
 
 private:
-  GameManager* m_game = nullptr;
+  Engine::Ref<GameManager> m_game;
   Engine::EventHandle m_handle = 0;
   int m_frames = 0;
 };

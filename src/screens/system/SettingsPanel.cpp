@@ -178,11 +178,18 @@ void SettingsPanel::OnEnable() {
   ShowDayTime(shown);
 }
 
-void SettingsPanel::OnDisable() {
+bool SettingsPanel::OnBackAction() {
+  // Leaving saves, even when nothing changed.
   if (main) {
     main->RequestSave();
     main->datas().SaveDatas();
   }
+  Prefs().Save();
+  return true;
+}
+
+void SettingsPanel::OnDisable() {
+  // The main scene may be going away with this panel: only the shared preferences are written here.
   Prefs().Save();
   AUIPanel::OnDisable();
 }

@@ -85,6 +85,7 @@ public:
   bool themeLocked() const;
   void SetDayTime(int dayTime);
 
+  bool OnBackAction() override;
   void OnEnable() override;
   void OnDisable() override;
 
