@@ -126,8 +126,8 @@ void QP_QuietObject::StartCheck(std::function<void(bool)> done) {
 }
 
 Engine::Routine QP_QuietObject::Checks(bool loop) {
-  // One routine for the whole schedule (no routine awaits another): with the loop, each round waits 5 s and
-  // checks; a failed first attempt is retried once 5 s later before the popup is asked for.
+  // One routine for the whole schedule: with the loop, each round waits 5 s and checks; a failed first attempt
+  // is retried once 5 s later before the popup is asked for.
   do {
     if (loop) co_await Engine::WaitForSecondsRealtime(RecheckSeconds);
     for (int attempt = 0;; ++attempt) {
@@ -137,9 +137,10 @@ Engine::Routine QP_QuietObject::Checks(bool loop) {
         if (!answer->has_value()) *answer = connected;
       });
       const double started = app().time().unscaledTime();
-      co_await Engine::WaitUntil([this, answer, started] {
-        return answer->has_value() || app().time().unscaledTime() - started >= CheckTimeoutSeconds;
-      });
+      // Polled frame by frame: an awaited temporary that owns a capture (WaitUntil's predicate) is destroyed
+      // twice by this compiler's coroutines, which released `answer` twice and corrupted the heap.
+      while (!answer->has_value() && app().time().unscaledTime() - started < CheckTimeoutSeconds)
+        co_await Engine::NextFrame();
       if (!answer->has_value()) {
         Engine::Log::Info("quiet", "connection check: no answer within {} s", CheckTimeoutSeconds);
         if (m_request) {
