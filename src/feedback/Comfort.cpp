@@ -13,6 +13,44 @@ bool Comfort::ReducedMotion(const Engine::Preferences& preferences) {
 
 bool Comfort::ReducedMotion() { return ReducedMotion(Engine::Preferences::Shared()); }
 
+float Comfort::ShakeStrength(const Engine::Preferences& preferences) {
+  float strength = preferences.GetFloat(ShakeStrengthKey, -1.0f);
+  // A whole number written by hand ("accessibility.shakeStrength": 0) counts as well.
+  if (strength == -1.0f) strength = static_cast<float>(preferences.GetInt(ShakeStrengthKey, 1));
+  if (!(strength >= 0)) return 1.0f; // NaN or negative: as if unset
+  return strength > 1 ? 1.0f : strength;
+}
+
+float Comfort::ShakeStrength() { return ShakeStrength(Engine::Preferences::Shared()); }
+
+float Comfort::AimArrowSpeedFactor() {
+  return Engine::Preferences::Shared().GetInt(SlowAimArrowKey, 0) != 0 ? SlowAimArrowFactor : 1.0f;
+}
+
+float Comfort::TextScale() {
+  return Engine::Preferences::Shared().GetInt(LargerTextKey, 0) != 0 ? LargerTextScale : 1.0f;
+}
+
+bool Comfort::ColourSafe() { return Engine::Preferences::Shared().GetInt(ColourSafeKey, 0) != 0; }
+
+Engine::Color Comfort::PerfectBandColor(bool colourSafe) {
+  return colourSafe ? Engine::Color::FromHex("#0072B2") : Engine::Color::FromHex("#FFC83D");
+}
+
+Engine::Color Comfort::VerdictColor(Verdict verdict, bool colourSafe) {
+  switch (verdict) {
+  case Verdict::Perfect:
+    return colourSafe ? Engine::Color::FromHex("#0072B2") : Engine::Color::FromHex("#FFC83D");
+  case Verdict::Great:
+    return colourSafe ? Engine::Color::FromHex("#56B4E9") : Engine::Color::FromHex("#6CD66C");
+  case Verdict::Cool:
+    return colourSafe ? Engine::Color::FromHex("#E69F00") : Engine::Color::FromHex("#FFFFFF");
+  case Verdict::Miss:
+    break;
+  }
+  return colourSafe ? Engine::Color::FromHex("#D55E00") : Engine::Color::FromHex("#E0524A");
+}
+
 void Comfort::WarnOnce(const std::string& key, const std::string& message) {
   static std::set<std::string> told;
   if (told.insert(key).second) Engine::Log::Warn("feedback", "{}", message);

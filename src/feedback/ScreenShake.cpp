@@ -132,9 +132,9 @@ void ScreenShake::ShakeCameraProjection(float d, float s, float m) {
 
 Engine::Routine ScreenShake::ShakePosition(Engine::Transform& transform, Engine::Vec3 original, float d, float s,
                                            float m, std::optional<Engine::AnimationCurve> curve) {
-  const Request r = Clamp(d, s, m);
+  const Request r = Clamp(d, s, m * Comfort::ShakeStrength());
   // Reduced motion keeps the picture still; the request is simply not played.
-  const bool still = Comfort::ReducedMotion();
+  const bool still = Comfort::ReducedMotion() || Comfort::ShakeStrength() <= 0;
   Engine::Ref<Engine::GameObject> target(&transform.gameObject());
   float elapsed = 0;
   while (true) {
@@ -153,8 +153,8 @@ Engine::Routine ScreenShake::ShakePosition(Engine::Transform& transform, Engine:
 
 Engine::Routine ScreenShake::ShakeRotation(Engine::Transform& transform, Engine::Vec3, float d, float s, float m,
                                            std::optional<Engine::AnimationCurve> curve) {
-  const Request r = Clamp(d, s, m);
-  const bool still = Comfort::ReducedMotion();
+  const Request r = Clamp(d, s, m * Comfort::ShakeStrength());
+  const bool still = Comfort::ReducedMotion() || Comfort::ShakeStrength() <= 0;
   Engine::Ref<Engine::GameObject> target(&transform.gameObject());
   const bool own = TurnsCamera(transform);
   Engine::Vec3 base = CameraBase();
@@ -179,8 +179,8 @@ Engine::Routine ScreenShake::ShakeRotation(Engine::Transform& transform, Engine:
 
 Engine::Routine ScreenShake::ShakeCameraProjection(Engine::Render::Camera& camera, float d, float s, float m,
                                                    std::optional<Engine::AnimationCurve> curve) {
-  const Request r = Clamp(d, s, m);
-  const bool still = Comfort::ReducedMotion();
+  const Request r = Clamp(d, s, m * Comfort::ShakeStrength());
+  const bool still = Comfort::ReducedMotion() || Comfort::ShakeStrength() <= 0;
   Engine::Ref<Engine::Render::Camera> target(&camera);
   float elapsed = 0;
   while (true) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "feedback/Comfort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,33 @@ void AimArrow::SetPerfectWindow(float minAngle, float maxAngle) {
   m_perfectBand->SetFillAmount(std::max(0.0f, maxAngle - minAngle) / 360.0f);
 }
 
-void AimArrow::LateUpdate() { FollowAnchor(); }
+void AimArrow::LateUpdate() {
+  ApplyComfort();
+  FollowAnchor();
+}
+
+void AimArrow::ApplyComfort() {
+  using Quillo::Feedback::Comfort;
+  if (m_arrowAnimator) {
+    const float current = m_arrowAnimator->GetFloat(SpeedParameter);
+    if (current != 0) {
+      // A speed written by someone else (a new game, the main panel) is the new base; ours is base x factor.
+      if (current != m_writtenSpeed) m_baseSpeed = current;
+      const float wanted = m_baseSpeed * Comfort::AimArrowSpeedFactor();
+      if (wanted != current) m_arrowAnimator->SetFloat(SpeedParameter, wanted);
+      m_writtenSpeed = wanted;
+    }
+  }
+  if (m_perfectBand) {
+    const bool safe = Comfort::ColourSafe();
+    if (safe != m_colourSafe) {
+      m_colourSafe = safe;
+      Engine::Color c = Comfort::PerfectBandColor(safe);
+      c.a = m_perfectBand->color().a;
+      m_perfectBand->SetColor(c);
+    }
+  }
+}
 
 void AimArrow::FollowAnchor() {
   if (!m_anchor || !m_aim) return;

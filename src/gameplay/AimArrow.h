@@ -59,6 +59,10 @@ public:
 
 private:
   void FollowAnchor();
+  // The player's accessibility choices, applied every frame: a slower swing, the colour-blind-safe band.
+  void ApplyComfort();
+  float m_baseSpeed = 0, m_writtenSpeed = 0;
+  bool m_colourSafe = false;
   Engine::Routine HideLater();
   Engine::RoutineHandle m_hide{};
 };

@@ -179,7 +179,8 @@ void FeedbackManager::PlayOrbitShotClubEffects() {
   if (m_camera && !Comfort::ReducedMotion()) {
     const float delay = (m_orbitClubParticles ? m_orbitClubParticles->main.startDelay : 0.0f) + 0.01f;
     // Real time: the swing's slow motion does not stretch the jolt.
-    Tween::ShakePosition(*m_camera, 0.7f, Engine::Vec3{1.5f, 1.5f, 0}, 10, 90, true)
+    const float k = Comfort::ShakeStrength();
+    Tween::ShakePosition(*m_camera, 0.7f, Engine::Vec3{1.5f * k, 1.5f * k, 0}, 10, 90, true)
         .SetEase(Ease::OutCirc)
         .SetDelay(delay)
         .SetUpdate(true);
@@ -194,7 +195,8 @@ void FeedbackManager::PlayOrbitShot() {
 
 void FeedbackManager::PlayOrbitShotBallParticles() {
   if (m_camera && !Comfort::ReducedMotion()) {
-    Tween::ShakePosition(*m_camera, 5, Engine::Vec3{1, 1, 0}, 15, 90, false).SetEase(Ease::Linear);
+    const float k = Comfort::ShakeStrength();
+    Tween::ShakePosition(*m_camera, 5, Engine::Vec3{k, k, 0}, 15, 90, false).SetEase(Ease::Linear);
   }
   if (m_groundSmashParticles) m_groundSmashParticles->Play();
 }

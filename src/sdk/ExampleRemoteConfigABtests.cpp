@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/runtime/Application.h"
 #include "sdk/OVCulture.h"
+#include "sdk/QP_QuietObject.h"
 
 namespace Orvane {
 namespace {
@@ -45,7 +46,8 @@ void ExampleRemoteConfigABtests::OnDestroy() {
 void ExampleRemoteConfigABtests::Initialize() {
   if (m_initialized || destroyed()) return;
   m_initialized = true;
-  m_service.SetDefaults({{"ShowRondomChar", false}, {"ShowUpgrade", false}});
+  m_service.SetDefaults(
+      {{"ShowRondomChar", false}, {"ShowUpgrade", false}, {"use_force_internet", false}, {"use_force_update", false}});
   Engine::Log::Info("remote-switches", "Fetching data...");
   StartRoutine(Fetch());
 }
@@ -76,6 +78,10 @@ void ExampleRemoteConfigABtests::OnFetchEnded(OVPlatformRemoteConfig::TaskEnd en
     ShowRondomChar = m_service.GetBool("ShowRondomChar");
     ShowUpgrade = m_service.GetBool("ShowUpgrade");
     isFirebaseInitialized = true;
+    // The blocking update and connection checks read their switches once, now that they are in force.
+    if (QP_QuietObject* quiet = QP_QuietObject::FindOrCreate())
+      quiet->Init(m_service.GetBool("use_force_internet"), m_service.GetBool("use_force_update"),
+                  m_service.GetString("app_version", "0"));
     break;
   case Status::Failure:
     isFirebaseInitialized = true;

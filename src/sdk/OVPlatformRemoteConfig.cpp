@@ -54,4 +54,13 @@ bool OVPlatformRemoteConfig::GetBool(const std::string& key) const {
   return def;
 }
 
+std::string OVPlatformRemoteConfig::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = m_active.find(key);
+  if (it == m_active.end()) return fallback;
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number()) return it->dump();
+  Engine::Log::Warn("remote-switches", "'{}' = {} is not text; using '{}'", key, it->dump(), fallback);
+  return fallback;
+}
+
 } // namespace Orvane

@@ -32,6 +32,8 @@ public:
   bool Activate();
   // The value in force for `key`, else its default (false for unknown keys).
   bool GetBool(const std::string& key) const;
+  // The value in force for `key` as text (numbers as written), else `fallback`.
+  std::string GetString(const std::string& key, const std::string& fallback) const;
 
 private:
   std::map<std::string, bool> m_defaults;
