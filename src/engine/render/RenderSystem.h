@@ -21,6 +21,7 @@ namespace Engine::Render {
 
 class RenderDevice;
 class Camera;
+class Renderer;
 
 struct FrameStats {
   int drawCalls = 0;
@@ -51,6 +52,9 @@ public:
 
   // When false (headless), frames are drawn only when a capture is pending.
   bool drawEveryFrame = true;
+  // What lies wholly off the screen is left out of the world cameras' triangles (it would not touch a pixel).
+  // Off only to check that the picture is the same without it.
+  bool cullOffscreen = true;
   // The colour outside the 9:16 screen when the window's shape differs.
   Color letterboxColor = Color::Black();
 
@@ -71,7 +75,14 @@ private:
   struct OverlayEntry {
     int handle;
     int order;
-    Overlay draw;
+    std::shared_ptr<const Overlay> draw; // shared so the frame can hold on to it while overlays change
+  };
+  struct Item {
+    Renderer* renderer;
+    int layer;
+    int order;
+    float depth;
+    std::size_t sequence;
   };
 
   Application& m_app;
@@ -82,6 +93,11 @@ private:
   std::optional<Image> m_capture;
   DrawList m_list;
   FrameStats m_stats;
+  // Kept from frame to frame so a frame allocates nothing once the lists have grown.
+  std::vector<Camera*> m_cameras;
+  std::vector<Renderer*> m_renderers;
+  std::vector<Item> m_items;
+  std::vector<std::shared_ptr<const Overlay>> m_overlaysNow;
   const Scene* m_preparedScene = nullptr; // the scene whose pictures were sent ahead
   void PrepareScene();
 };
