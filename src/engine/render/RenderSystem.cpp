@@ -88,9 +88,23 @@ void RenderSystem::PrepareScene() {
   m_stats.texturesPrepared = sent;
 }
 
+void RenderSystem::Prepare(TexturePtr texture, bool grey) {
+  if (texture) m_toPrepare.emplace_back(std::move(texture), grey);
+}
+
+void RenderSystem::SendPrepared() {
+  for (const auto& [texture, grey] : m_toPrepare) {
+    m_device->Upload(*texture, false);
+    if (grey) m_device->Upload(*texture, true);
+    ++m_stats.texturesPrepared;
+  }
+  m_toPrepare.clear();
+}
+
 void RenderSystem::DrawFrame() {
   m_stats = {};
   PrepareScene();
+  if (!m_toPrepare.empty()) SendPrepared();
   const int w = std::max(1, m_app.screenWidth()), h = std::max(1, m_app.screenHeight());
   if (m_device->backend() != RenderDevice::Backend::Window) {
     const SDL_Rect& vp = m_device->viewport();

@@ -6,10 +6,12 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -68,6 +70,10 @@ public:
 
   const FrameStats& lastFrame() const { return m_stats; }
 
+  // A picture to send to the device with the next frame drawn, so that its first use later (a sprite an
+  // animation switches to) does not cost a frame of play. With `grey` its grey copy goes too.
+  void Prepare(TexturePtr texture, bool grey = false);
+
 private:
   void DrawFrame();
   void DrawCamera(Camera& camera, bool first);
@@ -98,8 +104,10 @@ private:
   std::vector<Renderer*> m_renderers;
   std::vector<Item> m_items;
   std::vector<std::shared_ptr<const Overlay>> m_overlaysNow;
-  const Scene* m_preparedScene = nullptr; // the scene whose pictures were sent ahead
+  const Scene* m_preparedScene = nullptr;               // the scene whose pictures were sent ahead
+  std::vector<std::pair<TexturePtr, bool>> m_toPrepare; // asked for by Prepare, sent with the next frame
   void PrepareScene();
+  void SendPrepared();
 };
 
 } // namespace Engine::Render
