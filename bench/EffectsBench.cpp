@@ -1,8 +1,9 @@
 // The busiest moment of feedback, headless and without drawing: a perfect drive burning with its fire while
 // the landing dust, the coin burst and the hole jingle play at once, the orbit shot's club blast, shakes, ground
 // smash, planet picture and flash on top. Reported: the game's own work per frame at p99 as a share of the
-// 16.7 ms budget, the most particles alive at once, and the heap allocations per frame (counted by this
-// binary's own operator new).
+// 16.7 ms budget, the most particles alive at once, and the heap allocations per frame (counted by the
+// benchmark binary's own operator new, bench/AllocCounter).
+#include "AllocCounter.h"
 #include "BenchReport.h"
 
 #include "app/GameplayScene.h"
@@ -24,37 +25,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-} // namespace
-
-// GCC inlines these replacements into its own allocations and then reports free() on new's memory; they are
-// one pair by construction here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every allocation of the benchmark binary is counted; the effects benchmark reads the count around its frames.
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -105,7 +80,7 @@ void BM_EffectsBusiestMoment(benchmark::State& state) {
     driver.FramesUntil([&] { return gm.gameState() == State::Fairway; }, 240);
     ms.clear();
     peak = 0;
-    const std::uint64_t before = g_allocations.load();
+    const std::uint64_t before = Bench::AllocationCount();
     for (int f = 0; f < Frames; ++f) {
       const auto start = std::chrono::steady_clock::now();
       // Everything at once, again and again: the worst a frame can meet.
@@ -130,7 +105,7 @@ void BM_EffectsBusiestMoment(benchmark::State& state) {
         live += ps->particleCount();
       peak = std::max(peak, live);
     }
-    allocsPerFrame = static_cast<double>(g_allocations.load() - before) / Frames;
+    allocsPerFrame = static_cast<double>(Bench::AllocationCount() - before) / Frames;
     driver.scene().DestroyAllNow();
   }
   state.counters["p99_ms"] = Percentile(ms, 0.99);

@@ -3,6 +3,7 @@
 // its roll, tried again from the landing spot). First the game's own work headless without drawing, then the
 // whole frame drawn with the renderer at 540 x 960 on the offscreen device and read back, as a screenshot
 // would. Each p99 is reported as a share of the 16.7 ms budget of a 60 Hz frame.
+#include "AllocCounter.h"
 #include "BenchReport.h"
 
 #include "app/GameplayScene.h"
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,9 +84,12 @@ struct Game {
     driver.Frames(1);
     if (render) benchmark::DoNotOptimize(render->TakeCapture());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (render && ms > slowestMs) {
-      slowestMs = ms;
-      slowest = render->lastFrame();
+    if (render) {
+      drawn.push_back(render->lastFrame());
+      if (ms > slowestMs) {
+        slowestMs = ms;
+        slowest = render->lastFrame();
+      }
     }
     return ms;
   }
@@ -132,6 +137,7 @@ struct Game {
   Engine::Render::RenderSystem* render = nullptr;
   double slowestMs = 0;
   Engine::Render::FrameStats slowest;
+  std::vector<Engine::Render::FrameStats> drawn; // every timed drawn frame, in order
 };
 
 // Frames of flight: drive after drive until enough frames were spent with the ball in the air or rolling.
@@ -218,6 +224,18 @@ void BM_FramePutt(benchmark::State& state) {
   Bench::ReportRatio("frame_p99_putt_vs_budget", Percentile(ms, 0.99) / BudgetMs);
 }
 
+// Mean triangles and draw calls of a stretch of drawn frames.
+void ReportDrawn(const std::vector<Engine::Render::FrameStats>& frames, const char* phase) {
+  double triangles = 0, calls = 0;
+  for (const Engine::Render::FrameStats& f : frames) {
+    triangles += f.triangles;
+    calls += f.drawCalls;
+  }
+  const double n = frames.empty() ? 1.0 : static_cast<double>(frames.size());
+  Bench::ReportFigure(std::string("triangles_") + phase, triangles / n, "triangles");
+  Bench::ReportFigure(std::string("draw_calls_") + phase, calls / n, "calls");
+}
+
 void BM_DrawnFrame(benchmark::State& state) {
   std::vector<double> ms;
   Engine::Render::FrameStats slowest;
@@ -225,10 +243,15 @@ void BM_DrawnFrame(benchmark::State& state) {
     Game g(true);
     g.Frame(); // the first frame uploads every texture; it is not a frame of play
     g.slowestMs = 0;
+    g.drawn.clear();
     ms = FlightFrames(g);
+    const std::vector<Engine::Render::FrameStats> flight(g.drawn.begin(), g.drawn.end());
+    g.drawn.clear();
     const std::vector<double> putt = PuttFrames(g);
     ms.insert(ms.end(), putt.begin(), putt.end());
     slowest = g.slowest;
+    ReportDrawn(flight, "flight");
+    ReportDrawn(g.drawn, "putt");
     state.SetLabel(g.device ? g.device->backendName() : "no device");
   }
   Report(state, ms);
@@ -238,6 +261,76 @@ void BM_DrawnFrame(benchmark::State& state) {
   Bench::ReportFigure("drawn_frame_max", ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), "ms");
   Bench::ReportFigure("drawn_frame_max_triangles", slowest.triangles, "triangles");
   Bench::ReportFigure("drawn_frame_max_draw_calls", slowest.drawCalls, "calls");
+}
+
+// Heap allocations per frame of play, drawn at 540 x 960 without reading the frame back: during flight, from
+// the second second of each drive on; during putting, from the second second on the green on. A frame of
+// play should allocate nothing once the drive is under way (every list keeps its memory from frame to frame).
+void BM_FrameAllocations(benchmark::State& state) {
+  constexpr int Settle = 60;
+  double flight = 0, putt = 0;
+  for (auto _ : state) {
+    Game g(true);
+    g.driver.Frames(2);
+    std::uint64_t allocs = 0;
+    int frames = 0, drives = 0;
+    while (frames < FramesPerPhase && drives++ < 20) {
+      g.Drive();
+      for (int f = 0; f < Settle && g.gm().playing() && g.gm().gameState() == State::Fairway; ++f)
+        g.driver.Frames(1);
+      while (frames < FramesPerPhase && g.gm().playing() && g.gm().gameState() == State::Fairway) {
+        const std::uint64_t before = Bench::AllocationCount();
+        g.driver.Frames(1);
+        allocs += Bench::AllocationCount() - before;
+        ++frames;
+      }
+      if (g.gm().playing()) g.gm().StopGame();
+      g.driver.Frames(1);
+      g.gm().ResetGame();
+    }
+    flight = frames ? static_cast<double>(allocs) / frames : 0;
+
+    g.Drive();
+    if (!g.RestOnGreen()) {
+      state.SkipWithError("the planet has no green with a hole to putt on");
+      return;
+    }
+    g.driver.Frames(Settle);
+    allocs = 0;
+    frames = 0;
+    const Vec2 start{Width * 0.5f, Height * 0.55f};
+    while (frames < FramesPerPhase && g.gm().gameState() == State::Green && g.gm().playing()) {
+      g.driver.FramesUntil([&] { return g.gm().puttArmed(); }, 60);
+      auto counted = [&](auto&& step) {
+        const std::uint64_t before = Bench::AllocationCount();
+        step();
+        allocs += Bench::AllocationCount() - before;
+        ++frames;
+      };
+      counted([&] {
+        g.driver.PointerDown(start);
+        g.driver.Frames(1);
+      });
+      Vec2 at = start;
+      for (int k = 1; k <= 60; ++k)
+        counted([&] {
+          const float t = static_cast<float>(k) / 60.0f;
+          at = start + Vec2(-60.0f * t - 20.0f * std::sin(t * 6.0f), 120.0f * t);
+          g.driver.PointerMove(at);
+          g.driver.Frames(1);
+        });
+      g.driver.PointerUp(at);
+      bool rested = false;
+      const auto handle = g.gm().onOtherGreenLanding.Subscribe([&] { rested = true; });
+      for (int rolled = 0; !rested && g.gm().playing() && rolled < 600; ++rolled)
+        counted([&] { g.driver.Frames(1); });
+      g.gm().onOtherGreenLanding.Unsubscribe(handle);
+      if (rested) g.gm().OneMoreChance();
+    }
+    putt = frames ? static_cast<double>(allocs) / frames : 0;
+  }
+  Bench::ReportFigure("allocs_per_frame_flight", flight, "allocs");
+  Bench::ReportFigure("allocs_per_frame_putt", putt, "allocs");
 }
 
 // Frames from a finger touching down to the aim arrow standing still on screen: the touch is delivered at the
@@ -290,3 +383,4 @@ BENCHMARK(BM_TapLatency)->Iterations(1);
 BENCHMARK(BM_FrameFlight)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FramePutt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);

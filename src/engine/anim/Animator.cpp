@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
 
 #include <cmath>
@@ -449,8 +452,26 @@ void Animator::Step(float seconds) {
   Apply();
 }
 
+void Animator::PreparePictures() {
+  // Every picture a sprite track of the machine can switch to is read now and sent to the device with the
+  // next frame drawn, the frame that builds this object: the first putt must not wait for the putter's.
+  Render::RenderSystem* render = Render::RenderSystem::Of(app());
+  for (const State& state : m_controller->states)
+    for (const SteppedTrack& track : state.clip->steppedTracks) {
+      if (track.property != Property::Sprite) continue;
+      const Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
+      const Render::Renderer* drawn = t ? t->gameObject().GetComponent<Render::Renderer>() : nullptr;
+      const bool grey = drawn && drawn->sharedMaterial && drawn->sharedMaterial->greyscale;
+      for (const auto& key : track.keys) {
+        Render::TexturePtr texture = Render::Texture::Load(key.second);
+        if (render) render->Prepare(std::move(texture), grey);
+      }
+    }
+}
+
 void Animator::Start() {
   if (!m_controller || m_controller->states.empty()) return;
+  PreparePictures();
   if (m_current.state < 0) Enter(m_controller->defaultState, 0);
   Apply();
 }

@@ -125,6 +125,7 @@ private:
 
   int Param(const std::string& name, Parameter::Type wanted, const char* op) const;
   void Complain(const std::string& key, const std::string& message) const;
+  void PreparePictures();
   const State& StateAt(int index) const { return m_controller->states[static_cast<std::size_t>(index)]; }
   double LengthOf(int state) const;
   double SpeedOf(int state) const;

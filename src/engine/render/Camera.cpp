@@ -31,18 +31,33 @@ void Camera::OnDisable() { Unregister(this); }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  Application* app = Application::Current();
-  for (Camera* c : Registry())
-    if (&c->app() == app && c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  allCameras(out);
   return out;
 }
 
+void Camera::allCameras(std::vector<Camera*>& out) {
+  out.clear();
+  Application* app = Application::Current();
+  for (Camera* c : Registry())
+    if (&c->app() == app && c->isActiveAndEnabled()) out.push_back(c);
+  // Insertion sort: stable, allocates nothing, and there are one or two cameras.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+      std::swap(out[j], out[j - 1]);
+}
+
 Camera* Camera::main() {
-  std::vector<Camera*> cams = allCameras();
-  for (Camera* c : cams)
-    if (c->gameObject().tag() == "MainCamera") return c;
-  return cams.empty() ? nullptr : cams.front();
+  // The first tagged camera in drawing order, else the first camera in drawing order; asked every frame by the
+  // ball and the aim, so it walks the registry instead of building the sorted list.
+  Application* app = Application::Current();
+  Camera* tagged = nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : Registry()) {
+    if (&c->app() != app || !c->isActiveAndEnabled()) continue;
+    if (!first || c->depth < first->depth) first = c;
+    if ((!tagged || c->depth < tagged->depth) && c->gameObject().tag() == "MainCamera") tagged = c;
+  }
+  return tagged ? tagged : first;
 }
 
 int Camera::pixelWidth() const { return std::max(1, app().screenWidth()); }

@@ -35,6 +35,7 @@ public:
   static Camera* main();
   // Enabled cameras of the current application, in drawing order.
   static std::vector<Camera*> allCameras();
+  static void allCameras(std::vector<Camera*>& out); // the same, into `out` (cleared first), keeping its memory
 
   int pixelWidth() const;
   int pixelHeight() const;

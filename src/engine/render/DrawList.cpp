@@ -16,6 +16,31 @@ void DrawList::Clear() {
   m_indices.clear();
   m_commands.clear();
   m_clips.clear();
+  m_culling = false;
+}
+
+void DrawList::SetCullArea(const Rect& area) {
+  m_cull = area;
+  m_culling = true;
+}
+
+bool DrawList::Outside(const Vertex& a, const Vertex& b, const Vertex& c) const {
+  if (!m_culling) return false;
+  return Outside(
+      std::min({a.position.x, b.position.x, c.position.x}), std::min({a.position.y, b.position.y, c.position.y}),
+      std::max({a.position.x, b.position.x, c.position.x}), std::max({a.position.y, b.position.y, c.position.y}));
+}
+
+void DrawList::ShrinkLast(int unusedVertices, int unusedIndices) {
+  if (m_commands.empty()) return;
+  DrawCommand& c = m_commands.back();
+  unusedVertices = std::clamp(unusedVertices, 0, c.vertexCount);
+  unusedIndices = std::clamp(unusedIndices, 0, c.indexCount);
+  c.vertexCount -= unusedVertices;
+  c.indexCount -= unusedIndices;
+  m_vertices.resize(m_vertices.size() - unusedVertices);
+  m_indices.resize(m_indices.size() - unusedIndices);
+  if (c.vertexCount == 0 && c.indexCount == 0) m_commands.pop_back();
 }
 
 void DrawList::PushClipRect(const Rect& r) {
@@ -83,6 +108,11 @@ void DrawList::AddTriangles(const Texture* texture, std::span<const Vertex> vert
 }
 
 void DrawList::AddQuad(const Texture* texture, const Vec2 corners[4], const Vec4& uv, const Color& color, bool grey) {
+  if (m_culling && Outside(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
+                           std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}),
+                           std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
+                           std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y})))
+    return;
   Reservation r = Reserve(texture, 4, 6, grey);
   const SDL_Color c = ToSdl(color);
   const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};

@@ -40,6 +40,15 @@ public:
   void PopClipRect();
   bool clipped() const { return !m_clips.empty(); }
 
+  // Triangles wholly outside `area` (pixels) are left out: they would not touch a pixel of the screen. The world
+  // pass sets it to the screen with a pixel to spare; Clear forgets it, so overlays draw everything.
+  void SetCullArea(const Rect& area);
+  bool Outside(float minX, float minY, float maxX, float maxY) const {
+    return m_culling &&
+           (maxX < m_cull.x || maxY < m_cull.y || minX > m_cull.x + m_cull.w || minY > m_cull.y + m_cull.h);
+  }
+  bool Outside(const Vertex& a, const Vertex& b, const Vertex& c) const;
+
   // Appends triangles; `indices` count from the first of `vertices`. The texture must outlive the frame.
   void AddTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                     bool grey = false);
@@ -51,6 +60,9 @@ public:
     int baseIndex;
   };
   Reservation Reserve(const Texture* texture, int vertexCount, int indexCount, bool grey = false);
+  // Gives back the end of the latest reservation when fewer vertices and indices were filled than reserved
+  // (what was culled); a reservation left empty leaves no command behind, so its neighbours still merge.
+  void ShrinkLast(int unusedVertices, int unusedIndices);
 
   // A quad from four corners (clockwise from top-left on screen) with a UV rectangle (u0, v0, u1, v1).
   void AddQuad(const Texture* texture, const Vec2 corners[4], const Vec4& uv, const Color& color, bool grey = false);
@@ -71,6 +83,8 @@ private:
   std::vector<int> m_indices;
   std::vector<DrawCommand> m_commands;
   std::vector<SDL_Rect> m_clips;
+  Rect m_cull;
+  bool m_culling = false;
 };
 
 } // namespace Engine::Render

@@ -281,6 +281,8 @@ void ParticleSystem::Draw(RenderContext& context) {
     const float a = -p.rotation * Deg2Rad, cs = std::cos(a) * half, sn = std::sin(a) * half;
     const Vec2 ex{cs, sn}, ey{-sn, cs};
     const Vec2 corners[4] = {centre - ex - ey, centre + ex - ey, centre + ex + ey, centre - ex + ey};
+    const float reach = std::fabs(cs) + std::fabs(sn);
+    if (context.list().Outside(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach)) continue;
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const SDL_Color sc = ToSdl(c);
     for (int k = 0; k < 4; ++k)
@@ -291,6 +293,8 @@ void ParticleSystem::Draw(RenderContext& context) {
       r.indices[n * 6 + k] = base + idx[k];
     ++n;
   }
+  const int unused = particleCount() - n;
+  if (unused > 0) context.list().ShrinkLast(unused * 4, unused * 6);
 }
 
 } // namespace Engine::Render

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine::Render {
 namespace {
@@ -36,7 +37,7 @@ void ClipPolygon(std::vector<Vertex>& poly, int axis, float k, bool keepAbove, s
 
 } // namespace
 
-RenderContext::RenderContext(DrawList& list, const Camera& camera, int screenWidth, int screenHeight)
+RenderContext::RenderContext(DrawList& list, const Camera& camera, int screenWidth, int screenHeight, bool cull)
     : m_list(list), m_camera(camera) {
   Mat4 ndcToScreen(1.0f);
   ndcToScreen[0][0] = screenWidth * 0.5f;
@@ -44,6 +45,8 @@ RenderContext::RenderContext(DrawList& list, const Camera& camera, int screenWid
   ndcToScreen[3][0] = screenWidth * 0.5f;
   ndcToScreen[3][1] = screenHeight * 0.5f;
   m_worldToScreen = ndcToScreen * camera.worldToClipMatrix();
+  // What lies wholly off the screen is not sent: a pixel of margin keeps every triangle that can touch an edge.
+  if (cull) m_list.SetCullArea({-1.0f, -1.0f, screenWidth + 2.0f, screenHeight + 2.0f});
 }
 
 Vec2 RenderContext::ToScreen(const Mat4& m, const Vec3& p) const {
@@ -71,10 +74,18 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
   const Mat4 m = m_worldToScreen * objectToWorld;
   m_scratch.resize(n);
   bool outside = false;
+  Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 s = ToScreen(m, mesh.positions[i]);
+    m_scratch[i].position = {s.x, s.y};
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  if (m_list.Outside(lo.x, lo.y, hi.x, hi.y)) return;
+  // A mesh reaching past the screen (the planet's rings) sends only the triangles that touch it.
+  const bool partly = m_list.Outside(lo.x, lo.y, lo.x, lo.y) || m_list.Outside(hi.x, hi.y, hi.x, hi.y);
   for (std::size_t i = 0; i < n; ++i) {
     Vertex& v = m_scratch[i];
-    const Vec2 s = ToScreen(m, mesh.positions[i]);
-    v.position = {s.x, s.y};
     Color c = base;
     if (i < mesh.colors.size()) {
       const Color& vc = mesh.colors[i];
@@ -103,10 +114,25 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
         r.vertices[i].tex_coord.x = std::clamp(r.vertices[i].tex_coord.x, 0.0f, 1.0f);
         r.vertices[i].tex_coord.y = std::clamp(r.vertices[i].tex_coord.y, 0.0f, 1.0f);
       }
-    for (std::size_t i = 0; i < mesh.indices.size() / 3 * 3; ++i) {
+    const std::size_t count = mesh.indices.size() / 3 * 3;
+    auto index = [&](std::size_t i) {
       const int idx = mesh.indices[i];
-      r.indices[i] = r.baseIndex + ((idx >= 0 && static_cast<std::size_t>(idx) < n) ? idx : 0);
+      return (idx >= 0 && static_cast<std::size_t>(idx) < n) ? idx : 0;
+    };
+    if (!partly) {
+      for (std::size_t i = 0; i < count; ++i)
+        r.indices[i] = r.baseIndex + index(i);
+      return;
     }
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t < count; t += 3) {
+      const int a = index(t), b = index(t + 1), c = index(t + 2);
+      if (m_list.Outside(m_scratch[a], m_scratch[b], m_scratch[c])) continue;
+      r.indices[kept++] = r.baseIndex + a;
+      r.indices[kept++] = r.baseIndex + b;
+      r.indices[kept++] = r.baseIndex + c;
+    }
+    m_list.ShrinkLast(kept == 0 ? static_cast<int>(n) : 0, static_cast<int>(count - kept));
     return;
   }
   for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -119,7 +145,7 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
       else
         tri[k] = m_scratch[idx];
     }
-    if (ok) EmitWrapped(texture, grey, tri);
+    if (ok && !(partly && m_list.Outside(tri[0], tri[1], tri[2]))) EmitWrapped(texture, grey, tri);
   }
 }
 

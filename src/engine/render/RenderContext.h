@@ -16,7 +16,8 @@ class Material;
 
 class RenderContext final {
 public:
-  RenderContext(DrawList& list, const Camera& camera, int screenWidth, int screenHeight);
+  // With `cull`, triangles wholly off the screen are not sent.
+  RenderContext(DrawList& list, const Camera& camera, int screenWidth, int screenHeight, bool cull = true);
 
   DrawList& list() { return m_list; }
   const Camera& camera() const { return m_camera; }

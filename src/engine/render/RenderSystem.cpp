@@ -23,7 +23,7 @@ RenderSystem* RenderSystem::Of(Application& app) { return app.GetSystem<RenderSy
 
 int RenderSystem::AddOverlay(int order, Overlay draw) {
   const int handle = m_nextHandle++;
-  OverlayEntry e{handle, order, std::move(draw)};
+  OverlayEntry e{handle, order, std::make_shared<const Overlay>(std::move(draw))};
   auto at = std::upper_bound(m_overlays.begin(), m_overlays.end(), order,
                              [](int o, const OverlayEntry& x) { return o < x.order; });
   m_overlays.insert(at, std::move(e));
@@ -88,28 +88,45 @@ void RenderSystem::PrepareScene() {
   m_stats.texturesPrepared = sent;
 }
 
+void RenderSystem::Prepare(TexturePtr texture, bool grey) {
+  if (texture) m_toPrepare.emplace_back(std::move(texture), grey);
+}
+
+void RenderSystem::SendPrepared() {
+  for (const auto& [texture, grey] : m_toPrepare) {
+    m_device->Upload(*texture, false);
+    if (grey) m_device->Upload(*texture, true);
+    ++m_stats.texturesPrepared;
+  }
+  m_toPrepare.clear();
+}
+
 void RenderSystem::DrawFrame() {
   m_stats = {};
   PrepareScene();
+  if (!m_toPrepare.empty()) SendPrepared();
   const int w = std::max(1, m_app.screenWidth()), h = std::max(1, m_app.screenHeight());
   if (m_device->backend() != RenderDevice::Backend::Window) {
     const SDL_Rect& vp = m_device->viewport();
     if (vp.w != w || vp.h != h) m_device->ResizeOffscreen(w, h);
   }
-  std::vector<Camera*> cameras = Camera::allCameras();
-  const Color first = cameras.empty() ? Color::Black() : cameras.front()->backgroundColor;
+  Camera::allCameras(m_cameras);
+  const Color first = m_cameras.empty() ? Color::Black() : m_cameras.front()->backgroundColor;
   m_device->Clear(first, letterboxColor);
   bool isFirst = true;
-  for (Camera* camera : cameras) {
+  for (Camera* camera : m_cameras) {
     DrawCamera(*camera, isFirst);
     isFirst = false;
   }
   if (!m_overlays.empty()) {
     m_list.Clear();
-    // Copy: an overlay may add or remove overlays while drawing.
-    std::vector<OverlayEntry> overlays = m_overlays;
-    for (const OverlayEntry& o : overlays)
-      if (o.draw) o.draw(m_list);
+    // A copy of the list: an overlay may add or remove overlays while drawing.
+    m_overlaysNow.clear();
+    for (const OverlayEntry& o : m_overlays)
+      m_overlaysNow.push_back(o.draw);
+    for (const std::shared_ptr<const Overlay>& draw : m_overlaysNow)
+      if (draw && *draw) (*draw)(m_list);
+    m_overlaysNow.clear();
     m_stats.triangles += m_list.triangleCount();
     m_stats.drawCalls += m_device->Submit(m_list);
   }
@@ -117,16 +134,10 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::DrawCamera(Camera& camera, bool first) {
   if (!first && camera.clearFlags == Camera::ClearFlags::SolidColor) m_device->ClearViewport(camera.backgroundColor);
-  struct Item {
-    Renderer* renderer;
-    int layer;
-    int order;
-    float depth;
-    std::size_t sequence;
-  };
-  std::vector<Item> items;
-  std::vector<Renderer*> renderers = Renderer::All();
-  items.reserve(renderers.size());
+  std::vector<Item>& items = m_items;
+  std::vector<Renderer*>& renderers = m_renderers;
+  items.clear();
+  Renderer::All(renderers);
   const Mat4 view = camera.worldToCameraMatrix();
   for (std::size_t i = 0; i < renderers.size(); ++i) {
     Renderer* r = renderers[i];
@@ -143,7 +154,8 @@ void RenderSystem::DrawCamera(Camera& camera, bool first) {
     return a.sequence < b.sequence;
   });
   m_list.Clear();
-  RenderContext context(m_list, camera, std::max(1, m_app.screenWidth()), std::max(1, m_app.screenHeight()));
+  RenderContext context(m_list, camera, std::max(1, m_app.screenWidth()), std::max(1, m_app.screenHeight()),
+                        cullOffscreen);
   for (const Item& item : items)
     item.renderer->Draw(context);
   m_stats.renderers += static_cast<int>(items.size());

@@ -6,10 +6,12 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -21,6 +23,7 @@ namespace Engine::Render {
 
 class RenderDevice;
 class Camera;
+class Renderer;
 
 struct FrameStats {
   int drawCalls = 0;
@@ -51,6 +54,9 @@ public:
 
   // When false (headless), frames are drawn only when a capture is pending.
   bool drawEveryFrame = true;
+  // What lies wholly off the screen is left out of the world cameras' triangles (it would not touch a pixel).
+  // Off only to check that the picture is the same without it.
+  bool cullOffscreen = true;
   // The colour outside the 9:16 screen when the window's shape differs.
   Color letterboxColor = Color::Black();
 
@@ -64,6 +70,10 @@ public:
 
   const FrameStats& lastFrame() const { return m_stats; }
 
+  // A picture to send to the device with the next frame drawn, so that its first use later (a sprite an
+  // animation switches to) does not cost a frame of play. With `grey` its grey copy goes too.
+  void Prepare(TexturePtr texture, bool grey = false);
+
 private:
   void DrawFrame();
   void DrawCamera(Camera& camera, bool first);
@@ -71,7 +81,14 @@ private:
   struct OverlayEntry {
     int handle;
     int order;
-    Overlay draw;
+    std::shared_ptr<const Overlay> draw; // shared so the frame can hold on to it while overlays change
+  };
+  struct Item {
+    Renderer* renderer;
+    int layer;
+    int order;
+    float depth;
+    std::size_t sequence;
   };
 
   Application& m_app;
@@ -82,8 +99,15 @@ private:
   std::optional<Image> m_capture;
   DrawList m_list;
   FrameStats m_stats;
-  const Scene* m_preparedScene = nullptr; // the scene whose pictures were sent ahead
+  // Kept from frame to frame so a frame allocates nothing once the lists have grown.
+  std::vector<Camera*> m_cameras;
+  std::vector<Renderer*> m_renderers;
+  std::vector<Item> m_items;
+  std::vector<std::shared_ptr<const Overlay>> m_overlaysNow;
+  const Scene* m_preparedScene = nullptr;               // the scene whose pictures were sent ahead
+  std::vector<std::pair<TexturePtr, bool>> m_toPrepare; // asked for by Prepare, sent with the next frame
   void PrepareScene();
+  void SendPrepared();
 };
 
 } // namespace Engine::Render

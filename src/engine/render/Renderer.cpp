@@ -85,11 +85,16 @@ void Renderer::OnDisable() { Unregister(); }
 
 std::vector<Renderer*> Renderer::All() {
   std::vector<Renderer*> out;
+  All(out);
+  return out;
+}
+
+void Renderer::All(std::vector<Renderer*>& out) {
+  out.clear();
   Application* app = Application::Current();
   if (Holes() > 0) CompactRegistry();
   for (Renderer* r : Registry())
     if (&r->app() == app && r->isActiveAndEnabled()) out.push_back(r);
-  return out;
 }
 
 } // namespace Engine::Render

@@ -31,6 +31,7 @@ public:
 
   // Enabled renderers of the current application (any camera).
   static std::vector<Renderer*> All();
+  static void All(std::vector<Renderer*>& out); // the same, into `out` (cleared first), keeping its memory
 
   // Appends this renderer's triangles for one camera.
   virtual void Draw(RenderContext& context) = 0;
