@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/localization/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -18,9 +20,12 @@
 #include "ui/MathHelper.h"
 #include "ui/PushButton.h"
 
+#include <algorithm>
+
 namespace Quillo::Scene::MainScene::UI {
 
 using Engine::Color;
+using Engine::Tweening::Tween;
 using Type = AShopCard::Type;
 using State = AShopCard::State;
 
@@ -34,6 +39,14 @@ void Show(Engine::GameObject* go, bool on) {
 }
 void Show(Quillo::UI::PushButton* button, bool on) {
   if (button) button->gameObject().SetActive(on);
+}
+
+// A remote switch; off while the remote configuration does not know it.
+bool RemoteSwitch(const char* key) {
+  const std::optional<Orvane::OVRemoteValue> value = Orvane::OVRemoteConfig::GetValueByKey(key);
+  if (!value) return false;
+  std::string error;
+  return Orvane::ToBoolean(*value, error).value_or(false);
 }
 
 // Each card of a list takes its resting state again.
@@ -138,14 +151,15 @@ void ClubHousePanel::Init() {
   Widgets::Label(Widgets::Stretch(*m_scene, "SoonWorldText", m_soonCard->transform()), Widgets::Term("soon_worlds"),
                  40);
   m_ballPanel->SetActive(false);
-  if (!m_worldHandle) m_worldHandle = m_main->onWorldChanged.Subscribe([this](int) { OnWorldUpdate(); });
+  // The main scene may go before or after this panel when the scene ends, so the handler holds the panel
+  // weakly and is never taken back from the main scene.
+  if (!m_worldHandle) {
+    Engine::Ref<ClubHousePanel> self(this);
+    m_worldHandle = m_main->onWorldChanged.Subscribe([self](int) {
+      if (ClubHousePanel* panel = self.Get()) panel->OnWorldUpdate();
+    });
+  }
   gameObject().SetActive(false);
-}
-
-void ClubHousePanel::OnDestroy() {
-  if (m_worldHandle && m_main) m_main->onWorldChanged.Unsubscribe(m_worldHandle);
-  m_worldHandle = 0;
-  AUIPanel::OnDestroy();
 }
 
 // --- showing -------------------------------------------------------------------------------------------------
@@ -158,7 +172,7 @@ void ClubHousePanel::OnEnable() {
   m_worldPreview.Clear();
   const int world = m_main->datas().selectedWorldId();
   Widgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world), WorldSandColor(*m_main, world));
-  Show(RondomCharButton, Orvane::OVRemoteConfig::GetBooleanValue("ShowRondomChar"));
+  Show(RondomCharButton, RemoteSwitch("ShowRondomChar"));
   if (auto* random = RondomCharButton ? RondomCharButton->GetComponent<Quillo::UI::PushButton>() : nullptr)
     random->SetInteractable(!m_videoPending);
   m_travelRequested = false;
@@ -285,9 +299,32 @@ void ClubHousePanel::ShowPreview(int kind, int id, Type type) {
   }
 }
 
+// The grid glides so the card sits in the middle of the view, as far as the grid's ends allow.
 void ClubHousePanel::ScrollTo(Engine::UI::ScrollRect* scroll, AShopCard* card) {
-  if (scroll && card && card->gameObject().activeInHierarchy())
-    scroll->SnapTo(Engine::UI::RectTransform::Of(card->gameObject()), 0.5f);
+  if (!scroll || !card || !card->gameObject().activeInHierarchy() || !scroll->content()) return;
+  Engine::UI::RectTransform& content = *scroll->content();
+  const float target = ScrollTarget(*scroll, Engine::UI::RectTransform::Of(card->gameObject()));
+  scroll->StopMovement();
+  Tween::KillByTarget(&content);
+  Tween::To(
+      &content, [&content] { return content.anchoredPosition().y; },
+      [&content](float y) {
+        content.SetAnchoredPosition({content.anchoredPosition().x, y});
+      },
+      target, 0.5f)
+      .SetUpdate(true);
+}
+
+float ScrollTarget(const Engine::UI::ScrollRect& scroll, const Engine::UI::RectTransform& card) {
+  Engine::UI::RectTransform& content = *scroll.content();
+  content.SyncChain();
+  const Engine::UI::Canvas* canvas = content.canvas();
+  const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+  // p: how far below the top of the grid the card's centre is, in canvas units.
+  const float p = (content.WorldBounds().yMax() - card.WorldBounds().center().y) / scale;
+  const float view = scroll.viewport().rect().height;
+  const float room = std::max(0.0f, content.rect().height - view);
+  return std::clamp(p - view / 2, 0.0f, room);
 }
 
 // --- golfers -------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ namespace Engine::UI {
 class Image;
 class Text;
 class ScrollRect;
+class RectTransform;
 class GridLayoutGroup;
 } // namespace Engine::UI
 namespace Quillo::Screens {
@@ -26,6 +27,10 @@ class IMainScene;
 }
 
 namespace Quillo::Scene::MainScene::UI {
+
+// Where a grid's content goes (its anchored Y) to bring `card` to the middle of the view, clamped to the
+// grid's ends.
+float ScrollTarget(const Engine::UI::ScrollRect& scroll, const Engine::UI::RectTransform& card);
 
 class ClubHousePanel final : public Quillo::UI::AUIPanel {
 public:
@@ -54,7 +59,6 @@ public:
 
   void OnEnable() override;
   void Update() override;
-  void OnDestroy() override;
 
   // --- what the screen shows (tests and tools) -------------------------------------------------------------
   Tab currentTab() const { return m_currentPanel; }

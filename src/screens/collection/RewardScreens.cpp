@@ -184,6 +184,7 @@ void ChristmasPanel::OnEnable() {
     m_coinText->SetText(Quillo::Helpers::MathHelper::ConvertToEgineeringNotation(m_reward));
     m_rewardComputed = true;
   }
+  m_shown = true;
   m_collected = false;
   m_getRewardButton->SetInteractable(true);
   Engine::Transform& card = m_panel->transform();
@@ -221,7 +222,8 @@ void ChristmasPanel::PlayClosingAnimation() {
 }
 
 void ChristmasPanel::OnDisable() {
-  if (!m_main) return;
+  if (!m_main || !m_shown) return; // hidden at build time, never seen
+  m_shown = false;
   Tween::KillByTarget(m_panel->transform());
   // Seen, collected or not: the event is offered once per season.
   m_main->datas().SetLastChristmasEventSeenTime(m_main->UtcTime());

@@ -65,6 +65,7 @@ private:
   std::uint64_t m_reward = 0;
   bool m_rewardComputed = false;
   bool m_collected = false;
+  bool m_shown = false;
 };
 
 class GoldenBallPopup final : public Quillo::UI::AClosablePopup {
