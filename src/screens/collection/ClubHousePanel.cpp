@@ -531,14 +531,12 @@ void ClubHousePanel::Travel() {
 void ClubHousePanel::OnWorldUpdate() {
   m_travelRequested = false;
   m_travelButton->SetInteractable(true);
+  Show(m_travelButton, false);
   const int selected = m_main->datas().selectedWorldId();
   UpdateCoins();
-  if (selected == m_worldSelectedCard) {
-    if (AShopCard* card = WorldCard(selected)) card->Configure(selected, Type::Normal);
-    return;
-  }
-  if (AShopCard* previous = WorldCard(m_worldSelectedCard)) previous->Configure(m_worldSelectedCard, Type::Normal);
-  if (AShopCard* card = WorldCard(selected)) card->Configure(selected, Type::Normal);
+  // The world left behind loses its tick and gold, the new one takes them, whatever was being previewed.
+  for (std::size_t i = 0; i < m_worldCards.size(); ++i)
+    m_worldCards[i]->Configure(int(i), Type::Normal);
   m_worldSelectedCard = selected;
   ShowPreview(2, selected, Type::Normal);
 }
