@@ -28,7 +28,7 @@ TEST_F(CharacterUnlockTest, TheBackKeyWaitsForTheSlideAndTheNewGolferCanBeChosen
   EXPECT_FALSE(unlock->wordShown().empty()); // "New golfer!" spells itself in
   driver.Seconds(2);
   EXPECT_TRUE(unlock->animationComplete());
-  EXPECT_EQ(unlock->wordShown(), Quillo::Scene::MainScene::UI::Widgets::Term("new_character"));
+  EXPECT_EQ(unlock->wordShown(), Quillo::Scene::MainScene::UI::CollectionWidgets::Term("new_character"));
   // The strip has stopped on the new golfer.
   EXPECT_NEAR(unlock->stripX(), -420.0f * 5, 1.0f); // golfers 1 to 5 are before it on the strip
   ASSERT_TRUE(TapControl("ChooseGolferButton"));

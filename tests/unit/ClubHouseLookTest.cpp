@@ -20,7 +20,8 @@ struct ClubHouseLookTest : CollectionFixture {
 
   void Screen(int w, int h) {
     driver.app().SetScreenSize(w, h);
-    auto device = std::shared_ptr<Engine::Render::RenderDevice>(Engine::Render::RenderDevice::CreateOffscreen(w, h, true));
+    auto device =
+        std::shared_ptr<Engine::Render::RenderDevice>(Engine::Render::RenderDevice::CreateOffscreen(w, h, true));
     ASSERT_NE(device, nullptr);
     render = &static_cast<Engine::Render::RenderSystem&>(
         driver.app().AddSystem(std::make_unique<Engine::Render::RenderSystem>(driver.app(), device)));

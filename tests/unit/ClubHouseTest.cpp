@@ -130,7 +130,7 @@ TEST_F(ClubHouseTest, BallTabPreviewsTheSelectedBallOrNothingForThePlainOne) {
   TapCard(*clubHouse->BallCard(1)); // the golden ball is always there to play
   EXPECT_EQ(datas->selectedBallId(), 1);
   EXPECT_FALSE(clubHouse->buyShown());
-  EXPECT_EQ(clubHouse->missionText(), Quillo::Scene::MainScene::UI::Widgets::Term("ball_tooltip_golden"));
+  EXPECT_EQ(clubHouse->missionText(), Quillo::Scene::MainScene::UI::CollectionWidgets::Term("ball_tooltip_golden"));
   EXPECT_TRUE(main->Called("UpdateBall"));
 }
 

@@ -17,15 +17,15 @@
 
 namespace Quillo::Scene::MainScene::UI {
 
+using CollectionWidgets::Label;
+using CollectionWidgets::Place;
+using CollectionWidgets::Stretch;
 using Engine::GameObject;
 using Engine::Vec2;
 using Engine::Tweening::Ease;
 using Engine::Tweening::LoopType;
 using Engine::Tweening::Tween;
 using Engine::UI::RectTransform;
-using Widgets::Label;
-using Widgets::Place;
-using Widgets::Stretch;
 
 namespace {
 constexpr float PreviewSpacing = 420; // canvas units between golfers on the strip
@@ -41,10 +41,10 @@ CharacterUnlockPopup& CharacterUnlockPopup::Build(Engine::Scene& scene, Engine::
   popup.m_main = &main;
   popup.m_scene = &scene;
   GameObject& card = Place(scene, "CharacterUnlockCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {940, 1250});
-  Widgets::Panel(card);
+  CollectionWidgets::Panel(card);
   popup.m_word = &Label(Place(scene, "CharacterUnlockWord", card.transform(), {0.5f, 1}, {0, -140}, {820, 160}), "", 84,
                         {0.95f, 0.45f, 0.5f, 1});
-  popup.m_word->SetEffect(Engine::UI::Text::Effect::Outline, Widgets::Ink, {3, -3});
+  popup.m_word->SetEffect(Engine::UI::Text::Effect::Outline, CollectionWidgets::Ink, {3, -3});
   GameObject& window = Place(scene, "CharacterStripWindow", card.transform(), {0.5f, 0.5f}, {0, 80}, {840, 460});
   window.AddComponent<Engine::UI::RectMask>();
   popup.m_characterPreviewContainer = &scene.CreateObject("CharacterStrip", &window.transform());
@@ -55,13 +55,13 @@ CharacterUnlockPopup& CharacterUnlockPopup::Build(Engine::Scene& scene, Engine::
       &Place(scene, "CharacterUnlockSparkle", card.transform(), {0.5f, 0.5f}, {0, 80}, {600, 600});
   auto& sparkle = popup.m_unlockedParticles->AddComponent<Engine::UI::Image>();
   sparkle.SetSprite("art/fx/sparkle");
-  sparkle.SetColor(Widgets::Gold);
+  sparkle.SetColor(CollectionWidgets::Gold);
   sparkle.raycastTarget = false;
   popup.m_unlockedParticles->SetActive(false);
-  popup.m_chooseGolfer = &Widgets::Button(scene, "ChooseGolferButton", card.transform(), {0.5f, 0}, {0, 300},
-                                          Widgets::Term("choose_golfer"), {640, 150});
-  popup.m_keepGolfer = &Widgets::Button(scene, "KeepGolferButton", card.transform(), {0.5f, 0}, {0, 120},
-                                        Widgets::Term("keep_golfer"), {640, 130});
+  popup.m_chooseGolfer = &CollectionWidgets::Button(scene, "ChooseGolferButton", card.transform(), {0.5f, 0}, {0, 300},
+                                                    CollectionWidgets::Term("choose_golfer"), {640, 150});
+  popup.m_keepGolfer = &CollectionWidgets::Button(scene, "KeepGolferButton", card.transform(), {0.5f, 0}, {0, 120},
+                                                  CollectionWidgets::Term("keep_golfer"), {640, 130});
   popup.m_chooseGolfer->onClick.Subscribe([&popup] { popup.ChooseGolfer(); });
   popup.m_keepGolfer->onClick.Subscribe([&popup] { popup.KeepGolfer(); });
   return popup;
@@ -77,8 +77,8 @@ void CharacterUnlockPopup::Init() {
     GameObject& holder =
         Place(*m_scene, "CharacterPreview" + std::to_string(k), m_characterPreviewContainer->transform(), {0.5f, 0.5f},
               {PreviewSpacing * float(slot++), 0}, {380, 380});
-    Widgets::Picture picture = Widgets::MakePicture(*m_scene, "Head", holder.transform());
-    Widgets::DrawGolferHead(*m_scene, picture, golfers[k]);
+    CollectionWidgets::Picture picture = CollectionWidgets::MakePicture(*m_scene, "Head", holder.transform());
+    CollectionWidgets::DrawGolferHead(*m_scene, picture, golfers[k]);
     picture.SetLocked(true);
     m_characterPreview[int(k)] = Preview{&holder, picture};
   }
@@ -145,7 +145,7 @@ void CharacterUnlockPopup::StartSlide() {
       .SetEase(Ease::InOutQuad)
       .SetTarget(&strip)
       .OnComplete([this] { Reveal(); });
-  m_wordFull = Widgets::Term("new_character");
+  m_wordFull = CollectionWidgets::Term("new_character");
   m_wordTime = 0;
 }
 
@@ -155,7 +155,7 @@ void CharacterUnlockPopup::Reveal() {
   if (it == m_characterPreview.end()) return;
   GameObject& holder = *it->second.holder;
   // Out of the silhouette into its colours, then a golfer's idle sway.
-  Widgets::Picture& picture = it->second.picture;
+  CollectionWidgets::Picture& picture = it->second.picture;
   for (std::size_t i = 0; i < picture.layers.size(); ++i) {
     Engine::UI::Image* image = picture.layers[i];
     Tween::To(

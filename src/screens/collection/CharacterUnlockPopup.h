@@ -58,7 +58,7 @@ private:
   Engine::GameObject* m_characterPreviewContainer = nullptr;
   struct Preview {
     Engine::GameObject* holder = nullptr;
-    Widgets::Picture picture;
+    CollectionWidgets::Picture picture;
   };
   std::map<int, Preview> m_characterPreview; // by golfer id
   Engine::UI::Text* m_word = nullptr;

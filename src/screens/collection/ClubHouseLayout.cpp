@@ -14,14 +14,14 @@
 
 namespace Quillo::Scene::MainScene::UI {
 
+using CollectionWidgets::Label;
+using CollectionWidgets::Place;
+using CollectionWidgets::Stretch;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Vec2;
 using Engine::UI::Image;
 using Engine::UI::RectTransform;
-using Widgets::Label;
-using Widgets::Place;
-using Widgets::Stretch;
 
 namespace {
 
@@ -73,8 +73,8 @@ void Counter(Engine::Scene& scene, const std::string& name, GameObject& tab, Eng
   fill->SetFillMethod(Image::FillMethod::Horizontal);
   fill->SetFillOrigin(Image::Left);
   fill->raycastTarget = false;
-  text = &Label(Stretch(scene, name, bar.transform()), "0 / 0", 40, Widgets::Cream);
-  text->SetEffect(Engine::UI::Text::Effect::Outline, Widgets::Ink, {2, -2});
+  text = &Label(Stretch(scene, name, bar.transform()), "0 / 0", 40, CollectionWidgets::Cream);
+  text->SetEffect(Engine::UI::Text::Effect::Outline, CollectionWidgets::Ink, {2, -2});
 }
 
 GameObject& Currency(Engine::Scene& scene, const std::string& name, GameObject& panel, float x, const char* icon,
@@ -107,50 +107,50 @@ void ClubHousePanel::BuildLayout(Engine::Scene& scene, Quillo::Screens::IMainSce
   m_main = &main;
   m_scene = &scene;
   GameObject& panel = gameObject();
-  SetBackButton(&Widgets::CloseButton(scene, "ClubHouseBackButton", panel.transform(), {0, 1}, {90, -90}));
+  SetBackButton(&CollectionWidgets::CloseButton(scene, "ClubHouseBackButton", panel.transform(), {0, 1}, {90, -90}));
   Currency(scene, "ClubHouseCoinText", panel, -180, "art/ui/coin", m_coinCountText);
   Currency(scene, "ClubHouseDiamondText", panel, 150, "art/ui/diamond", m_diamondCountText);
   m_shopButton =
-      &Widgets::Button(scene, "ClubHouseShopButton", panel.transform(), {1, 1}, {-120, -90}, "+", {150, 120});
+      &CollectionWidgets::Button(scene, "ClubHouseShopButton", panel.transform(), {1, 1}, {-120, -90}, "+", {150, 120});
 
   // The preview: the world behind, the golfer or ball in front (on its tee for a ball).
   m_previewArea = &Place(scene, "ClubHousePreview", panel.transform(), {0.5f, 1}, {0, -420}, {520, 420});
-  m_worldPreview = Widgets::MakePicture(scene, "WorldPreview", m_previewArea->transform());
+  m_worldPreview = CollectionWidgets::MakePicture(scene, "WorldPreview", m_previewArea->transform());
   m_teeImage = &Place(scene, "TeeImage", m_previewArea->transform(), {0.5f, 0}, {0, 40}, {60, 90});
   auto& tee = m_teeImage->AddComponent<Image>();
-  tee.SetColor(Widgets::Cream);
+  tee.SetColor(CollectionWidgets::Cream);
   tee.raycastTarget = false;
   GameObject& itemArea = Place(scene, "ItemPreview", m_previewArea->transform(), {0.5f, 0.5f}, {0, 20}, {300, 300});
-  m_preview = Widgets::MakePicture(scene, "Item", itemArea.transform());
+  m_preview = CollectionWidgets::MakePicture(scene, "Item", itemArea.transform());
   GameObject& rondom = Place(scene, "RondomCharButtonArea", panel.transform(), {1, 1}, {-150, -470}, {240, 240});
   Quillo::UI::PushButton& random =
-      Widgets::Button(scene, "RondomCharButton", rondom.transform(), {0.5f, 0.5f}, {0, 0}, "?", {200, 200});
+      CollectionWidgets::Button(scene, "RondomCharButton", rondom.transform(), {0.5f, 0.5f}, {0, 0}, "?", {200, 200});
   random.adButton = true;
   random.onClick.Subscribe([this] { GetRandomeChar(); });
   RondomCharButton = &random.gameObject();
 
   m_missionText =
       &Label(Place(scene, "ClubHouseMissionText", panel.transform(), {0.5f, 1}, {0, -700}, {980, 130}), "", 44);
-  m_buyButton = &Widgets::Button(scene, "ClubHouseBuyButton", panel.transform(), {0.5f, 1}, {0, -840}, "0");
+  m_buyButton = &CollectionWidgets::Button(scene, "ClubHouseBuyButton", panel.transform(), {0.5f, 1}, {0, -840}, "0");
   GameObject& buyIcon = Place(scene, "BuyIcon", m_buyButton->transform(), {1, 0.5f}, {-56, 4}, {72, 72});
   auto& gem = buyIcon.AddComponent<Image>();
   gem.SetSprite("art/ui/diamond");
   gem.SetPreserveAspect(true);
   gem.raycastTarget = false;
   m_buyButton->onClick.Subscribe([this] { BuyBall(); });
-  m_travelButton = &Widgets::Button(scene, "ClubHouseTravelButton", panel.transform(), {0.5f, 1}, {0, -840},
-                                    Widgets::Term("travel"), {460, 144});
+  m_travelButton = &CollectionWidgets::Button(scene, "ClubHouseTravelButton", panel.transform(), {0.5f, 1}, {0, -840},
+                                              CollectionWidgets::Term("travel"), {460, 144});
   m_travelButton->onClick.Subscribe([this] { Travel(); });
 
   // The tab buttons, with the highlight behind the open one.
   m_shopButtonsOutline = &Place(scene, "ClubHouseTabOutline", panel.transform(), {0.5f, 1}, {-340, -1000}, {340, 164});
-  Widgets::Panel(*m_shopButtonsOutline).SetColor(Widgets::Gold);
-  m_characterShopButton = &Widgets::Button(scene, "ClubHouseCharacterTab", panel.transform(), {0.5f, 1}, {-340, -1000},
-                                           Widgets::Term("tab_golfers"), {310, 136});
-  m_ballShopButton = &Widgets::Button(scene, "ClubHouseBallTab", panel.transform(), {0.5f, 1}, {0, -1000},
-                                      Widgets::Term("tab_balls"), {310, 136});
-  m_worldShopButton = &Widgets::Button(scene, "ClubHouseWorldTab", panel.transform(), {0.5f, 1}, {340, -1000},
-                                       Widgets::Term("tab_worlds"), {310, 136});
+  CollectionWidgets::Panel(*m_shopButtonsOutline).SetColor(CollectionWidgets::Gold);
+  m_characterShopButton = &CollectionWidgets::Button(scene, "ClubHouseCharacterTab", panel.transform(), {0.5f, 1},
+                                                     {-340, -1000}, CollectionWidgets::Term("tab_golfers"), {310, 136});
+  m_ballShopButton = &CollectionWidgets::Button(scene, "ClubHouseBallTab", panel.transform(), {0.5f, 1}, {0, -1000},
+                                                CollectionWidgets::Term("tab_balls"), {310, 136});
+  m_worldShopButton = &CollectionWidgets::Button(scene, "ClubHouseWorldTab", panel.transform(), {0.5f, 1}, {340, -1000},
+                                                 CollectionWidgets::Term("tab_worlds"), {310, 136});
   m_characterShopButton->onClick.Subscribe([this] { OpenTab(Tab::Characters); });
   m_ballShopButton->onClick.Subscribe([this] { OpenTab(Tab::Balls); });
   m_worldShopButton->onClick.Subscribe([this] { OpenTab(Tab::Worlds); });

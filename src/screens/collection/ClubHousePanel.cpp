@@ -147,9 +147,9 @@ void ClubHousePanel::Init() {
   // The announcement of worlds to come: a card that only says so.
   m_soonCard = &m_scene->CreateObject("SoonWorldCard", &worlds);
   Engine::UI::RectTransform::Of(*m_soonCard).SetSizeDelta({300, 300});
-  Widgets::Panel(*m_soonCard).SetColor({0.78f, 0.74f, 0.80f, 1});
-  Widgets::Label(Widgets::Stretch(*m_scene, "SoonWorldText", m_soonCard->transform()), Widgets::Term("soon_worlds"),
-                 40);
+  CollectionWidgets::Panel(*m_soonCard).SetColor({0.78f, 0.74f, 0.80f, 1});
+  CollectionWidgets::Label(CollectionWidgets::Stretch(*m_scene, "SoonWorldText", m_soonCard->transform()),
+                           CollectionWidgets::Term("soon_worlds"), 40);
   m_ballPanel->SetActive(false);
   // The main scene may go before or after this panel when the scene ends, so the handler holds the panel
   // weakly and is never taken back from the main scene.
@@ -171,7 +171,8 @@ void ClubHousePanel::OnEnable() {
   m_worldPanel->SetActive(false);
   m_worldPreview.Clear();
   const int world = m_main->datas().selectedWorldId();
-  Widgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world), WorldSandColor(*m_main, world));
+  CollectionWidgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world),
+                               WorldSandColor(*m_main, world));
   Show(RondomCharButton, RemoteSwitch("ShowRondomChar"));
   if (auto* random = RondomCharButton ? RondomCharButton->GetComponent<Quillo::UI::PushButton>() : nullptr)
     random->SetInteractable(!m_videoPending);
@@ -218,11 +219,12 @@ std::string ClubHousePanel::CharacterMission() {
   const int n = int(distances.size());
   if (goal < n) {
     const std::string distance = std::to_string(int(distances[std::size_t(goal < 0 ? 0 : goal)]));
-    return Widgets::Format(Widgets::Term(goal == n - 1 ? "mission_new_planet" : "mission_new_golfer"), distance);
+    return CollectionWidgets::Format(
+        CollectionWidgets::Term(goal == n - 1 ? "mission_new_planet" : "mission_new_golfer"), distance);
   }
   if (m_main->IsLastPlanet() || datas.IsWorldUnlocked(datas.selectedWorldId() + 1))
     return "Open the World Tab to travel to an other planet !";
-  return Widgets::Term("mission_orbit");
+  return CollectionWidgets::Term("mission_orbit");
 }
 
 void ClubHousePanel::ShowMission(const std::string& text, Color color) {
@@ -239,7 +241,8 @@ void ClubHousePanel::OpenTab(Tab tab) {
   Show(m_travelButton, false);
   if (tab == Tab::Characters) {
     m_worldPreview.Clear();
-    Widgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world), WorldSandColor(*m_main, world));
+    CollectionWidgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world),
+                                 WorldSandColor(*m_main, world));
     Show(m_teeImage, false);
     m_missionText->gameObject().SetActive(false);
     int normalCards = 0;
@@ -251,7 +254,8 @@ void ClubHousePanel::OpenTab(Tab tab) {
     OnCharacterSelect(datas.selectedCharacterId(), Type(datas.selectedCharacterType()), true);
   } else if (tab == Tab::Balls) {
     m_worldPreview.Clear();
-    Widgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world), WorldSandColor(*m_main, world));
+    CollectionWidgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, world),
+                                 WorldSandColor(*m_main, world));
     Show(m_teeImage, true);
     m_missionText->gameObject().SetActive(true);
     RestAll(m_ballCards);
@@ -267,7 +271,7 @@ void ClubHousePanel::OpenTab(Tab tab) {
   } else {
     Show(m_teeImage, false);
     m_preview.Clear();
-    ShowMission(Widgets::Term("mission_orbit_clubhouse"), MissionInk);
+    ShowMission(CollectionWidgets::Term("mission_orbit_clubhouse"), MissionInk);
     m_missionText->gameObject().SetActive(false);
     const int worlds = int(m_worldCards.size());
     const int unlocked = datas.unlockedWorldCount();
@@ -286,16 +290,16 @@ void ClubHousePanel::ShowPreview(int kind, int id, Type type) {
   const GameAssets& assets = m_main->assets();
   if (kind == 2) {
     m_worldPreview.Clear();
-    Widgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, id), WorldSandColor(*m_main, id));
+    CollectionWidgets::DrawWorld(*m_scene, m_worldPreview, WorldFairwayColor(*m_main, id), WorldSandColor(*m_main, id));
     m_worldPreview.SetLocked(!m_main->datas().IsWorldUnlocked(id));
     return;
   }
   m_preview.Clear();
   if (kind == 0) {
     const GolferData& golfer = type == Type::Instagram ? assets.instagramGolfer : assets.GetGolfer(int(type), id);
-    Widgets::DrawGolferHead(*m_scene, m_preview, golfer);
+    CollectionWidgets::DrawGolferHead(*m_scene, m_preview, golfer);
   } else if (id >= 0 && id < int(assets.balls.size())) {
-    Widgets::DrawBall(*m_scene, m_preview, assets.balls[std::size_t(id)]);
+    CollectionWidgets::DrawBall(*m_scene, m_preview, assets.balls[std::size_t(id)]);
   }
 }
 
@@ -448,7 +452,7 @@ void ClubHousePanel::OnBallSelect(int id) {
   ShowPreview(1, id, Type::Normal);
   m_preview.SetLocked(card->state() == State::LockedSelected);
   const auto& balls = m_main->assets().balls;
-  ShowMission(Widgets::Term(balls[std::size_t(id)].ballTooltip), balls[std::size_t(id)].ballColor);
+  ShowMission(CollectionWidgets::Term(balls[std::size_t(id)].ballTooltip), balls[std::size_t(id)].ballColor);
   ScrollTo(m_ballScrollRect, card);
 }
 
@@ -504,7 +508,7 @@ void ClubHousePanel::OnWorldSelect(int id) {
     m_missionText->gameObject().SetActive(false);
   } else {
     Show(m_travelButton, false);
-    ShowMission(Widgets::Term("mission_orbit_clubhouse"), MissionInk);
+    ShowMission(CollectionWidgets::Term("mission_orbit_clubhouse"), MissionInk);
   }
   if (AShopCard* previous = WorldCard(m_worldSelectedCard)) previous->SetState(previous->RestingState());
   card->SetState(unlocked ? State::Selected : State::LockedSelected);

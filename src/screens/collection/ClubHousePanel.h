@@ -82,8 +82,8 @@ public:
   float worldFill() const;
   std::string coinText() const;
   std::string diamondText() const;
-  const Widgets::Picture& preview() const { return m_preview; }
-  const Widgets::Picture& worldPreview() const { return m_worldPreview; }
+  const CollectionWidgets::Picture& preview() const { return m_preview; }
+  const CollectionWidgets::Picture& worldPreview() const { return m_worldPreview; }
 
 private:
   struct Parts;
@@ -128,8 +128,8 @@ private:
   Engine::GameObject* RondomCharButton = nullptr;
   Engine::GameObject* m_teeImage = nullptr;
   Engine::GameObject* m_previewArea = nullptr;
-  Widgets::Picture m_preview;      // the golfer or ball being previewed
-  Widgets::Picture m_worldPreview; // the world behind it, or the world being previewed
+  CollectionWidgets::Picture m_preview;      // the golfer or ball being previewed
+  CollectionWidgets::Picture m_worldPreview; // the world behind it, or the world being previewed
 };
 
 } // namespace Quillo::Scene::MainScene::UI

@@ -11,7 +11,7 @@
 
 #include <set>
 
-namespace Quillo::Scene::MainScene::UI::Widgets {
+namespace Quillo::Scene::MainScene::UI::CollectionWidgets {
 
 using Engine::Color;
 using Engine::GameObject;
@@ -147,4 +147,4 @@ std::string Format(const std::string& format, const std::string& value) {
   return out;
 }
 
-} // namespace Quillo::Scene::MainScene::UI::Widgets
+} // namespace Quillo::Scene::MainScene::UI::CollectionWidgets

@@ -24,7 +24,7 @@ namespace Quillo::UI {
 class PushButton;
 }
 
-namespace Quillo::Scene::MainScene::UI::Widgets {
+namespace Quillo::Scene::MainScene::UI::CollectionWidgets {
 
 inline const Engine::Color Ink{0.231f, 0.165f, 0.247f, 1};
 inline const Engine::Color Cream{1.0f, 0.965f, 0.898f, 1};
@@ -70,4 +70,4 @@ std::string Term(const std::string& key);
 // "{0}" of `format` replaced by `value`.
 std::string Format(const std::string& format, const std::string& value);
 
-} // namespace Quillo::Scene::MainScene::UI::Widgets
+} // namespace Quillo::Scene::MainScene::UI::CollectionWidgets

@@ -15,14 +15,14 @@
 
 namespace Quillo::Scene::MainScene::UI {
 
+using CollectionWidgets::Label;
+using CollectionWidgets::Place;
+using CollectionWidgets::Stretch;
 using Engine::GameObject;
 using Engine::Vec3;
 using Engine::Tweening::Ease;
 using Engine::Tweening::LoopType;
 using Engine::Tweening::Tween;
-using Widgets::Label;
-using Widgets::Place;
-using Widgets::Stretch;
 
 namespace {
 
@@ -47,8 +47,8 @@ void DrawNextWorld(Engine::Scene& scene, Quillo::Screens::IMainScene& main, Game
     GameObject::Destroy(&child->gameObject());
   const int next = main.datas().selectedWorldId() + 1;
   if (next >= int(main.assets().planets.size())) return;
-  Widgets::Picture picture = Widgets::MakePicture(scene, "NextWorld", holder.transform());
-  Widgets::DrawWorld(scene, picture, WorldFairwayColor(main, next), WorldSandColor(main, next));
+  CollectionWidgets::Picture picture = CollectionWidgets::MakePicture(scene, "NextWorld", holder.transform());
+  CollectionWidgets::DrawWorld(scene, picture, WorldFairwayColor(main, next), WorldSandColor(main, next));
 }
 
 } // namespace
@@ -63,14 +63,14 @@ OrbitPanel& OrbitPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Q
   panel.m_sunBurst = &SunBurst(scene, go.transform());
   GameObject& card = Place(scene, "OrbitCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {900, 1200});
   panel.m_panelContainer = &card;
-  Widgets::Panel(card);
-  Label(Place(scene, "OrbitTitle", card.transform(), {0.5f, 1}, {0, -130}, {780, 140}), Widgets::Term("orbit_title"),
-        72);
+  CollectionWidgets::Panel(card);
+  Label(Place(scene, "OrbitTitle", card.transform(), {0.5f, 1}, {0, -130}, {780, 140}),
+        CollectionWidgets::Term("orbit_title"), 72);
   panel.m_nextWorldImage = &Place(scene, "OrbitNextWorldImage", card.transform(), {0.5f, 0.5f}, {0, 110}, {460, 460});
-  panel.m_nextWorldButton = &Widgets::Button(scene, "OrbitNextWorldButton", card.transform(), {0.5f, 0}, {0, 300},
-                                             Widgets::Term("orbit_travel"), {720, 150});
-  panel.m_currentWorldButton = &Widgets::Button(scene, "OrbitCurrentWorldButton", card.transform(), {0.5f, 0}, {0, 120},
-                                                Widgets::Term("orbit_stay"), {720, 150});
+  panel.m_nextWorldButton = &CollectionWidgets::Button(scene, "OrbitNextWorldButton", card.transform(), {0.5f, 0},
+                                                       {0, 300}, CollectionWidgets::Term("orbit_travel"), {720, 150});
+  panel.m_currentWorldButton = &CollectionWidgets::Button(scene, "OrbitCurrentWorldButton", card.transform(), {0.5f, 0},
+                                                          {0, 120}, CollectionWidgets::Term("orbit_stay"), {720, 150});
   panel.m_nextWorldButton->onClick.Subscribe([&panel] { panel.Choose(true); });
   panel.m_currentWorldButton->onClick.Subscribe([&panel] { panel.Choose(false); });
   return panel;
@@ -134,13 +134,13 @@ NewWorldPopup& NewWorldPopup::Build(Engine::Scene& scene, Engine::Transform& par
   popup.m_sunBurst = &SunBurst(scene, go.transform());
   GameObject& card = Place(scene, "NewWorldCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {900, 1100});
   popup.m_panelContainer = &card;
-  Widgets::Panel(card);
-  Label(Place(scene, "NewWorldTitle", card.transform(), {0.5f, 1}, {0, -130}, {780, 160}), Widgets::Term("new_planet"),
-        68);
+  CollectionWidgets::Panel(card);
+  Label(Place(scene, "NewWorldTitle", card.transform(), {0.5f, 1}, {0, -130}, {780, 160}),
+        CollectionWidgets::Term("new_planet"), 68);
   popup.m_worldOverviewImage =
       &Place(scene, "NewWorldOverviewImage", card.transform(), {0.5f, 0.5f}, {0, 40}, {520, 520});
-  popup.m_closeAnimButton =
-      &Widgets::Button(scene, "NewWorldCloseButton", card.transform(), {0.5f, 0}, {0, 140}, Widgets::Term("ok"));
+  popup.m_closeAnimButton = &CollectionWidgets::Button(scene, "NewWorldCloseButton", card.transform(), {0.5f, 0},
+                                                       {0, 140}, CollectionWidgets::Term("ok"));
   popup.m_closeAnimButton->onClick.Subscribe([&popup] { popup.OnCloseButtonPressed(); });
   return popup;
 }

@@ -19,7 +19,7 @@ class IMainScene;
 
 namespace Quillo::Scene::MainScene::UI {
 
-namespace Widgets {
+namespace CollectionWidgets {
 struct Picture;
 }
 

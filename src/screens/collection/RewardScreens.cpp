@@ -17,13 +17,13 @@
 
 namespace Quillo::Scene::MainScene::UI {
 
+using CollectionWidgets::Label;
+using CollectionWidgets::Place;
+using CollectionWidgets::Stretch;
 using Engine::GameObject;
 using Engine::Tweening::Ease;
 using Engine::Tweening::Tween;
 using Engine::UI::RectTransform;
-using Widgets::Label;
-using Widgets::Place;
-using Widgets::Stretch;
 
 namespace {
 
@@ -33,7 +33,7 @@ GameObject& Sparkles(Engine::Scene& scene, Engine::Transform& parent) {
   GameObject& go = Place(scene, "RewardSparkles", parent, {0.5f, 0.5f}, {0, 80}, {700, 700});
   auto& image = go.AddComponent<Engine::UI::Image>();
   image.SetSprite("art/fx/sparkle");
-  image.SetColor(Widgets::Gold);
+  image.SetColor(CollectionWidgets::Gold);
   image.raycastTarget = false;
   go.SetActive(false);
   return go;
@@ -73,16 +73,16 @@ DailyGiftPopup& DailyGiftPopup::Build(Engine::Scene& scene, Engine::Transform& p
   popup.m_background = &backdrop;
   GameObject& card = Place(scene, "DailyGiftCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {900, 1100});
   popup.m_panel = &card;
-  Widgets::Panel(card);
+  CollectionWidgets::Panel(card);
   Label(Place(scene, "DailyGiftTitle", card.transform(), {0.5f, 1}, {0, -140}, {780, 160}),
-        Widgets::Term("daily_gift_title"), 76);
+        CollectionWidgets::Term("daily_gift_title"), 76);
   RewardLine(scene, card.transform(), "DailyGiftDiamonds", 150, "art/ui/diamond",
              std::to_string(RewardRules::DailyGiftDiamonds));
   RewardLine(scene, card.transform(), "DailyGiftCoins", -20, "art/ui/coin",
              Quillo::Helpers::MathHelper::ConvertToEgineeringNotation(RewardRules::DailyGiftCoins));
   popup.m_particles = &Sparkles(scene, card.transform());
-  popup.m_closeAnimButton =
-      &Widgets::Button(scene, "DailyGiftCloseButton", card.transform(), {0.5f, 0}, {0, 150}, Widgets::Term("collect"));
+  popup.m_closeAnimButton = &CollectionWidgets::Button(scene, "DailyGiftCloseButton", card.transform(), {0.5f, 0},
+                                                       {0, 150}, CollectionWidgets::Term("collect"));
   popup.m_closeAnimButton->onClick.Subscribe([&popup] { popup.OnCloseButtonPressed(); });
   popup.m_panelContainerScreenYDelta = -ScreenHeight;
   return popup;
@@ -151,9 +151,9 @@ ChristmasPanel& ChristmasPanel::Build(Engine::Scene& scene, Engine::Transform& p
   panel.m_main = &main;
   GameObject& card = Place(scene, "ChristmasCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {920, 1250});
   panel.m_panel = &card;
-  Widgets::Panel(card);
+  CollectionWidgets::Panel(card);
   Label(Place(scene, "ChristmasTitle", card.transform(), {0.5f, 1}, {0, -140}, {780, 160}),
-        Widgets::Term("seasonal_title"), 72);
+        CollectionWidgets::Term("seasonal_title"), 72);
   RewardLine(scene, card.transform(), "ChristmasCoins", 260, "art/ui/coin", "0", &panel.m_coinText);
   RewardLine(scene, card.transform(), "ChristmasDiamonds", 110, "art/ui/diamond", "100");
   GameObject& ball = Place(scene, "ChristmasBall", card.transform(), {0.5f, 0.5f}, {0, -50}, {600, 130});
@@ -164,10 +164,11 @@ ChristmasPanel& ChristmasPanel::Build(Engine::Scene& scene, Engine::Transform& p
   ballImage.raycastTarget = false;
   Label(Place(scene, "ChristmasBallText", ball.transform(), {0, 0.5f}, {370, 0}, {420, 120}), "x3", 72);
   panel.m_particles = &Sparkles(scene, card.transform());
-  panel.m_getRewardButton =
-      &Widgets::Button(scene, "ChristmasRewardButton", card.transform(), {0.5f, 0}, {0, 150}, Widgets::Term("collect"));
+  panel.m_getRewardButton = &CollectionWidgets::Button(scene, "ChristmasRewardButton", card.transform(), {0.5f, 0},
+                                                       {0, 150}, CollectionWidgets::Term("collect"));
   panel.m_getRewardButton->onClick.Subscribe([&panel] { panel.GetReward(); });
-  panel.SetBackButton(&Widgets::CloseButton(scene, "ChristmasBackButton", card.transform(), {1, 1}, {-50, -50}));
+  panel.SetBackButton(
+      &CollectionWidgets::CloseButton(scene, "ChristmasBackButton", card.transform(), {1, 1}, {-50, -50}));
   panel.m_panelContainerBaseYPosition = 0;
   panel.m_panelContainerScreenYDelta = -ScreenHeight;
   return panel;
@@ -237,17 +238,17 @@ GoldenBallPopup& GoldenBallPopup::Build(Engine::Scene& scene, Engine::Transform&
   go.AddComponent<Engine::UI::Image>().SetColor({0.231f, 0.165f, 0.247f, 0.55f});
   auto& popup = go.AddComponent<GoldenBallPopup>();
   GameObject& card = Place(scene, "GoldenBallCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {860, 1000});
-  Widgets::Panel(card);
+  CollectionWidgets::Panel(card);
   Label(Place(scene, "GoldenBallTitle", card.transform(), {0.5f, 1}, {0, -140}, {760, 200}),
-        Widgets::Term("golden_ball_gift"), 64);
+        CollectionWidgets::Term("golden_ball_gift"), 64);
   auto& ball = Place(scene, "GoldenBallPicture", card.transform(), {0.5f, 0.5f}, {0, 30}, {300, 300})
                    .AddComponent<Engine::UI::Image>();
   ball.SetSprite("art/world/ball");
   ball.SetColor({1.0f, 0.788f, 0.157f, 1});
   ball.SetPreserveAspect(true);
   ball.raycastTarget = false;
-  popup.SetCloseButton(
-      &Widgets::Button(scene, "GoldenBallCloseButton", card.transform(), {0.5f, 0}, {0, 150}, Widgets::Term("ok")));
+  popup.SetCloseButton(&CollectionWidgets::Button(scene, "GoldenBallCloseButton", card.transform(), {0.5f, 0}, {0, 150},
+                                                  CollectionWidgets::Term("ok")));
   return popup;
 }
 

@@ -11,12 +11,12 @@
 
 namespace Quillo::Scene::MainScene::UI {
 
+using CollectionWidgets::Place;
+using CollectionWidgets::Stretch;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::UI::Image;
 using Engine::UI::RectTransform;
-using Widgets::Place;
-using Widgets::Stretch;
 
 namespace {
 
@@ -37,10 +37,10 @@ void AShopCard::BuildParts(Engine::Scene& scene, Quillo::Screens::IMainScene& ma
   Engine::Transform& root = transform();
   // The outline sits behind the card and shows around it as a gold border.
   m_selectOutline = &Stretch(scene, "Outline", root);
-  Widgets::Panel(*m_selectOutline).SetColor(Widgets::Gold);
+  CollectionWidgets::Panel(*m_selectOutline).SetColor(CollectionWidgets::Gold);
   GameObject& back = Stretch(scene, "Background", root);
   RectTransform::Of(back).StretchToParent({16, 16, 16, 16});
-  m_background = &Widgets::Panel(back);
+  m_background = &CollectionWidgets::Panel(back);
   // The band under the picture: bold while locked, light once the item can be played.
   GameObject& band = scene.CreateObject("StateBackground", &back.transform());
   RectTransform& bandRect = RectTransform::Of(band);
@@ -56,17 +56,17 @@ void AShopCard::BuildParts(Engine::Scene& scene, Quillo::Screens::IMainScene& ma
   RectTransform& pictureRect = RectTransform::Of(pictureArea);
   pictureRect.SetAnchors({0.12f, 0.16f}, {0.88f, 0.9f});
   pictureRect.SetSizeDelta({0, 0});
-  m_skinImage = Widgets::MakePicture(scene, "Skin", pictureArea.transform());
+  m_skinImage = CollectionWidgets::MakePicture(scene, "Skin", pictureArea.transform());
   m_lock = &Place(scene, "Lock", back.transform(), {0.5f, 0.5f}, {0, 0}, {110, 128});
   Icon(*m_lock, "art/ui/lock");
   m_selectTickMark = &Place(scene, "Tick", root, {1, 1}, {-58, -58}, {104, 104});
   Icon(*m_selectTickMark, "art/ui/tick");
   m_premiumIcon = &Place(scene, "PremiumIcon", root, {0, 1}, {66, -62}, {92, 92});
-  Icon(*m_premiumIcon, "art/golfer/hat_crown", Widgets::Gold);
+  Icon(*m_premiumIcon, "art/golfer/hat_crown", CollectionWidgets::Gold);
   m_instagramIcon = &Place(scene, "InstagramIcon", root, {0, 1}, {66, -62}, {92, 92});
   Icon(*m_instagramIcon, "art/golfer/acc_camera");
   m_goldImage = &Place(scene, "GoldImage", root, {0, 0}, {66, 66}, {92, 92});
-  Icon(*m_goldImage, "art/fx/sparkle", Widgets::Gold);
+  Icon(*m_goldImage, "art/fx/sparkle", CollectionWidgets::Gold);
   m_selectButton = &gameObject().AddComponent<Quillo::UI::PushButton>();
   m_selectButton->SetParts(m_background, nullptr);
   m_selectButton->onClick.Subscribe([this] { onSelect.Raise(m_id, m_type); });
@@ -98,7 +98,7 @@ void SkinShopCardCharacter::Configure(int skinId, Type type) {
   const GameAssets& assets = m_main->assets();
   const GolferData& golfer = type == Type::Instagram ? assets.instagramGolfer : assets.GetGolfer(int(type), skinId);
   m_skinImage.Clear();
-  Widgets::DrawGolferHead(*m_scene, m_skinImage, golfer);
+  CollectionWidgets::DrawGolferHead(*m_scene, m_skinImage, golfer);
   m_goldImage->SetActive(false);
   SetState(RestingState());
 }
@@ -124,7 +124,8 @@ void SkinShopCardBall::Configure(int skinId, Type type) {
   m_id = skinId;
   const auto& balls = m_main->assets().balls;
   m_skinImage.Clear();
-  if (skinId >= 0 && skinId < int(balls.size())) Widgets::DrawBall(*m_scene, m_skinImage, balls[std::size_t(skinId)]);
+  if (skinId >= 0 && skinId < int(balls.size()))
+    CollectionWidgets::DrawBall(*m_scene, m_skinImage, balls[std::size_t(skinId)]);
   m_goldImage->SetActive(false);
   SetState(RestingState());
 }
@@ -157,7 +158,8 @@ void SkinShopCardWorld::Configure(int skinId, Type type) {
   m_type = type;
   m_id = skinId;
   m_skinImage.Clear();
-  Widgets::DrawWorld(*m_scene, m_skinImage, WorldFairwayColor(*m_main, skinId), WorldSandColor(*m_main, skinId));
+  CollectionWidgets::DrawWorld(*m_scene, m_skinImage, WorldFairwayColor(*m_main, skinId),
+                               WorldSandColor(*m_main, skinId));
   const bool selected = m_main->datas().selectedWorldId() == skinId;
   m_goldImage->SetActive(selected);
   SetState(RestingState());

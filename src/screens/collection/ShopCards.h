@@ -52,7 +52,7 @@ public:
   bool showsLock() const;
   bool pictureLocked() const { return m_skinImage.locked(); }
   Quillo::UI::PushButton* selectButton() const { return m_selectButton; }
-  Widgets::Picture& skinImage() { return m_skinImage; }
+  CollectionWidgets::Picture& skinImage() { return m_skinImage; }
 
   // Builds the card's parts under its object (the panel's grid sizes it).
   void BuildParts(Engine::Scene& scene, Quillo::Screens::IMainScene& main);
@@ -66,7 +66,7 @@ protected:
   Quillo::Screens::IMainScene* m_main = nullptr;
   Engine::Scene* m_scene = nullptr;
   Quillo::UI::PushButton* m_selectButton = nullptr;
-  Widgets::Picture m_skinImage;
+  CollectionWidgets::Picture m_skinImage;
   Engine::GameObject* m_selectTickMark = nullptr;
   Engine::GameObject* m_lock = nullptr;
   Engine::GameObject* m_selectOutline = nullptr;

@@ -19,13 +19,13 @@
 
 namespace Quillo::Scene::MainScene::UI {
 
+using CollectionWidgets::Label;
+using CollectionWidgets::Place;
+using CollectionWidgets::Stretch;
 using Engine::GameObject;
 using Engine::Vec2;
 using Engine::Tweening::Tween;
 using Quillo::Helpers::MathHelper;
-using Widgets::Label;
-using Widgets::Place;
-using Widgets::Stretch;
 
 namespace {
 constexpr float FadeTime = 0.2f;
@@ -41,7 +41,7 @@ void ShopCardHC::Setup(const ShopItemAsset& item, ShopItemAsset::Id id, Quillo::
   m_productID = id;
   m_buyButton = &buy;
   const Orvane::OVCulture& culture = Orvane::OVCulture::Current();
-  if (name) name->SetText(Widgets::Term(item.name));
+  if (name) name->SetText(CollectionWidgets::Term(item.name));
   if (price) price->SetText(MathHelper::FormatNumber(item.hardCurrencyPrice, 0, culture));
   if (amount) amount->SetText(MathHelper::FormatNumber(item.softCurrencyAmount, 0, culture));
   buy.onClick.Subscribe([this] { onBuyProduct().Raise(m_productID); });
@@ -57,9 +57,10 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
   panel.m_canvasGroup = &group;
 
   GameObject& card = Place(scene, "ShopCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {940, 1300});
-  Widgets::Panel(card);
-  Label(Place(scene, "ShopTitle", card.transform(), {0.5f, 1}, {0, -120}, {800, 120}), Widgets::Term("shop_title"), 80);
-  panel.SetBackButton(&Widgets::CloseButton(scene, "ShopBackButton", card.transform(), {1, 1}, {-50, -50}));
+  CollectionWidgets::Panel(card);
+  Label(Place(scene, "ShopTitle", card.transform(), {0.5f, 1}, {0, -120}, {800, 120}),
+        CollectionWidgets::Term("shop_title"), 80);
+  panel.SetBackButton(&CollectionWidgets::CloseButton(scene, "ShopBackButton", card.transform(), {1, 1}, {-50, -50}));
   GameObject& coins = Place(scene, "ShopCoins", card.transform(), {0.5f, 1}, {-200, -260}, {360, 100});
   auto& coinIcon =
       Place(scene, "ShopCoinIcon", coins.transform(), {0, 0.5f}, {50, 0}, {88, 88}).AddComponent<Engine::UI::Image>();
@@ -79,7 +80,7 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
   if (!items.empty()) {
     const ShopItemAsset& item = items.front();
     GameObject& pack = Place(scene, "ShopPackChestOfGold", card.transform(), {0.5f, 0.5f}, {0, -80}, {760, 700});
-    Widgets::Panel(pack).SetColor({1.0f, 0.88f, 0.62f, 1});
+    CollectionWidgets::Panel(pack).SetColor({1.0f, 0.88f, 0.62f, 1});
     auto* name = &Label(Place(scene, "ShopPackName", pack.transform(), {0.5f, 1}, {0, -90}, {680, 100}), "", 60);
     GameObject& chest = Place(scene, "ShopPackPicture", pack.transform(), {0.5f, 0.5f}, {0, 60}, {240, 240});
     auto& chestImage = chest.AddComponent<Engine::UI::Image>();
@@ -87,7 +88,8 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
     chestImage.SetPreserveAspect(true);
     chestImage.raycastTarget = false;
     auto* amount = &Label(Place(scene, "ShopPackAmount", pack.transform(), {0.5f, 0}, {0, 230}, {600, 90}), "", 64);
-    auto& buy = Widgets::Button(scene, "ShopBuyButton0", pack.transform(), {0.5f, 0}, {0, 100}, "", {420, 144});
+    auto& buy =
+        CollectionWidgets::Button(scene, "ShopBuyButton0", pack.transform(), {0.5f, 0}, {0, 100}, "", {420, 144});
     GameObject& buyIcon = Place(scene, "ShopBuyIcon", buy.transform(), {1, 0.5f}, {-60, 4}, {72, 72});
     auto& gem = buyIcon.AddComponent<Engine::UI::Image>();
     gem.SetSprite("art/ui/diamond");
@@ -99,7 +101,7 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
   panel.m_coinParticles = &Place(scene, "ShopCoinParticles", card.transform(), {0.5f, 0.5f}, {0, 60}, {260, 260});
   auto& burst = panel.m_coinParticles->AddComponent<Engine::UI::Image>();
   burst.SetSprite("art/fx/sparkle");
-  burst.SetColor(Widgets::Gold);
+  burst.SetColor(CollectionWidgets::Gold);
   burst.raycastTarget = false;
   panel.m_coinParticles->SetActive(false);
   return panel;
