@@ -15,6 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
+#include "screens/collection/CharacterUnlockPopup.h"
+#include "screens/collection/ClubHousePanel.h"
+#include "screens/collection/CollectionScreens.h"
 #include "screens/endgame/EndGamePanel.h"
 #include "screens/endgame/EndGameScreens.h"
 #include "screens/endgame/JackpotPanel.h"
@@ -22,6 +25,7 @@
 #include "screens/main/MainPanel.h"
 #include "screens/main/MainSceneScreens.h"
 #include "screens/main/MainSceneUIManager.h"
+#include "screens/system/SystemScreens.h"
 #include "ui/UIErrors.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -77,10 +81,8 @@ void MainSceneManager::BuildInterface(Engine::Scene& scene) {
   Screens::ScreenBuild build{scene, canvasObject.transform(), *this, panels, popups};
   Screens::BuildMainSceneScreens(build);
   Screens::BuildEndGameScreens(build);
-  // --- the screen groups wired in later go here, in this order: ----------------------------------------------
-  // Screens::BuildCollectionScreens(build);
-  // Screens::BuildSystemScreens(build);
-  // ------------------------------------------------------------------------------------------------------------
+  Screens::BuildCollectionScreens(build);
+  Screens::BuildSystemScreens(build);
 
   // The waiting overlay of the rewarded videos: a dim sheet with one line of text, above every screen.
   Engine::GameObject& processing = scene.CreateObject("ProcessingPopup", &canvasObject.transform());
@@ -104,6 +106,10 @@ void MainSceneManager::BuildInterface(Engine::Scene& scene) {
 void MainSceneManager::Start() {
   if (!m_host && !registered()) return;
   Subscribe();
+  // The club house builds its cards, and the unlock popup its golfer, while they are still hidden.
+  if (auto* club = dynamic_cast<Scene::MainScene::UI::ClubHousePanel*>(PanelNamed(Names::ClubHousePanel))) club->Init();
+  if (auto* unlock = dynamic_cast<Scene::MainScene::UI::CharacterUnlockPopup*>(PopupNamed(Names::CharacterUnlockPopup)))
+    unlock->Init();
   m_mainPanel = static_cast<Screens::MainPanel*>(m_ui->OpenPanelAllTime(std::type_index(typeid(Screens::MainPanel))));
   if (m_mainPanel) m_mainPanel->UpdateCurrentDistance(GetDistanceFromUnlock(0), 0);
   OpenRootPanel();

@@ -69,7 +69,7 @@ TEST(ScreensScript, CollectsSpinsTheJackpotAndUpgradesWithTheBalancesInTheDumps)
 
   // The machine, spun.
   const auto spin = Dump(folder.File("spin.json"));
-  EXPECT_TRUE(Shows(spin, "JackpotOddsText")) << "the odds are on the machine's screen";
+  EXPECT_TRUE(Shows(spin, "JackpotOdd0")) << "the odds are on the machine's screen";
   EXPECT_EQ(spin.at("balances").at("jackpotProgression"), 0) << "the spin empties the gauge";
 
   // Back at the next drive: the jackpot's coins are in the wallet.

@@ -57,6 +57,12 @@ TEST_F(GiftFixture, TheFourthEndOfGameOfASceneGivesAGoldenBallLaunch) {
     EXPECT_EQ(main->sessionShotCount(), end);
     EXPECT_EQ(datas->GetBallCount(1), end < 4 ? 0 : end - 3);
     EXPECT_EQ(datas->selectedBallId(), end < 4 ? 0 : 1);
+    if (end == 4) {
+      // The gift is announced by its popup, which the player closes before the next drive.
+      ASSERT_TRUE(RunUntil([&] { return Interactable("GoldenBallCloseButton"); }, 3));
+      TapControl("GoldenBallCloseButton");
+      EXPECT_TRUE(RunUntil([&] { return ui().activePopup() == nullptr; }, 3));
+    }
   }
 }
 
