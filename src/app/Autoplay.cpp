@@ -262,6 +262,8 @@ void Autoplay::Update() {
   }
   GameManager& gm = *m_scene.gameManager;
   ++m_frames;
+  // A popup between drives is answered before anything else is tapped (the drive waits under it).
+  if (m_settings.main && AnswerScreens()) return;
   switch (m_phase) {
   case Phase::WaitArmed:
     if (gm.armed()) {
@@ -385,6 +387,10 @@ void Autoplay::Report() {
     line["tripled"] = m_tripled;
     line["jackpot"] = m_jackpot;
     line["diamonds"] = datas->diamonds();
+  }
+  if (m_settings.main) {
+    line["visited"] = m_visits;
+    m_visits.clear();
   }
   m_lastLine = line.dump();
   if (m_settings.recorder)

@@ -126,6 +126,9 @@ private:
   void UpdateEndGame();
   void UpdateShop();
   void AfterReport();
+  // A popup or panel between drives that the autoplay answers (the rating, a gift, a new golfer...): true while
+  // one is in the way.
+  bool AnswerScreens();
 
   GameplayScene m_scene;
   Settings m_settings;
@@ -160,6 +163,8 @@ private:
   bool m_tripleTried = false;
   int m_jackpot = 0;
   std::vector<int> m_bought;
+  std::vector<std::string> m_visits; // the screens answered since the last line
+  int m_unansweredFrames = 0;
   std::uint64_t m_coinsBeforeTap = 0;
   int m_tappedType = -1;
   Engine::Random m_jackpotRandom;

@@ -11,6 +11,9 @@
 #include "screens/endgame/EndGamePanel.h"
 #include "screens/endgame/JackpotPanel.h"
 #include "ui/UIDump.h"
+#include "ui/UIErrors.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace Quillo {
 
@@ -19,7 +22,64 @@ namespace {
 constexpr int TapCooldownFrames = 12;
 const char* const UpgradeButtonNames[Autoplay::UpgradeCount] = {"StrengthUpgradeButton", "SpeedUpgradeButton",
                                                                 "BounceUpgradeButton"};
+
+// The popups and panels a player meets now and then between drives, and how the autoplay answers each, like a
+// player would: it likes the game but rates later, takes every gift, picks the golfer it just unlocked, stays in
+// its world after an orbit and stays in the game. `visit` names the answer in the game's line (null: not said).
+struct Answer {
+  const char* screen;
+  const char* button;
+  const char* visit;
+};
+constexpr Answer Answers[] = {
+    {"RatingPopup", "RatingLikeYesButton", "rating"},
+    {"RatingPopup", "RatingRateNoButton", nullptr},
+    {"DailyGiftPopup", "DailyGiftCloseButton", "dailyGift"},
+    {"GoldenBallPopup", "GoldenBallCloseButton", "goldenBall"},
+    {"CharacterUnlockPopup", "ChooseGolferButton", "newGolfer"},
+    {"NewWorldPopup", "NewWorldCloseButton", "newWorld"},
+    {"OfflineEarningPopup", "OfflineEarningCollectButton", "offlineEarning"},
+    {"OfflineEarningNotificationPopup", "OfflineEarningNotificationDecline", nullptr},
+    {"LeaveGamePopup", "LeaveGameDeclineButton", nullptr},
+    {"OrbitPanel", "OrbitCurrentWorldButton", "orbitStay"},
+    {"ChristmasPanel", "ChristmasRewardButton", "seasonal"},
+};
+// Frames a screen the autoplay has no answer for may stay before it is closed with the back key.
+constexpr int UnansweredFrames = 240;
 } // namespace
+
+bool Autoplay::AnswerScreens() {
+  Scene::MainSceneManager& main = *m_settings.main;
+  UI::AUIManager& ui = main.ui();
+  std::string screen;
+  if (UI::AUIPopup* popup = ui.activePopup(); popup && popup->gameObject().activeInHierarchy())
+    screen = UI::ShortClassName(typeid(*popup));
+  else if (UI::AUIPanel* panel = ui.currentPanel(); panel && panel->gameObject().activeInHierarchy()) {
+    const std::string name = UI::ShortClassName(typeid(*panel));
+    for (const Answer& answer : Answers)
+      if (name == answer.screen) screen = name;
+  }
+  if (screen.empty()) {
+    m_unansweredFrames = 0;
+    return false;
+  }
+  for (const Answer& answer : Answers) {
+    if (screen != answer.screen) continue;
+    if (TapNamed(answer.button)) {
+      if (answer.visit) m_visits.emplace_back(answer.visit);
+      m_unansweredFrames = 0;
+      return true;
+    }
+  }
+  // A popup the autoplay has no answer for (or whose button is not ready yet): wait, then back out of it.
+  if (++m_unansweredFrames > UnansweredFrames && !m_upPending && m_tapCooldown == 0) {
+    Engine::Log::Warn("autoplay", "no answer for {}: backing out of it", screen);
+    app().input().QueueBack();
+    m_tapCooldown = TapCooldownFrames;
+    m_unansweredFrames = 0;
+  }
+  return true;
+}
 
 void Autoplay::StartScreens() {
   Scene::MainSceneManager& main = *m_settings.main;
