@@ -143,6 +143,8 @@ struct ScreensFixture : UITest::UIFixture {
     main->manager = ui;
   }
   void TearDown() override { UI::SetUIErrorPolicy(UI::UIErrorPolicy::Log); }
+  // The screens go before the stand-in main scene and the data they call into as they close.
+  ~ScreensFixture() override { scene().DestroyAllNow(); }
 
   Screens::ScreenBuild build() { return {scene(), canvas->transform(), *main, panels, popups}; }
   // Registers what the group built; the first panel becomes the root.

@@ -156,27 +156,49 @@ void Scene::CompactComponents() {
 }
 
 void Scene::DestroyObjectNow(GameObject& object) {
-  // Children first, so a parent's OnDestroy still sees a consistent tree above it; the last made goes first,
-  // as late objects lean on early ones.
-  std::vector<Transform*> kids = object.transform().children();
-  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
-    DestroyObjectNow((*k)->gameObject());
-  for (auto& c : object.m_components) {
-    m_app.routines().StopAllOwnedBy(c.get());
-    if (c->m_enabledDelivered) {
+  // The whole tree hears OnDisable first, parents before children, while every object of it still exists: a
+  // panel that resets its parts as it goes away finds them there. Marked as destroyed beforehand, nothing of
+  // it can be enabled again by what those hooks do.
+  if (!object.m_destroyPending) object.MarkDestroyed();
+  auto disable = [this](auto& self, GameObject& o) -> void {
+    std::vector<Component*> comps;
+    for (auto& c : o.m_components)
+      comps.push_back(c.get());
+    for (Component* c : comps) {
+      m_app.routines().StopAllOwnedBy(c);
+      if (!c->m_enabledDelivered) continue;
       c->m_enabledDelivered = false;
       c->OnDisable();
     }
-    if (c->m_awoken) c->OnDestroy();
-    m_app.routines().StopAllOwnedBy(c.get()); // OnDestroy may have started one
-    UnregisterComponent(*c);
-  }
-  object.m_components.clear();
-  object.transform().DetachFromParent();
-  for (Transform* k : object.transform().children())
-    k->m_parent = nullptr;
-  ++Transform::s_hierarchyVersion;
-  Vacate(object); // the object goes with the slot
+    std::vector<Transform*> children = o.transform().children();
+    for (Transform* k : children)
+      self(self, k->gameObject());
+  };
+  disable(disable, object);
+  auto destroy = [this](auto& self, GameObject& o) -> void {
+    // Children first, so a parent's OnDestroy still sees a consistent tree above it; the last made goes first,
+    // as late objects lean on early ones.
+    std::vector<Transform*> kids = o.transform().children();
+    for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+      self(self, (*k)->gameObject());
+    for (auto& c : o.m_components) {
+      m_app.routines().StopAllOwnedBy(c.get());
+      if (c->m_enabledDelivered) {
+        c->m_enabledDelivered = false;
+        c->OnDisable();
+      }
+      if (c->m_awoken) c->OnDestroy();
+      m_app.routines().StopAllOwnedBy(c.get()); // OnDestroy may have started one
+      UnregisterComponent(*c);
+    }
+    o.m_components.clear();
+    o.transform().DetachFromParent();
+    for (Transform* k : o.transform().children())
+      k->m_parent = nullptr;
+    ++Transform::s_hierarchyVersion;
+    Vacate(o); // the object goes with the slot
+  };
+  destroy(destroy, object);
 }
 
 bool Scene::FlushDestroyed() {
