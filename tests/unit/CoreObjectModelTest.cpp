@@ -95,6 +95,46 @@ TEST_F(CoreFixture, DestroyingAParentTakesItsChildren) {
   EXPECT_FALSE(childRef);
 }
 
+// A panel resets its parts as it closes: when its tree goes, every object hears OnDisable, parents first,
+// before any of them is destroyed, and an OnDisable that shows a part again does not bring it back to life.
+class ResetsItsPart final : public Component {
+public:
+  ResetsItsPart(std::vector<std::string>& log, Ref<GameObject> part) : m_log(log), m_part(part) {}
+  void OnDisable() override {
+    GameObject* part = m_part.Get();
+    m_log.push_back(part ? "p.OnDisable sees " + part->name() : "p.OnDisable sees nothing");
+    if (part) part->SetActive(true);
+  }
+  void OnDestroy() override { m_log.push_back("p.OnDestroy"); }
+
+private:
+  std::vector<std::string>& m_log;
+  Ref<GameObject> m_part;
+};
+
+TEST_F(CoreFixture, ATreeGoingAwayHearsOnDisableWholeParentsFirstBeforeAnyOfItIsDestroyed) {
+  for (bool sceneTearDown : {false, true}) {
+    SCOPED_TRACE(sceneTearDown ? "the scene is torn down" : "the panel is destroyed");
+    log.clear();
+    GameObject& panel = driver.scene().CreateObject("Panel");
+    GameObject& part = driver.scene().CreateObject("Part", &panel.transform());
+    part.AddComponent<Journal>(log, "c");
+    part.SetActive(false); // a part the panel hides and shows
+    panel.AddComponent<ResetsItsPart>(log, Ref<GameObject>(&part));
+    GameObject& leaf = driver.scene().CreateObject("Leaf", &panel.transform());
+    leaf.AddComponent<Journal>(log, "leaf");
+    log.clear();
+    if (sceneTearDown) {
+      driver.scene().DestroyAllNow();
+    } else {
+      GameObject::Destroy(&panel);
+      driver.Frames(1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable sees Part", "leaf.OnDisable", "leaf.OnDestroy", "c.OnDestroy",
+                                             "p.OnDestroy"}));
+  }
+}
+
 TEST_F(CoreFixture, ObjectsMarkedToSurviveALoadDo) {
   driver.RegisterScene("Other", [](Scene& s) { s.CreateObject("Fresh"); });
   GameObject& keep = driver.scene().CreateObject("Keep");
