@@ -32,6 +32,9 @@
 #include "engine/runtime/Application.h"
 #include "gameplay/GameContext.h"
 #include "sdk/OrvaneSDK.h"
+#include "ui/UIDump.h"
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -216,7 +219,14 @@ int main(int argc, char** argv) {
     if (Quillo::GameDatas* datas = Quillo::PlayerDataLoader::datas()) datas->SaveDatas();
     preferences.Save();
   });
-  Engine::Host::SetProgressReport([] { return Quillo::ProgressReport(Engine::DataFolder::File("product.sav")); });
+  // The page's report: the saved progress, and the panel and popup on screen (a page's test plays by them).
+  Engine::Host::SetProgressReport([&app] {
+    nlohmann::json report = nlohmann::json::parse(Quillo::ProgressReport(Engine::DataFolder::File("product.sav")));
+    const nlohmann::json ui = Quillo::UI::BuildUIDump(app);
+    report["panel"] = ui.value("currentPanel", nlohmann::json());
+    report["popup"] = ui.value("activePopup", nlohmann::json());
+    return report.dump();
+  });
   long long frames = options.frames;
   // Headless runs one frame unless told; one that waits for the main scene, or runs on the wall clock, runs on.
   if (frames < 0 && options.headless && !options.exitWhenReady && !options.realTime) frames = 1;

@@ -216,6 +216,21 @@ async function main() {
       if (i === 39) fail('a mouse click played no shot after the reload');
     }
 
+    // That drive ends on the end-of-game card: the back key collects its coins and the next drive comes.
+    let sawCard = false;
+    for (let i = 0; i < 60; i++) {
+      const p = await page.evaluate('window.quilloProgress()');
+      if (p && p.panel === 'EndGamePanel' && !p.popup) {
+        sawCard = true;
+        await sleep(1500); // the card slides in and counts
+        await page.keyboard.press('Escape');
+      }
+      if (p && p.panel === 'FakeMainPanel' && sawCard && !p.popup) break;
+      if (p && p.popup) await page.keyboard.press('Escape'); // a popup between drives (the rating prompt)
+      await sleep(500);
+      if (i === 59) fail(`the end-of-game card never led to the next drive (${JSON.stringify(p)})`);
+    }
+
     // And the keyboard: Space stops the arrow as a tap does.
     const afterMouse = (await page.evaluate('window.quilloProgress()')).lifetimeShots;
     await sleep(1000);
