@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Application.h"
+#include "feedback/GaugeVerdict.h"
 #include "feedback/SoundManager.h"
 #include "feedback/UISounds.h"
 #include "gameplay/AimArrow.h"
@@ -340,6 +341,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   out.arrow->m_anchor = &ballObject.transform();
   if (context.config)
     out.arrow->SetPerfectWindow(context.config->game.minPerfectAngle, context.config->game.maxPerfectAngle);
+  // The verdict's word, sun-burst and the arrow's pulse when the arrow stops.
+  if (options.withEffects) Feedback::BuildGaugeVerdict(scene, *out.feedback, out.arrow);
   GameObject& surface = scene.CreateObject("ShotArea");
   out.shotArea = &surface.AddComponent<MobileJoyPad::ShotArea>();
   auto& input = surface.AddComponent<MobileJoyPad::InputManager>();

@@ -19,6 +19,10 @@
 namespace Engine {
 class Transform;
 }
+namespace Engine::UI {
+class Image;
+class Text;
+} // namespace Engine::UI
 namespace Engine::Render {
 class ParticleSystem;
 class TrailRenderer;
@@ -58,8 +62,15 @@ public:
   Engine::Render::ParticleSystem* m_orbitClubExplosionParticles = nullptr;
   Engine::Render::SpriteRenderer* m_planetImage = nullptr;
   Engine::Render::SpriteRenderer* m_whiteFlashImage = nullptr;
+  // The verdict when the aim arrow stops: its word in a holder that pops from nothing, the sun-burst turning
+  // behind a perfect one, and the arrow's pulse (a copy of the arrow that swells and fades where it stopped).
   Engine::Transform* m_gaugeShotTextContainer = nullptr;
-  Engine::Transform* m_camera = nullptr; // the main camera's object, for the orbit shot's shakes
+  Engine::UI::Text* m_gaugeShotText = nullptr;
+  Engine::Transform* m_sunBurstContainer = nullptr;
+  Engine::Transform* m_gaugeArrowFeedbackContainer = nullptr;
+  Engine::UI::Image* m_gaugeArrowFeedbackImage = nullptr;
+  Engine::Transform* m_gaugeArrow = nullptr; // the arrow whose stop the pulse repeats
+  Engine::Transform* m_camera = nullptr;     // the main camera's object, for the orbit shot's shakes
   Engine::Render::TrailRenderer* m_ballTrail = nullptr;
   // The scene's game sounds, wired by whoever builds the scene (the sound manager listens to the game manager,
   // so it sits above gameplay and is reached only through these).
@@ -126,6 +137,10 @@ public:
   // flash-rate limit or by reduced motion.
   bool Flash(float delay, float in, float hold, float out);
 
+  // The golfer's swing slows to a crawl at the orbit club's blast and picks up again (the swing's speed
+  // parameter); 1 is the swing's own speed.
+  static constexpr float OrbitSwingSlowSpeed = 0.1f;
+
   void Start() override;
   void Update() override;
 
@@ -139,6 +154,14 @@ private:
   bool m_golden = false;
   bool m_fire = false;
   bool m_perfectArmed = false;
+  void CacheLooks();
+  void PulseArrow(float scale);
+  void ShowSunBurst();
+
   Verdict m_verdict = Verdict::None;
   Quillo::Feedback::FlashLimiter m_flashLimit;
+  Quillo::IGolfer* m_golfer = nullptr;
+  Engine::Vec3 m_sunBurstBaseScale{1, 1, 1};
+  Engine::Color m_gaugeArrowFeedbackImageBaseColor{1, 1, 1, 1};
+  bool m_cached = false;
 };
