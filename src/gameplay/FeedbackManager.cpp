@@ -171,7 +171,8 @@ void FeedbackManager::PulseArrow(float scale) {
 }
 
 void FeedbackManager::OnPerfectShotUIFeedback() {
-  if (m_perfectShotUIParticles) m_perfectShotUIParticles->Play();
+  const bool newSet = m_context && m_context->config && m_context->config->game.useNewFXs;
+  if (ParticleSystem* sparkle = newSet ? m_perfectShotUIParticles : m_perfectShotUIParticlesOld) sparkle->Play();
 }
 
 void FeedbackManager::OnPreparePerfectShotClub() {

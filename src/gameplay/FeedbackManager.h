@@ -41,7 +41,9 @@ public:
 
   // Effects placed by the scene (any may stay null).
   Engine::Render::ParticleSystem* m_shotBallParticles = nullptr;
+  // The sparkle of a perfect stop, of the new effects set and of the old one (the tuning's `useNewFXs` picks).
   Engine::Render::ParticleSystem* m_perfectShotUIParticles = nullptr;
+  Engine::Render::ParticleSystem* m_perfectShotUIParticlesOld = nullptr;
   Engine::Render::ParticleSystem* m_preparePerfectShotParticlesClub = nullptr;
   Engine::Render::ParticleSystem* m_preparePerfectShotParticlesClub2 = nullptr;
   Engine::Render::ParticleSystem* m_landGreenParticles = nullptr;

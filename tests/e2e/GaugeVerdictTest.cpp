@@ -5,6 +5,7 @@
 
 #include "engine/localization/Localization.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "feedback/Comfort.h"
@@ -164,6 +165,25 @@ TEST_F(GaugeVerdictTest, TheOrbitLaunchRocksTheViewAboutItsAxisUnlessMotionIsRed
     }
     driver.Seconds(5.5); // ten bursts of half a second, then still again
     EXPECT_NEAR(cam.localEulerAngles().z, 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(GaugeVerdictTest, APerfectStopSparklesInTheEffectsSetTheTuningChose) {
+  for (bool newSet : {true, false}) {
+    SCOPED_TRACE(newSet);
+    config.game.useNewFXs = newSet;
+    Engine::Render::ParticleSystem* chosen = newSet ? fx().m_perfectShotUIParticles : fx().m_perfectShotUIParticlesOld;
+    Engine::Render::ParticleSystem* other = newSet ? fx().m_perfectShotUIParticlesOld : fx().m_perfectShotUIParticles;
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(other, nullptr);
+    chosen->Clear();
+    other->Clear();
+    other->Stop();
+    fx().OnPerfectShotUIFeedback();
+    driver.Frames(1);
+    EXPECT_GT(chosen->particleCount(), 0);
+    EXPECT_EQ(other->particleCount(), 0);
+    driver.Seconds(1.5);
   }
 }
 
