@@ -251,6 +251,8 @@ void FeedbackManager::PlayBirdSmashParticles() {
 
 void FeedbackManager::OnCollectCoinFeedback(float coinGain) {
   const float n = coinGain > 0 && std::isfinite(coinGain) ? std::pow(coinGain, 0.75f) : 0.0f;
+  ++m_coinBursts;
+  m_lastCoinBurst = n;
   PlayBurst(m_collectCoinsExplosionParticles, n);
   if (m_collectCoinsParticles) {
     m_collectCoinsParticles->emission.rateOverTime = n;

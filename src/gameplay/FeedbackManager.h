@@ -129,6 +129,8 @@ public:
   // --- What the tests and the autoplay read ---
   int landingsPlayed() const { return m_landings; }
   int birdSmashesPlayed() const { return m_birdSmashes; }
+  int coinBurstsPlayed() const { return m_coinBursts; }
+  float lastCoinBurst() const { return m_lastCoinBurst; } // particles asked for by the last one
   bool goldenLook() const { return m_golden; }
   bool fireShowing() const { return m_fire; }
   bool perfectArmed() const { return m_perfectArmed; }
@@ -152,6 +154,8 @@ private:
 
   int m_landings = 0;
   int m_birdSmashes = 0;
+  int m_coinBursts = 0;
+  float m_lastCoinBurst = 0;
   int m_flashes = 0, m_flashesHeld = 0;
   bool m_golden = false;
   bool m_fire = false;

@@ -6,9 +6,11 @@
 
 #include "app/ScreenHooks.h"
 #include "engine/audio/AudioSystem.h"
+#include "gameplay/FeedbackManager.h"
 #include "ui/PushButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace MainSceneTest {
 namespace {
@@ -105,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"audio/end_game.wav", "audio/click.wav", "audio/coin.wav"},
                                 ""}),
     RowName<SoundCase>);
+
+TEST_F(MainSceneFixture, CollectingAGamesCoinsBurstsThemOverTheViewSizedByThePay) {
+  FeedbackManager* fx = gm().feedback;
+  ASSERT_NE(fx, nullptr);
+  const std::uint64_t before = datas->coins();
+  ASSERT_TRUE(EndGame(100));
+  EXPECT_EQ(fx->coinBurstsPlayed(), 0); // not before the card pays
+  ASSERT_TRUE(CollectAndWait());
+  const std::uint64_t paid = datas->coins() - before;
+  ASSERT_GT(paid, 0u);
+  EXPECT_EQ(fx->coinBurstsPlayed(), 1);
+  EXPECT_NEAR(fx->lastCoinBurst(), std::pow(static_cast<float>(paid), 0.75f), 1e-3f);
+}
 
 } // namespace
 } // namespace MainSceneTest
