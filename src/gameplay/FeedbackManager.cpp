@@ -67,6 +67,7 @@ void FeedbackManager::CacheLooks() {
   if (m_sunBurstContainer) m_sunBurstBaseScale = m_sunBurstContainer->localScale();
   if (m_gaugeArrowFeedbackImage) m_gaugeArrowFeedbackImageBaseColor = m_gaugeArrowFeedbackImage->color();
   if (m_gaugeArrowFeedbackContainer) m_gaugeArrowFeedbackContainer->gameObject().SetActive(false);
+  if (m_ballTrail) m_ballTrailBaseGradient = m_ballTrail->colorGradient;
 }
 
 int FeedbackManager::SelectedWorld() const {
@@ -374,13 +375,17 @@ Engine::Routine FeedbackManager::FreezeFrames(int numberOfFrames) {
 // --- looks ------------------------------------------------------------------------------------------------
 
 void FeedbackManager::OnSetGoldenBallFeedbacks() {
+  CacheLooks();
   m_golden = true;
+  if (m_ballTrail) m_ballTrail->colorGradient = m_goldenBallTrailColor;
   if (m_onGoldenPopParticles) m_onGoldenPopParticles->Play();
   if (m_goldenBallParticles) m_goldenBallParticles->Play();
 }
 
 void FeedbackManager::StopGoldenBallParticles() {
+  CacheLooks();
   m_golden = false;
+  if (m_ballTrail) m_ballTrail->colorGradient = m_ballTrailBaseGradient;
   if (m_goldenBallParticles) m_goldenBallParticles->Stop();
 }
 

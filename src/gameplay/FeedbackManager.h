@@ -10,6 +10,7 @@
 // reduced motion on the shakes and flashes stay off.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Gradient.h"
 #include "engine/routine/Routine.h"
 #include "feedback/Comfort.h"
 #include <functional>
@@ -27,7 +28,6 @@ namespace Engine::Render {
 class ParticleSystem;
 class TrailRenderer;
 class SpriteRenderer;
-class Gradient;
 } // namespace Engine::Render
 
 namespace Quillo {
@@ -74,6 +74,9 @@ public:
   Engine::Transform* m_gaugeArrow = nullptr; // the arrow whose stop the pulse repeats
   Engine::Transform* m_camera = nullptr;     // the main camera's object, for the orbit shot's shakes
   Engine::Render::TrailRenderer* m_ballTrail = nullptr;
+  // The trail's colours behind the golden ball (gold fading out); the trail's own come back for any other ball.
+  Engine::Render::Gradient m_goldenBallTrailColor{Engine::Color{1.0f, 0.9f, 0.45f, 0.95f},
+                                                  Engine::Color{1.0f, 0.72f, 0.2f, 0}};
   // The scene's game sounds, wired by whoever builds the scene (the sound manager listens to the game manager,
   // so it sits above gameplay and is reached only through these).
   std::function<void()> m_playSand;
@@ -168,6 +171,7 @@ private:
   Quillo::Feedback::FlashLimiter m_flashLimit;
   Quillo::IGolfer* m_golfer = nullptr;
   Engine::Vec3 m_sunBurstBaseScale{1, 1, 1};
+  Engine::Render::Gradient m_ballTrailBaseGradient;
   Engine::Color m_gaugeArrowFeedbackImageBaseColor{1, 1, 1, 1};
   bool m_cached = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/localization/Localization.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "feedback/Comfort.h"
@@ -185,6 +186,23 @@ TEST_F(GaugeVerdictTest, APerfectStopSparklesInTheEffectsSetTheTuningChose) {
     EXPECT_EQ(other->particleCount(), 0);
     driver.Seconds(1.5);
   }
+}
+
+TEST_F(GaugeVerdictTest, TheGoldenBallGildsTheTrailAndAnyOtherBallGivesItsColoursBack) {
+  ASSERT_NE(fx().m_ballTrail, nullptr);
+  const Engine::Color before = fx().m_ballTrail->colorGradient.Evaluate(0);
+  fx().OnSetGoldenBallFeedbacks();
+  EXPECT_TRUE(fx().goldenLook());
+  EXPECT_EQ(fx().m_ballTrail->colorGradient.Evaluate(0), fx().m_goldenBallTrailColor.Evaluate(0));
+  EXPECT_NE(fx().m_ballTrail->colorGradient.Evaluate(0), before);
+  fx().StopGoldenBallParticles();
+  EXPECT_FALSE(fx().goldenLook());
+  EXPECT_EQ(fx().m_ballTrail->colorGradient.Evaluate(0), before);
+  // Told twice (a reset after choosing another ball), the trail's own colours stay.
+  fx().OnSetGoldenBallFeedbacks();
+  fx().StopGoldenBallParticles();
+  fx().StopGoldenBallParticles();
+  EXPECT_EQ(fx().m_ballTrail->colorGradient.Evaluate(0), before);
 }
 
 class ObstacleJoltTest : public GameplayFixture {
