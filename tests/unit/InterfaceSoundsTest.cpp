@@ -25,7 +25,7 @@ struct SoundCase {
   std::string repeated;             // heard many times, all before the last of inOrder
 };
 
-class InterfaceSoundsTest : public MainSceneFixture, public ::testing::WithParamInterface<SoundCase> {
+class HeardFixture : public MainSceneFixture {
 protected:
   std::vector<AudioSystem::PlayRecord> played;
   Engine::EventHandle handle = 0;
@@ -64,6 +64,8 @@ protected:
     return played.size();
   }
 };
+
+class InterfaceSoundsTest : public HeardFixture, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(InterfaceSoundsTest, IsHeardInOrderThroughTheEffectsGroup) {
   const SoundCase& c = GetParam();
@@ -107,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"audio/end_game.wav", "audio/click.wav", "audio/coin.wav"},
                                 ""}),
     RowName<SoundCase>);
+
+TEST_F(HeardFixture, AHoleIsSungOnceThoughTheGameAndItsPanelBothAnswerTheLanding) {
+  gm().onHoleLanding.Raise(GameManager::HoleScores::Eagle);
+  Frames(1);
+  EXPECT_EQ(Count("audio/eagle.wav"), 1) << ::testing::PrintToString(Clips());
+  // Another hole on a later frame is sung again.
+  gm().onHoleLanding.Raise(GameManager::HoleScores::Eagle);
+  Frames(1);
+  EXPECT_EQ(Count("audio/eagle.wav"), 2);
+}
 
 TEST_F(MainSceneFixture, CollectingAGamesCoinsBurstsThemOverTheViewSizedByThePay) {
   FeedbackManager* fx = gm().feedback;
