@@ -414,6 +414,12 @@ void FeedbackManager::UpdateWorld(int worldId) {
 }
 
 void FeedbackManager::Update() {
+  // The orbit's club effects ride on the club's head (a golfer without a club leaves them at the tee).
+  if (Engine::Transform* club = m_golfer ? m_golfer->club() : nullptr) {
+    const Engine::Vec3 head = club->TransformPoint(OrbitClubHead);
+    for (ParticleSystem* system : {m_orbitClubParticles, m_orbitClubExplosionParticles})
+      if (system) MoveTo(system, {head.x, head.y});
+  }
   // The trail lengthens with speed and settles smoothly (a fixed share per frame).
   if (m_ballTrail) m_ballTrail->time += (ballSpeed * m_ballTrailsEmissionMultiplier - m_ballTrail->time) * 0.3f;
   // The fire keeps its size on screen while the view widens to follow a high drive.

@@ -147,6 +147,8 @@ public:
   // The golfer's swing slows to a crawl at the orbit club's blast and picks up again (the swing's speed
   // parameter); 1 is the swing's own speed.
   static constexpr float OrbitSwingSlowSpeed = 0.1f;
+  // Where the orbit's club glow and blast ride: the club's head, in the club's own space.
+  static inline const Engine::Vec3 OrbitClubHead{0.05f, -0.34f, 0};
 
   void Start() override;
   void Update() override;

@@ -205,6 +205,46 @@ TEST_F(GaugeVerdictTest, TheGoldenBallGildsTheTrailAndAnyOtherBallGivesItsColour
   EXPECT_EQ(fx().m_ballTrail->colorGradient.Evaluate(0), before);
 }
 
+// A golfer with a club of its own, for the orbit effects that ride on it.
+class ClubbedGolfer final : public Quillo::IGolfer {
+public:
+  explicit ClubbedGolfer(Engine::Transform& club) : m_club(&club) {}
+  void PlayShootAnimation() override {}
+  void PlayPerfectShootAnimation() override {}
+  void PlayPuttAnimation() override {}
+  void FadeIn() override {}
+  bool IsSwinging() const override { return false; }
+  Engine::Event<>* onPreparePerfectClub() override { return &m_event; }
+  Engine::Event<>* onPreparePerfectBall() override { return &m_event; }
+  Engine::Transform* club() const override { return m_club; }
+
+private:
+  Engine::Transform* m_club;
+  Engine::Event<> m_event;
+};
+
+TEST_F(GaugeVerdictTest, TheOrbitClubEffectsRideOnTheClubHeadAsItSwings) {
+  Engine::GameObject& clubObject = driver.scene().CreateObject("Club");
+  Engine::Transform& club = clubObject.transform();
+  ClubbedGolfer golfer(club);
+  fx().UpdateGolfer(&golfer);
+  Engine::Render::ParticleSystem* const systems[] = {fx().m_orbitClubParticles, fx().m_orbitClubExplosionParticles};
+  const float z = systems[0]->transform().position().z;
+  for (float turn : {0.0f, 60.0f, 120.0f}) {
+    SCOPED_TRACE(turn);
+    club.SetPosition({1, 2, 0});
+    club.SetLocalRotationZ(turn);
+    driver.Frames(1);
+    const Engine::Vec3 head = club.TransformPoint(FeedbackManager::OrbitClubHead);
+    for (Engine::Render::ParticleSystem* s : systems) {
+      EXPECT_NEAR(s->transform().position().x, head.x, 1e-4f);
+      EXPECT_NEAR(s->transform().position().y, head.y, 1e-4f);
+    }
+    EXPECT_EQ(systems[0]->transform().position().z, z); // drawn where it was, in front of or behind the golfer
+  }
+  fx().UpdateGolfer(nullptr); // before the test's golfer goes
+}
+
 class ObstacleJoltTest : public GameplayFixture {
 protected:
   void TearDown() override { Engine::Preferences::SetShared(nullptr); }
