@@ -146,10 +146,12 @@ TEST_F(DriveRecordingTest, ADriveRecordedThroughTheDiskDriverHoldsEverySoundInOr
     if (k < expected.size() && c == expected[k]) ++k;
   ASSERT_EQ(k, expected.size()) << ::testing::PrintToString(clips);
 
-  // Each one asked for is in the file, within a few frames of its moment, and they lie in the file in the order
-  // they were asked for: a bounce repeated is found again, later. The first is looked for anywhere in its first
-  // half second; after it, each is looked for where the one before it put the file's clock against the wall's
-  // (the device takes a buffer at a time, and its thread may fall a little behind on a busy machine).
+  // Each one asked for is in the file, within a few frames of its moment, after the one asked for before it: a
+  // bounce repeated is found again, later, and a sound missing or out of order is not found where it should be.
+  // The first is looked for anywhere in its first half second; after it, each is looked for where the one before
+  // it put the file's clock against the wall's (the device takes a buffer at a time, and its thread may fall a
+  // little behind on a busy machine). Alone, a clip matches its own opening at 1; the strike starts under the
+  // tail of the woosh and still matches at about 0.9.
   std::size_t last = 0;
   double offset = 0;
   for (std::size_t i = 0; i < heard.size() && i < 8; ++i) {
@@ -158,15 +160,12 @@ TEST_F(DriveRecordingTest, ADriveRecordedThroughTheDiskDriverHoldsEverySoundInOr
     const auto clip = Engine::Audio::AudioClip::Load(h.clip.substr(0, h.clip.rfind(".wav")));
     ASSERT_FALSE(clip->empty());
     const std::vector<float> opening = Opening(*clip, 1024);
-    const double from = i == 0 ? 0.0 : h.seconds + offset - 0.04;
-    const double to = i == 0 ? h.seconds + 0.5 : h.seconds + offset + 0.1;
-    const Match m = Find(recording, opening, static_cast<std::size_t>(std::max(0.0, from) * Rate),
-                         static_cast<std::size_t>(to * Rate));
+    const double from = i == 0 ? 0.0 : h.seconds + offset - 0.15;
+    const double to = i == 0 ? h.seconds + 0.5 : h.seconds + offset + 0.15;
+    const std::size_t start = i == 0 ? 0 : std::max(last + 1, static_cast<std::size_t>(std::max(0.0, from) * Rate));
+    const Match m = Find(recording, opening, start, static_cast<std::size_t>(to * Rate));
     const double found = static_cast<double>(m.at) / Rate;
-    EXPECT_GT(m.score, 0.6) << "asked at " << h.seconds << " s, best at " << found << " s";
-    if (i > 0) {
-      EXPECT_GT(m.at, last) << "found at " << found << " s";
-    }
+    EXPECT_GT(m.score, 0.8) << "asked at " << h.seconds << " s, best at " << found << " s";
     last = m.at;
     offset = found - h.seconds;
   }
