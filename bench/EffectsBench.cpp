@@ -1,8 +1,8 @@
-// The busiest moment of feedback, headless and without drawing: a perfect drive burning with its fire while
-// the landing dust, the coin burst and the hole jingle play at once, the orbit shot's club blast, shakes, ground
-// smash, planet picture and flash on top. Reported: the game's own work per frame at p99 as a share of the
-// 16.7 ms budget, the most particles alive at once, and the heap allocations per frame (counted by the
-// benchmark binary's own operator new, bench/AllocCounter).
+// The busiest moment of feedback, headless and without drawing: a perfect verdict popping over a perfect drive
+// burning with its fire while the landing dust, the coin burst and the hole jingle play at once, the orbit
+// shot's club blast, shakes, ground smash, planet picture and flash on top. Reported: the game's own work per
+// frame at p99 as a share of the 16.7 ms budget, the most particles alive at once, and the heap allocations per
+// frame (counted by the benchmark binary's own operator new, bench/AllocCounter).
 #include "AllocCounter.h"
 #include "BenchReport.h"
 
@@ -86,6 +86,7 @@ void BM_EffectsBusiestMoment(benchmark::State& state) {
       // Everything at once, again and again: the worst a frame can meet.
       if (f % 30 == 0) {
         const Engine::Vec2 at = game.ball->rigidbody->position();
+        fx.OnShotGaugeStop(30); // the verdict's word, sun-burst and the arrow's pulse
         fx.StartPerfectShotFire();
         fx.PlayLandFairwayParticles(0, at, 20);
         fx.PlayLandSandParticles(0, at, 20);

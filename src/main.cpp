@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
   // A start-up measurement and a real-time run draw every frame, as a window would.
   render.drawEveryFrame = !options.headless || options.exitWhenReady || options.realTime;
   // Headless runs are autoplay at many times real speed: they stay silent without touching the sound device.
-  app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless));
+  // One on the wall clock plays at the device's pace, so it is heard (or recorded) as a window would be.
+  app.AddSystem(std::make_unique<Engine::Audio::AudioSystem>(app, !options.headless || options.realTime));
   if (!options.tapAt.empty()) {
     app.AddSystem(std::make_unique<Quillo::ScriptedTaps>(app, options.tapAt, options.tapPoint));
   }

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Application.h"
+#include "feedback/GaugeVerdict.h"
 #include "feedback/SoundManager.h"
 #include "feedback/UISounds.h"
 #include "gameplay/AimArrow.h"
@@ -272,6 +273,20 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
     glow.emission.SetBurst(0, {0, 20});
     glow.main.startSize = Engine::Render::FloatRange(0.08f, 0.2f);
     out.feedback->m_preparePerfectShotParticlesClub = &glow;
+    // A perfect stop sparkles around the ball before the swing: gold stars in the new effects set, a white
+    // ring of sparks in the old one.
+    auto& sparkle = Burst(ballObject, scene, "PerfectSparkle", Engine::Color::FromHex("#FFE27A"));
+    sparkle.emission.SetBurst(0, {0, 28});
+    sparkle.main.startColor =
+        Engine::Render::ColorRange(Engine::Color::FromHex("#FFF6C8"), Engine::Color::FromHex("#FFC83D"));
+    sparkle.main.startLifetime = Engine::Render::FloatRange(0.4f, 0.8f);
+    sparkle.main.startSpeed = Engine::Render::FloatRange(1.5f, 3.5f);
+    sparkle.main.startSize = Engine::Render::FloatRange(0.06f, 0.16f);
+    out.feedback->m_perfectShotUIParticles = &sparkle;
+    auto& sparks = Burst(ballObject, scene, "PerfectSparkleOld", Engine::Color::White());
+    sparks.emission.SetBurst(0, {0, 20});
+    sparks.main.startSpeed = Engine::Render::FloatRange(2.5f, 3);
+    out.feedback->m_perfectShotUIParticlesOld = &sparks;
     out.feedback->m_orbitClubParticles = &Stream(ballObject, scene, "OrbitClub", Engine::Color::FromHex("#c8f0ff"),
                                                  Engine::Color::FromHex("#7ec8e3"), 60);
     out.feedback->m_orbitClubParticles->main.loop = false;
@@ -340,6 +355,8 @@ GameplayScene BuildGameplayScene(Engine::Scene& scene, const GameContext& contex
   out.arrow->m_anchor = &ballObject.transform();
   if (context.config)
     out.arrow->SetPerfectWindow(context.config->game.minPerfectAngle, context.config->game.maxPerfectAngle);
+  // The verdict's word, sun-burst and the arrow's pulse when the arrow stops.
+  if (options.withEffects) Feedback::BuildGaugeVerdict(scene, *out.feedback, out.arrow);
   GameObject& surface = scene.CreateObject("ShotArea");
   out.shotArea = &surface.AddComponent<MobileJoyPad::ShotArea>();
   auto& input = surface.AddComponent<MobileJoyPad::InputManager>();

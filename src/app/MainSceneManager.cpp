@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "gameplay/FeedbackManager.h"
 #include "gameplay/GameManager.h"
 #include "screens/collection/CharacterUnlockPopup.h"
 #include "screens/collection/ClubHousePanel.h"
@@ -110,6 +111,13 @@ void MainSceneManager::Start() {
   if (auto* club = dynamic_cast<Scene::MainScene::UI::ClubHousePanel*>(PanelNamed(Names::ClubHousePanel))) club->Init();
   if (auto* unlock = dynamic_cast<Scene::MainScene::UI::CharacterUnlockPopup*>(PopupNamed(Names::CharacterUnlockPopup)))
     unlock->Init();
+  if (Scene::MainScene::UI::EndGamePanel* card = endGamePanel(); card && m_game.feedback) {
+    Engine::Ref<FeedbackManager> feedback(m_game.feedback);
+    m_coinBurstCard = Engine::Ref<Scene::MainScene::UI::EndGamePanel>(card);
+    m_coinBurst = card->onCoinsCollected.Subscribe([feedback](const Scene::MainScene::UI::EndGameCollection& c) {
+      if (FeedbackManager* f = feedback.Get()) f->OnCollectCoinFeedback(static_cast<float>(c.coins));
+    });
+  }
   m_mainPanel = static_cast<Screens::MainPanel*>(m_ui->OpenPanelAllTime(std::type_index(typeid(Screens::MainPanel))));
   if (m_mainPanel) m_mainPanel->UpdateCurrentDistance(GetDistanceFromUnlock(0), 0);
   OpenRootPanel();
@@ -156,6 +164,9 @@ void MainSceneManager::Unsubscribe() {
 
 void MainSceneManager::OnDestroy() {
   Unsubscribe();
+  if (Scene::MainScene::UI::EndGamePanel* card = m_coinBurstCard.Get(); card && !card->destroyed())
+    card->onCoinsCollected.Unsubscribe(m_coinBurst);
+  m_coinBurst = 0;
   if (m_videoCallback) {
     // The scene goes while a video is pending: the game must not stay frozen, and nobody is left to pay.
     m_videoCallback = nullptr;

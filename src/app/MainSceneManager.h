@@ -182,6 +182,9 @@ private:
   Engine::RoutineHandle m_videoWatchdog;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   Engine::EventHandle m_handles[9] = {};
+  // The coins a card pays burst over the view (the card tells when; the scene's feedback shows it).
+  Engine::EventHandle m_coinBurst = 0;
+  Engine::Ref<Scene::MainScene::UI::EndGamePanel> m_coinBurstCard;
 };
 
 } // namespace Quillo::Scene

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/runtime/Application.h"
 
 namespace Quillo::Feedback {
 
@@ -53,6 +54,10 @@ void UISounds::PlayBirdSound(int birdType) {
   default:
     break;
   }
+  const std::int64_t frame = singleton->app().time().frameCount();
+  if (birdType >= 1 && birdType <= 3 && frame == singleton->m_birdFrame && birdType == singleton->m_birdType) return;
+  singleton->m_birdFrame = frame;
+  singleton->m_birdType = birdType;
   s.Play();
 }
 

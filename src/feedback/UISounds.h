@@ -7,6 +7,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
+
 namespace Engine::Audio {
 class AudioSource;
 }
@@ -37,7 +39,8 @@ public:
   static void PlayJaugeNonPerfectSound();
   static void PlayCongratulationSound();
   // `birdType` is a hole score: 1 Birdie, 2 Eagle, 3 Albatros pick their jingle; any other value replays the
-  // jingle last set.
+  // jingle last set. A hole is sung once: the game's sounds and the game panel both answer the landing, and a
+  // second call in the same frame with the same score is the same hole.
   static void PlayBirdSound(int birdType);
   static void PlayJackpotSound();
   static void PlayWheelSound();
@@ -57,6 +60,8 @@ public:
 
 private:
   static void Play(Engine::Audio::AudioSource* UISounds::*source);
+  std::int64_t m_birdFrame = -1;
+  int m_birdType = 0;
 };
 
 } // namespace Quillo::Feedback

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Application.h"
+#include "feedback/Comfort.h"
 #include "gameplay/FeedbackManager.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GeometryHelper.h"
@@ -242,8 +243,11 @@ void Ball::OnCollisionEnter2D(const Engine::Physics::Collision2D& collision) {
       Snap(collision);
       element->Deactivate(through);
       PlaySlowMotion();
-      if (m_mainCamera)
-        Tween::ShakePosition(m_mainCamera->transform(), 0.4f, 2.0f, 10, 90.0f, true,
+      // The jolt of the break, unless the player asked for less motion (or turned shakes down).
+      const float shake =
+          Quillo::Feedback::Comfort::ReducedMotion() ? 0.0f : Quillo::Feedback::Comfort::ShakeStrength();
+      if (m_mainCamera && shake > 0)
+        Tween::ShakePosition(m_mainCamera->transform(), 0.4f, 2.0f * shake, 10, 90.0f, true,
                              Engine::Tweening::ShakeRandomness::Full)
             .SetSnapping(true)
             .SetUpdate(true);

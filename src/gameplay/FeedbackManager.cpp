@@ -6,20 +6,27 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/localization/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "feedback/UISounds.h"
 #include "gameplay/GameContext.h"
+#include "gameplay/GameplaySeams.h"
 
 #include <algorithm>
 #include <cmath>
 
 using Engine::Render::ParticleSystem;
 using Engine::Tweening::Ease;
+using Engine::Tweening::LoopType;
+using Engine::Tweening::RotateMode;
+using Engine::Tweening::Sequence;
 using Engine::Tweening::Tween;
 using Quillo::Feedback::Comfort;
 
@@ -46,16 +53,46 @@ void SetAlpha(Engine::Render::SpriteRenderer* sprite, float alpha) {
 
 } // namespace
 
-void FeedbackManager::Start() { m_flashLimit.Reset(); }
+void FeedbackManager::Start() {
+  CacheLooks();
+  m_flashLimit.Reset();
+}
+
+void FeedbackManager::CacheLooks() {
+  if (m_cached) return;
+  m_cached = true;
+  // The verdict starts hidden; the sun-burst and the arrow's pulse come back to these between games.
+  if (m_gaugeShotTextContainer) m_gaugeShotTextContainer->SetLocalScale({0, 0, 0});
+  if (m_sunBurstContainer) m_sunBurstContainer->gameObject().SetActive(false);
+  if (m_sunBurstContainer) m_sunBurstBaseScale = m_sunBurstContainer->localScale();
+  if (m_gaugeArrowFeedbackImage) m_gaugeArrowFeedbackImageBaseColor = m_gaugeArrowFeedbackImage->color();
+  if (m_gaugeArrowFeedbackContainer) m_gaugeArrowFeedbackContainer->gameObject().SetActive(false);
+  if (m_ballTrail) m_ballTrailBaseGradient = m_ballTrail->colorGradient;
+}
 
 int FeedbackManager::SelectedWorld() const {
   return m_context && m_context->datas ? m_context->datas->selectedWorldId() : 0;
 }
 
 void FeedbackManager::ResetFeedbacks() {
+  CacheLooks();
   if (m_gaugeShotTextContainer) {
     Tween::KillByTarget(*m_gaugeShotTextContainer);
     m_gaugeShotTextContainer->SetLocalScale({0, 0, 0});
+  }
+  if (m_gaugeArrowFeedbackContainer) {
+    Tween::KillByTarget(*m_gaugeArrowFeedbackContainer);
+    m_gaugeArrowFeedbackContainer->SetLocalScale({1, 1, 1});
+    m_gaugeArrowFeedbackContainer->gameObject().SetActive(false);
+  }
+  if (m_gaugeArrowFeedbackImage) {
+    Tween::KillByTarget(m_gaugeArrowFeedbackImage);
+    m_gaugeArrowFeedbackImage->SetColor(m_gaugeArrowFeedbackImageBaseColor);
+  }
+  if (m_sunBurstContainer) {
+    Tween::KillByTarget(*m_sunBurstContainer);
+    m_sunBurstContainer->SetLocalScale(m_sunBurstBaseScale);
+    m_sunBurstContainer->gameObject().SetActive(false);
   }
   m_verdict = Verdict::None;
   StopPerfectShotFire();
@@ -64,28 +101,79 @@ void FeedbackManager::ResetFeedbacks() {
 }
 
 void FeedbackManager::OnShotGaugeStop(float shotAngle) {
+  CacheLooks();
   const Quillo::GameConfig* config = m_context ? m_context->config : nullptr;
   const float minPerfect = config ? config->game.minPerfectAngle : 28.0f;
   const float maxPerfect = config ? config->game.maxPerfectAngle : 34.0f;
-  float scale = 1, duration = 0.2f;
+  // With reduced motion the word still pops in, without the elastic overshoot or the sun-burst's throb.
+  const bool calm = Comfort::ReducedMotion();
+  float scale = 1, duration = 0.2f, pulse = 1.2f;
   Ease ease = Ease::OutCirc;
+  const char* term = "cool";
+  Comfort::Verdict look = Comfort::Verdict::Cool;
   if (minPerfect < shotAngle && shotAngle < maxPerfect) {
     m_verdict = Verdict::Perfect;
-    scale = 1.5f, duration = 0.8f, ease = Ease::OutElastic;
+    scale = 1.5f, duration = 0.8f, ease = calm ? Ease::OutCubic : Ease::OutElastic, pulse = 2.1f;
+    term = "perfect", look = Comfort::Verdict::Perfect;
+    ShowSunBurst();
     Quillo::Feedback::UISounds::PlayJaugePerfectSound();
   } else {
     m_verdict = 14 < shotAngle && shotAngle < 46 ? Verdict::Great : Verdict::Cool;
-    if (m_verdict == Verdict::Great) duration = 0.6f, ease = Ease::OutBack;
+    if (m_verdict == Verdict::Great)
+      duration = 0.6f, ease = calm ? Ease::OutCubic : Ease::OutBack, pulse = 1.7f, term = "great",
+      look = Comfort::Verdict::Great;
     Quillo::Feedback::UISounds::PlayJaugeNonPerfectSound();
+  }
+  if (m_gaugeShotText) {
+    m_gaugeShotText->SetText(Engine::Localization::Shared().GetTerm(term));
+    m_gaugeShotText->SetColor(Comfort::VerdictColor(look, Comfort::ColourSafe()));
   }
   if (m_gaugeShotTextContainer) {
     Tween::KillByTarget(*m_gaugeShotTextContainer);
+    m_gaugeShotTextContainer->SetLocalScale({0, 0, 0});
     Tween::Scale(*m_gaugeShotTextContainer, scale, duration).SetEase(ease);
   }
+  PulseArrow(pulse);
+}
+
+void FeedbackManager::ShowSunBurst() {
+  if (!m_sunBurstContainer) return;
+  Engine::Transform& burst = *m_sunBurstContainer;
+  Tween::KillByTarget(burst);
+  burst.SetLocalScale(m_sunBurstBaseScale);
+  burst.SetLocalRotationZ(0);
+  burst.gameObject().SetActive(true);
+  Tween::LocalRotate(burst, 180, 5, RotateMode::Shortest);
+  if (!Comfort::ReducedMotion()) Tween::PunchScale(burst, {1, 1, 1}, 1, 0, 0.5f).SetLoops(-1);
+}
+
+// The arrow's pulse: a copy of the arrow where it stopped swells to `scale` over two seconds and fades in the
+// last half second, the whole of it easing out fast.
+void FeedbackManager::PulseArrow(float scale) {
+  if (!m_gaugeArrowFeedbackContainer) return;
+  Engine::Transform& holder = *m_gaugeArrowFeedbackContainer;
+  Tween::KillByTarget(holder);
+  if (m_gaugeArrow) {
+    holder.SetPosition(m_gaugeArrow->position());
+    holder.SetRotationZ(m_gaugeArrow->rotationZ());
+  }
+  holder.SetLocalScale({1, 1, 1});
+  holder.gameObject().SetActive(true);
+  Sequence pulse = Sequence::Create();
+  pulse.Insert(0, Tween::Scale(holder, scale, 2));
+  if (Engine::UI::Image* image = m_gaugeArrowFeedbackImage) {
+    Tween::KillByTarget(image);
+    image->SetColor(m_gaugeArrowFeedbackImageBaseColor);
+    pulse.Insert(1.5f, Tween::ToAlpha(
+                           image, [image] { return image->color(); }, [image](Engine::Color c) { image->SetColor(c); },
+                           0.0f, 0.5f));
+  }
+  pulse.SetEase(Ease::OutExpo).SetTarget(&holder.gameObject());
 }
 
 void FeedbackManager::OnPerfectShotUIFeedback() {
-  if (m_perfectShotUIParticles) m_perfectShotUIParticles->Play();
+  const bool newSet = m_context && m_context->config && m_context->config->game.useNewFXs;
+  if (ParticleSystem* sparkle = newSet ? m_perfectShotUIParticles : m_perfectShotUIParticlesOld) sparkle->Play();
 }
 
 void FeedbackManager::OnPreparePerfectShotClub() {
@@ -164,6 +252,8 @@ void FeedbackManager::PlayBirdSmashParticles() {
 
 void FeedbackManager::OnCollectCoinFeedback(float coinGain) {
   const float n = coinGain > 0 && std::isfinite(coinGain) ? std::pow(coinGain, 0.75f) : 0.0f;
+  ++m_coinBursts;
+  m_lastCoinBurst = n;
   PlayBurst(m_collectCoinsExplosionParticles, n);
   if (m_collectCoinsParticles) {
     m_collectCoinsParticles->emission.rateOverTime = n;
@@ -186,6 +276,26 @@ void FeedbackManager::PlayOrbitShotClubEffects() {
         .SetUpdate(true);
   }
   if (m_orbitClubExplosionParticles) m_orbitClubExplosionParticles->Play();
+  // The swing all but stops at the blast, holds there a moment, then finishes at its own pace.
+  Tween::DelayedCall(0.5f, [this] {
+    if (!m_golfer) return;
+    Tween::To(
+        this, [this] { return m_golfer ? m_golfer->GetPerfectShotSpeed() : 1.0f; },
+        [this](float v) {
+          if (m_golfer) m_golfer->SetPerfectShotSpeed(v);
+        },
+        OrbitSwingSlowSpeed, 0.5f)
+        .SetEase(Ease::InExpo)
+        .OnComplete([this] {
+          Tween::To(
+              this, [this] { return m_golfer ? m_golfer->GetPerfectShotSpeed() : 1.0f; },
+              [this](float v) {
+                if (m_golfer) m_golfer->SetPerfectShotSpeed(v);
+              },
+              1.0f, 0.1f)
+              .SetDelay(0.6f);
+        });
+  }).SetTarget(this);
 }
 
 void FeedbackManager::PlayOrbitShot() {
@@ -197,6 +307,10 @@ void FeedbackManager::PlayOrbitShotBallParticles() {
   if (m_camera && !Comfort::ReducedMotion()) {
     const float k = Comfort::ShakeStrength();
     Tween::ShakePosition(*m_camera, 5, Engine::Vec3{k, k, 0}, 15, 90, false).SetEase(Ease::Linear);
+    // The view rocks about its axis too, in short bursts one after another.
+    Tween::ShakeRotation(*m_camera, 0.5f, Engine::Vec3{0, 0, 0.4f * k}, 15, 90, false)
+        .SetEase(Ease::Linear)
+        .SetLoops(10, LoopType::Incremental);
   }
   if (m_groundSmashParticles) m_groundSmashParticles->Play();
 }
@@ -261,17 +375,25 @@ Engine::Routine FeedbackManager::FreezeFrames(int numberOfFrames) {
 // --- looks ------------------------------------------------------------------------------------------------
 
 void FeedbackManager::OnSetGoldenBallFeedbacks() {
+  CacheLooks();
   m_golden = true;
+  if (m_ballTrail) m_ballTrail->colorGradient = m_goldenBallTrailColor;
   if (m_onGoldenPopParticles) m_onGoldenPopParticles->Play();
   if (m_goldenBallParticles) m_goldenBallParticles->Play();
 }
 
 void FeedbackManager::StopGoldenBallParticles() {
+  CacheLooks();
   m_golden = false;
+  if (m_ballTrail) m_ballTrail->colorGradient = m_ballTrailBaseGradient;
   if (m_goldenBallParticles) m_goldenBallParticles->Stop();
 }
 
-void FeedbackManager::UpdateGolfer(Quillo::IGolfer*) {}
+void FeedbackManager::UpdateGolfer(Quillo::IGolfer* golfer) {
+  // A swing slowed for the last golfer is not carried over to this one.
+  Tween::KillByTarget(this);
+  m_golfer = golfer;
+}
 
 void FeedbackManager::UpdateWorld(int worldId) {
   if (m_playWorldMusic) m_playWorldMusic(worldId);
@@ -292,6 +414,12 @@ void FeedbackManager::UpdateWorld(int worldId) {
 }
 
 void FeedbackManager::Update() {
+  // The orbit's club effects ride on the club's head (a golfer without a club leaves them at the tee).
+  if (Engine::Transform* club = m_golfer ? m_golfer->club() : nullptr) {
+    const Engine::Vec3 head = club->TransformPoint(OrbitClubHead);
+    for (ParticleSystem* system : {m_orbitClubParticles, m_orbitClubExplosionParticles})
+      if (system) MoveTo(system, {head.x, head.y});
+  }
   // The trail lengthens with speed and settles smoothly (a fixed share per frame).
   if (m_ballTrail) m_ballTrail->time += (ballSpeed * m_ballTrailsEmissionMultiplier - m_ballTrail->time) * 0.3f;
   // The fire keeps its size on screen while the view widens to follow a high drive.

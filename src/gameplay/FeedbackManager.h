@@ -10,6 +10,7 @@
 // reduced motion on the shakes and flashes stay off.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Gradient.h"
 #include "engine/routine/Routine.h"
 #include "feedback/Comfort.h"
 #include <functional>
@@ -19,11 +20,14 @@
 namespace Engine {
 class Transform;
 }
+namespace Engine::UI {
+class Image;
+class Text;
+} // namespace Engine::UI
 namespace Engine::Render {
 class ParticleSystem;
 class TrailRenderer;
 class SpriteRenderer;
-class Gradient;
 } // namespace Engine::Render
 
 namespace Quillo {
@@ -37,7 +41,9 @@ public:
 
   // Effects placed by the scene (any may stay null).
   Engine::Render::ParticleSystem* m_shotBallParticles = nullptr;
+  // The sparkle of a perfect stop, of the new effects set and of the old one (the tuning's `useNewFXs` picks).
   Engine::Render::ParticleSystem* m_perfectShotUIParticles = nullptr;
+  Engine::Render::ParticleSystem* m_perfectShotUIParticlesOld = nullptr;
   Engine::Render::ParticleSystem* m_preparePerfectShotParticlesClub = nullptr;
   Engine::Render::ParticleSystem* m_preparePerfectShotParticlesClub2 = nullptr;
   Engine::Render::ParticleSystem* m_landGreenParticles = nullptr;
@@ -58,9 +64,19 @@ public:
   Engine::Render::ParticleSystem* m_orbitClubExplosionParticles = nullptr;
   Engine::Render::SpriteRenderer* m_planetImage = nullptr;
   Engine::Render::SpriteRenderer* m_whiteFlashImage = nullptr;
+  // The verdict when the aim arrow stops: its word in a holder that pops from nothing, the sun-burst turning
+  // behind a perfect one, and the arrow's pulse (a copy of the arrow that swells and fades where it stopped).
   Engine::Transform* m_gaugeShotTextContainer = nullptr;
-  Engine::Transform* m_camera = nullptr; // the main camera's object, for the orbit shot's shakes
+  Engine::UI::Text* m_gaugeShotText = nullptr;
+  Engine::Transform* m_sunBurstContainer = nullptr;
+  Engine::Transform* m_gaugeArrowFeedbackContainer = nullptr;
+  Engine::UI::Image* m_gaugeArrowFeedbackImage = nullptr;
+  Engine::Transform* m_gaugeArrow = nullptr; // the arrow whose stop the pulse repeats
+  Engine::Transform* m_camera = nullptr;     // the main camera's object, for the orbit shot's shakes
   Engine::Render::TrailRenderer* m_ballTrail = nullptr;
+  // The trail's colours behind the golden ball (gold fading out); the trail's own come back for any other ball.
+  Engine::Render::Gradient m_goldenBallTrailColor{Engine::Color{1.0f, 0.9f, 0.45f, 0.95f},
+                                                  Engine::Color{1.0f, 0.72f, 0.2f, 0}};
   // The scene's game sounds, wired by whoever builds the scene (the sound manager listens to the game manager,
   // so it sits above gameplay and is reached only through these).
   std::function<void()> m_playSand;
@@ -116,6 +132,8 @@ public:
   // --- What the tests and the autoplay read ---
   int landingsPlayed() const { return m_landings; }
   int birdSmashesPlayed() const { return m_birdSmashes; }
+  int coinBurstsPlayed() const { return m_coinBursts; }
+  float lastCoinBurst() const { return m_lastCoinBurst; } // particles asked for by the last one
   bool goldenLook() const { return m_golden; }
   bool fireShowing() const { return m_fire; }
   bool perfectArmed() const { return m_perfectArmed; }
@@ -126,6 +144,12 @@ public:
   // flash-rate limit or by reduced motion.
   bool Flash(float delay, float in, float hold, float out);
 
+  // The golfer's swing slows to a crawl at the orbit club's blast and picks up again (the swing's speed
+  // parameter); 1 is the swing's own speed.
+  static constexpr float OrbitSwingSlowSpeed = 0.1f;
+  // Where the orbit's club glow and blast ride: the club's head, in the club's own space.
+  static inline const Engine::Vec3 OrbitClubHead{0.05f, -0.34f, 0};
+
   void Start() override;
   void Update() override;
 
@@ -135,10 +159,21 @@ private:
 
   int m_landings = 0;
   int m_birdSmashes = 0;
+  int m_coinBursts = 0;
+  float m_lastCoinBurst = 0;
   int m_flashes = 0, m_flashesHeld = 0;
   bool m_golden = false;
   bool m_fire = false;
   bool m_perfectArmed = false;
+  void CacheLooks();
+  void PulseArrow(float scale);
+  void ShowSunBurst();
+
   Verdict m_verdict = Verdict::None;
   Quillo::Feedback::FlashLimiter m_flashLimit;
+  Quillo::IGolfer* m_golfer = nullptr;
+  Engine::Vec3 m_sunBurstBaseScale{1, 1, 1};
+  Engine::Render::Gradient m_ballTrailBaseGradient;
+  Engine::Color m_gaugeArrowFeedbackImageBaseColor{1, 1, 1, 1};
+  bool m_cached = false;
 };

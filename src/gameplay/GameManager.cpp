@@ -72,6 +72,17 @@ public:
     Golfer* g = m_golfer.Get();
     return g ? &g->onPreparePerfectBall : nullptr;
   }
+  float GetPerfectShotSpeed() const override {
+    const Golfer* g = m_golfer.Get();
+    return g ? g->GetPerfectShotSpeed() : 1.0f;
+  }
+  void SetPerfectShotSpeed(float speed) override {
+    if (Golfer* g = m_golfer.Get()) g->SetPerfectShotSpeed(speed);
+  }
+  Engine::Transform* club() const override {
+    const Golfer* g = m_golfer.Get();
+    return g && g->club ? &g->club->transform() : nullptr;
+  }
 
 private:
   Engine::Ref<Golfer> m_golfer;

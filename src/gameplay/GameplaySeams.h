@@ -4,6 +4,10 @@
 // where a golfer has no rig, and until the main panel exists, the scene uses the stand-ins of StandIns.h.
 #include "engine/core/Event.h"
 
+namespace Engine {
+class Transform;
+}
+
 namespace Quillo {
 
 // The aim arrow that swings between 0 and 60 degrees before a drive.
@@ -32,6 +36,12 @@ public:
   // it is gone).
   virtual Engine::Event<>* onPreparePerfectClub() = 0;
   virtual Engine::Event<>* onPreparePerfectBall() = 0;
+  // The speed of the perfect swing (1 its own pace); the orbit shot slows it down at the club's blast. A golfer
+  // without the parameter keeps its pace.
+  virtual float GetPerfectShotSpeed() const { return 1; }
+  virtual void SetPerfectShotSpeed(float) {}
+  // The club the orbit's club effects ride on, when the golfer has one.
+  virtual Engine::Transform* club() const { return nullptr; }
 };
 
 } // namespace Quillo

@@ -38,12 +38,15 @@ public:
   bool IsSwinging() const override { return m_swinging; }
   Engine::Event<>* onPreparePerfectClub() override { return &m_onPreparePerfectClub; }
   Engine::Event<>* onPreparePerfectBall() override { return &m_onPreparePerfectBall; }
+  float GetPerfectShotSpeed() const override { return m_perfectShotSpeed; }
+  void SetPerfectShotSpeed(float speed) override { m_perfectShotSpeed = speed; }
   int swings() const { return m_swings; }
 
 private:
   Engine::Routine Swing(bool perfect);
   int m_swings = 0;
   bool m_swinging = false;
+  float m_perfectShotSpeed = 1;
   Engine::Event<> m_onPreparePerfectClub, m_onPreparePerfectBall;
 };
 

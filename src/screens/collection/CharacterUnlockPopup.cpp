@@ -4,6 +4,7 @@
 #include "data/GameDatas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Haptics.h"
 #include "engine/runtime/Application.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -169,6 +170,7 @@ void CharacterUnlockPopup::Reveal() {
   m_unlockedParticles->transform().SetLocalScale({0.3f, 0.3f, 1});
   Tween::Scale(m_unlockedParticles->transform(), 1.2f, 0.6f).SetEase(Ease::OutBack);
   Quillo::Feedback::UISounds::PlayCongratulationSound();
+  if (m_main && m_main->datas().isVibrationActive()) Engine::Haptics::Play(Engine::Haptics::Impact::Medium);
 }
 
 void CharacterUnlockPopup::ChooseGolfer() {

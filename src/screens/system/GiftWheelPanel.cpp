@@ -91,6 +91,9 @@ Engine::Routine GiftWheelPanel::Countdown() {
 }
 
 void GiftWheelPanel::SetWheel(double degrees) {
+  // While it spins, a tick each time a segment passes the pointer (at most one a frame).
+  if (m_turning && std::floor(degrees / Rules::SegmentDegrees) != std::floor(m_wheelDegrees / Rules::SegmentDegrees))
+    UISounds::PlayWheelSound();
   m_wheelDegrees = degrees;
   if (m_giftWheel) m_giftWheel->SetLocalRotationZ(static_cast<float>(std::fmod(degrees, 360.0)));
 }
