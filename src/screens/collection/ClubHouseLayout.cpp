@@ -118,7 +118,8 @@ void ClubHousePanel::BuildLayout(Engine::Scene& scene, Quillo::Screens::IMainSce
   m_worldPreview = CollectionWidgets::MakePicture(scene, "WorldPreview", m_previewArea->transform());
   m_teeImage = &Place(scene, "TeeImage", m_previewArea->transform(), {0.5f, 0}, {0, 40}, {60, 90});
   auto& tee = m_teeImage->AddComponent<Image>();
-  tee.SetColor(CollectionWidgets::Cream);
+  tee.SetSprite("art/ui/tee");
+  tee.SetPreserveAspect(true);
   tee.raycastTarget = false;
   GameObject& itemArea = Place(scene, "ItemPreview", m_previewArea->transform(), {0.5f, 0.5f}, {0, 20}, {300, 300});
   m_preview = CollectionWidgets::MakePicture(scene, "Item", itemArea.transform());

@@ -90,11 +90,23 @@ SettingsPanel& BuildSettingsScreens(ScreenBuild& build) {
     GameObject& go = Place(scene, "SettingsDayTime" + std::to_string(i + 1), t, {0.5f, 1},
                            {130 + 112.0f * static_cast<float>(i), RowY(5)}, {96, 96});
     auto& image = go.AddComponent<Engine::UI::Image>();
-    image.SetSprite("art/ui/aim_ring");
+    image.SetSprite("art/ui/swatch");
     auto& toggle = go.AddComponent<UI::PushButton>();
     toggle.SetParts(&image, nullptr, &image);
+    GameObject& mark =
+        Place(scene, "SettingsDayTimeMark" + std::to_string(i + 1), go.transform(), {0.5f, 0.5f}, {0, 0}, {118, 118});
+    auto& ring = mark.AddComponent<Engine::UI::Image>();
+    ring.SetSprite("art/ui/select_ring");
+    ring.raycastTarget = false;
+    auto& tick =
+        Place(scene, "SettingsDayTimeTick" + std::to_string(i + 1), mark.transform(), {1, 1}, {-10, -10}, {52, 52})
+            .AddComponent<Engine::UI::Image>();
+    tick.SetSprite("art/ui/tick");
+    tick.raycastTarget = false;
+    mark.SetActive(false);
     panel.m_daytimeToggles[static_cast<std::size_t>(i)] = &toggle;
     panel.m_dayTints[static_cast<std::size_t>(i)] = tints[i];
+    panel.m_dayMarks[static_cast<std::size_t>(i)] = &mark;
   }
   GameObject& cover = Place(scene, "SettingsThemeCover", t, {0.5f, 1}, {298, RowY(5)}, {460, 110});
   cover.AddComponent<Engine::UI::Image>().SetColor({Ink.r, Ink.g, Ink.b, 0.6f});

@@ -71,6 +71,8 @@ public:
   // Toggle i stands for day time i + 1: Day, Night, SunSet, Grey.
   std::array<UI::PushButton*, 4> m_daytimeToggles{};
   std::array<Engine::Color, 4> m_dayTints{};
+  // The chosen swatch's gold ring and tick: the choice reads without telling the colours apart.
+  std::array<Engine::GameObject*, 4> m_dayMarks{};
   Engine::GameObject* m_themePickerDeactivator = nullptr;
   Engine::UI::Text* m_versionText = nullptr;
   UISettingsButton *m_reducedMotionButton = nullptr, *m_slowArrowButton = nullptr, *m_largerTextButton = nullptr,
