@@ -2,6 +2,8 @@
 // can see lies wholly inside the window, whether it is a tall phone, the reference shape or a landscape window.
 #include "MainSceneTestSupport.h"
 
+#include "screens/system/OfflineEarningPopup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,6 +72,25 @@ INSTANTIATE_TEST_SUITE_P(Windows, MainPanelWindowTest,
                                            WindowRow{"tall phone", 720, 1560}, WindowRow{"landscape window", 1280, 720},
                                            WindowRow{"wide full screen", 1920, 1080}),
                          RowName<WindowRow>);
+
+// A popup that opens while a panel is up lies over it and takes the taps, whichever screen was built first: the
+// offline earnings met on coming back to the settings panel are collected with the popup's own button.
+struct PopupOverPanelTest : MainSceneFixture {};
+
+TEST_F(PopupOverPanelTest, APopupOpenedOverTheSettingsTakesTheTap) {
+  Seconds(1);
+  ASSERT_NE(main->OpenPanelNamed("SettingsPanel"), nullptr);
+  Seconds(1);
+  auto* popup = dynamic_cast<Screens::OfflineEarningPopup*>(main->PopupNamed("OfflineEarningPopup"));
+  ASSERT_NE(popup, nullptr);
+  popup->SetEarning(500);
+  ASSERT_NE(main->OpenPopupNamed("OfflineEarningPopup"), nullptr);
+  Seconds(1.5);
+  ASSERT_TRUE(Visible("OfflineEarningCollectButton"));
+  ASSERT_TRUE(TapControl("OfflineEarningCollectButton"));
+  Seconds(0.5);
+  EXPECT_TRUE(popup->hasCollectCoins()) << "the tap went to the panel under the popup";
+}
 
 } // namespace
 } // namespace MainSceneTest
