@@ -15,6 +15,7 @@
 #include "ui/PushButton.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace Quillo::Screens {
 
@@ -66,7 +67,11 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
   auto& panel = root.AddComponent<GiftWheelPanel>();
   Engine::Transform& t = root.transform();
 
-  Label(Place(scene, "GiftWheelTitle", t, {0.5f, 1}, {0, -160}, {900, 140}), Term("free_gift", "FREE GIFT"), 96, Cream);
+  // One line between the screen's edge and the close button, however long the word is in the player's language.
+  auto& title = Label(Place(scene, "GiftWheelTitle", t, {0.5f, 1}, {0, -160}, {740, 140}),
+                      Term("free_gift", "FREE GIFT"), 96, Cream);
+  title.SetWrap(false);
+  title.SetBestFit(true, 48, 96);
 
   // Rays behind the wheel, then the wheel itself: eight segments, each with its card.
   GameObject& sun = Place(scene, "GiftWheelSunBurst", t, {0.5f, 0.5f}, {0, 180}, {1060, 1060});
@@ -141,14 +146,16 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
   panel.m_collectButton =
       &Button(scene, "GiftWheelCollectButton", t, {0.5f, 0}, {0, 520}, Term("collect", "COLLECT"), {480, 160}, 64);
 
-  // Every gift's chance: each of the eight segments stops under the pointer one time in eight.
-  std::string odds = Term("wheel_chances", "CHANCES") + "\n";
-  for (const Rules::Odds& line : Rules::GiftOdds(gifts)) {
+  // Every gift's chance: each of the eight segments stops under the pointer one time in eight. Two gifts a line,
+  // so that the list stays clear of the spin button in every language.
+  std::string odds = Term("wheel_chances", "CHANCES");
+  const std::vector<Rules::Odds> lines = Rules::GiftOdds(gifts);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f%%", line.percent);
-    odds += line.label + "  " + percent + "\n";
+    std::snprintf(percent, sizeof percent, "%.1f%%", lines[i].percent);
+    odds += (i % 2 == 0 ? "\n" : "      ") + lines[i].label + "  " + percent;
   }
-  auto& oddsText = Label(Place(scene, "GiftWheelOdds", t, {0.5f, 0}, {0, 250}, {1000, 300}), odds, 30, Cream);
+  auto& oddsText = Label(Place(scene, "GiftWheelOdds", t, {0.5f, 0}, {0, 250}, {1040, 300}), odds, 34, Cream);
   oddsText.SetBold(false);
 
   GameObject& closeHolder = Place(scene, "GiftWheelCloseHolder", t, {1, 1}, {-100, -100}, {10, 10});

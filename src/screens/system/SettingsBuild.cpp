@@ -54,7 +54,7 @@ SettingsPanel& BuildSettingsScreens(ScreenBuild& build) {
   auto& panel = root.AddComponent<SettingsPanel>();
   Engine::Transform& t = root.transform();
 
-  Label(Place(scene, "SettingsTitle", t, {0.5f, 1}, {0, -150}, {800, 130}), Term("settings_title", "SETTINGS"), 88,
+  Label(Place(scene, "SettingsTitle", t, {0.5f, 1}, {0, -150}, {660, 130}), Term("settings_title", "SETTINGS"), 88,
         Cream)
       .SetEffect(Engine::UI::Text::Effect::Outline, Ink, {4, -4});
   GameObject& backObject = Place(scene, "SettingsBackButton", t, {0, 1}, {110, -150}, {130, 130});
