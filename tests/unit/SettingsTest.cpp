@@ -241,6 +241,34 @@ TEST_F(SettingsFixture, ThemeIsPickedOnTheFirstWorldOnly) {
   EXPECT_EQ(datas->dayTime(), 3);
 }
 
+// The chosen theme and the current language are marked with a tick, not by their shade alone, and only they are.
+TEST_F(SettingsFixture, TheChosenThemeAndLanguageCarryATick) {
+  auto marked = [this](const std::string& path) {
+    Engine::GameObject* go = driver.Find(path);
+    return go && go->activeSelf();
+  };
+  Open();
+  for (int chosen : {3, 1, 4, 2}) {
+    Tap("SettingsDayTime" + std::to_string(chosen));
+    for (int i = 1; i <= 4; ++i) {
+      const std::string n = std::to_string(i);
+      EXPECT_EQ(marked("Canvas/SettingsPanel/SettingsDayTime" + n + "/SettingsDayTimeMark" + n), i == chosen)
+          << "theme " << i << " after choosing " << chosen;
+    }
+  }
+  const char* names[] = {"English", "French", "German", "Italian", "Spanish", "Portuguese", "Japanese"};
+  Tap("SettingsLanguageButton");
+  for (const char* chosen : {"Japanese", "German", "English"}) {
+    Tap(std::string("LanguageButton") + chosen);
+    for (const char* name : names) {
+      const std::string button = std::string("LanguageButton") + name;
+      EXPECT_EQ(marked("Canvas/LanguagePopup/LanguageCard/" + button + "/" + button + "Tick"),
+                std::string(name) == chosen)
+          << name << " after choosing " << chosen;
+    }
+  }
+}
+
 TEST_F(SettingsFixture, LanguageChangeReloadsTheSceneOnceAndTheSameLanguageDoesNot) {
   Open();
   struct Step {

@@ -32,9 +32,13 @@ void LanguagePopup::OnEnable() {
 void LanguagePopup::Mark() {
   if (!main) return;
   const Types::Language current = main->datas().language();
-  for (UI::LanguageButton* button : m_languageButtons) {
-    if (!button || !button->icon()) continue;
-    button->icon()->SetColor(button->language == current ? m_onColor : m_offColor);
+  for (std::size_t i = 0; i < m_languageButtons.size(); ++i) {
+    UI::LanguageButton* button = m_languageButtons[i];
+    if (!button) continue;
+    const bool on = button->language == current;
+    if (button->icon()) button->icon()->SetColor(on ? m_onColor : m_offColor);
+    // The tick tells the current language apart without relying on the button's shade.
+    if (i < m_languageTicks.size() && m_languageTicks[i]) m_languageTicks[i]->SetActive(on);
   }
 }
 

@@ -162,6 +162,12 @@ SettingsPanel& BuildSettingsScreens(ScreenBuild& build) {
     button.SetParts(&image, &label, &image);
     button.language = language;
     popup.m_languageButtons.push_back(&button);
+    GameObject& tick = Place(scene, objectName + "Tick", go.transform(), {1, 0.5f}, {-56, 4}, {76, 76});
+    auto& tickImage = tick.AddComponent<Engine::UI::Image>();
+    tickImage.SetSprite("art/ui/tick");
+    tickImage.raycastTarget = false;
+    tick.SetActive(false);
+    popup.m_languageTicks.push_back(&tick);
   }
   popup.SetCloseButton(&CloseButton(scene, "LanguageCloseButton", card.transform()));
   popup.Setup(build.main);

@@ -103,6 +103,7 @@ class LanguagePopup : public UI::AClosablePopup {
 public:
   IMainScene* main = nullptr;
   std::vector<UI::LanguageButton*> m_languageButtons; // indexed by language value
+  std::vector<Engine::GameObject*> m_languageTicks;   // the tick on each button, shown on the current language
   Engine::Color m_onColor{1, 1, 1, 1}, m_offColor{1, 1, 1, 0.45f};
   // Reloads the main scene (tests replace it); unset: a save and a reload of the active scene.
   std::function<void()> reloadScene;
