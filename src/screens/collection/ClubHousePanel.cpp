@@ -223,7 +223,8 @@ std::string ClubHousePanel::CharacterMission() {
         CollectionWidgets::Term(goal == n - 1 ? "mission_new_planet" : "mission_new_golfer"), distance);
   }
   if (m_main->IsLastPlanet() || datas.IsWorldUnlocked(datas.selectedWorldId() + 1))
-    return "Open the World Tab to travel to an other planet !";
+    return CollectionWidgets::Term(
+        "mission_world_tab"); // in English: "Open the World Tab to travel to an other planet !"
   return CollectionWidgets::Term("mission_orbit");
 }
 
