@@ -204,6 +204,10 @@ TEST_F(SettingsFixture, TheAimArrowAndTheTextsFollowTheirChoicesAtOnce) {
   EXPECT_NE(arrow.m_perfectBand->color(), band);
   EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->fontSize(),
             static_cast<int>(std::lround(size * Comfort::LargerTextScale)));
+  // The title fits its box at the larger size: it is drawn larger, not held at its old size by its fitting.
+  title->GetComponent<Engine::UI::Text>()->mesh();
+  EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->appliedFontSize(),
+            static_cast<int>(std::lround(size * Comfort::LargerTextScale)));
   // A new game writes its speed again: the slow choice still holds; stopping still stops.
   arrow.ResetGame();
   driver.Frames(2);
@@ -218,6 +222,8 @@ TEST_F(SettingsFixture, TheAimArrowAndTheTextsFollowTheirChoicesAtOnce) {
   driver.Frames(2);
   EXPECT_FLOAT_EQ(arrow.m_arrowAnimator->GetFloat(AimArrow::SpeedParameter), 1.5f);
   EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->fontSize(), size);
+  title->GetComponent<Engine::UI::Text>()->mesh();
+  EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->appliedFontSize(), size);
   EXPECT_EQ(arrow.m_perfectBand->color(), band);
 }
 

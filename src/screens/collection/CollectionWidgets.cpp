@@ -45,7 +45,7 @@ Engine::UI::Text& Label(GameObject& go, const std::string& text, int size, Color
   t.SetColor(color);
   t.SetWrap(true);
   // A long word (German, French) shrinks to stay whole in its box instead of breaking across two lines.
-  t.SetBestFit(true, std::max(1, size * 3 / 5), size);
+  t.SetBestFit(true, std::max(1, size / 2), size);
   t.raycastTarget = false;
   return t;
 }

@@ -11,6 +11,7 @@
 #include "ui/PushButton.h"
 #include "ui/ScreenOverlays.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillo::Screens {
@@ -89,7 +90,11 @@ void TextScaleApplier::Apply(float scale, bool onlyNew) {
     } else if (onlyNew) {
       continue;
     }
-    text->SetFontSize(static_cast<int>(std::lround(static_cast<float>(known->second) * scale)));
+    const int size = static_cast<int>(std::lround(static_cast<float>(known->second) * scale));
+    text->SetFontSize(size);
+    // A best-fit text is drawn between half its size and its size (the screens' labels all are): the range
+    // follows the scale, or the larger text would never show on them.
+    if (text->bestFit()) text->SetBestFit(true, std::max(1, size / 2), size);
   }
   m_applied = scale;
 }
