@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "screens/MainSceneOps.h"
+#include "screens/main/CanvasFit.h"
 #include "ui/UIErrors.h"
 #include "ui/UIPanel.h"
 
@@ -16,11 +17,7 @@ void MainSceneUIManager::Awake() {
 void MainSceneUIManager::Update() { FitCanvasToScreen(); }
 
 void MainSceneUIManager::FitCanvasToScreen() {
-  Engine::UI::Canvas* c = canvas();
-  if (!c || c->referenceResolution.x <= 0 || c->referenceResolution.y <= 0) return;
-  const Engine::Vec2 screen = c->screenSize();
-  const bool widerThanReference = screen.x * c->referenceResolution.y > screen.y * c->referenceResolution.x;
-  c->matchWidthOrHeight = widerThanReference ? 1.0f : 0.0f;
+  if (Engine::UI::Canvas* c = canvas()) CanvasFit::Fit(*c);
 }
 
 void MainSceneUIManager::OnLeaveRootPanel() {

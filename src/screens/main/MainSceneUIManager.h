@@ -3,9 +3,8 @@
 // player whether to leave the game (the leave-game popup) instead of quitting at once. Until that popup is part
 // of the scene, the back key at the root is only logged.
 //
-// The screens are laid out on the portrait reference (1080 x 1920). On a screen wider than that shape (a
-// landscape window) the canvas follows the screen's height instead of its width, so every screen keeps its full
-// height on screen and gains room at the sides rather than losing its top and bottom.
+// The screens are laid out on the portrait reference (1080 x 1920); the manager keeps its canvas fitted to the
+// screen as CanvasFit does (a landscape window follows the screen's height).
 #include "ui/UIManager.h"
 
 namespace Quillo::Screens {
