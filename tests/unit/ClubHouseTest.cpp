@@ -1,6 +1,8 @@
 // The club house through the real screens: card states, previews, buying balls, the random golfer, travel.
 #include "CollectionTestSupport.h"
 
+#include "engine/localization/Localization.h"
+#include "engine/ui/Text.h"
 #include "sdk/OVRemoteConfig.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,28 @@ TEST_F(ClubHouseTest, PreviewingALockedGolferShowsTheGoalAndLeavingItRestoresThe
   EXPECT_EQ(datas->selectedCharacterType(), 1);
   EXPECT_EQ(datas->selectedCharacterId(), 2);
   EXPECT_EQ(Count("UpdateGolfer"), 1);
+}
+
+// Under the preview: the golfer's or the world's name, unless the goal line of a locked golfer stands there.
+TEST_F(ClubHouseTest, ThePreviewedGolferOrWorldIsNamedWhereNoGoalLineShows) {
+  auto shownName = [this]() -> std::string {
+    Engine::GameObject* go = driver.Find("Canvas/ClubHousePanel/ClubHouseItemName");
+    auto* text = go ? go->GetComponent<Engine::UI::Text>() : nullptr;
+    return text && go->activeInHierarchy() ? text->text() : "<hidden>";
+  };
+  Engine::Localization::Shared().SetCurrentLanguage("English");
+  Start();
+  OpenClubHouse();
+  EXPECT_EQ(shownName(), assets->golfers[0].name);
+  TapCard(*clubHouse->CharacterCard(Type::Normal, 3));
+  EXPECT_TRUE(clubHouse->missionShown());
+  EXPECT_EQ(shownName(), "<hidden>") << "the goal line takes the place";
+  TapCard(*clubHouse->CharacterCard(Type::Premium, 1));
+  EXPECT_EQ(shownName(), assets->premiumGolfers[1].name);
+  OpenTab("ClubHouseBallTab");
+  EXPECT_EQ(shownName(), "<hidden>");
+  OpenTab("ClubHouseWorldTab");
+  EXPECT_EQ(shownName(), "Meadow");
 }
 
 TEST_F(ClubHouseTest, CountersReadUnlockedOfTotalAndFillTheBarAsMuch) {

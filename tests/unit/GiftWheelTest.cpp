@@ -3,6 +3,7 @@
 #include "ScreensTestSupport.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/localization/Localization.h"
 #include "engine/ui/Text.h"
 #include "screens/system/GiftWheelPanel.h"
 #include "screens/system/GiftWheelRules.h"
@@ -130,6 +131,7 @@ TEST(GiftWheelRules, EveryGiftsChanceAddsUpToAHundred) {
       {WheelGiftType::Gold, 2000},  {WheelGiftType::Gold, 5000},    {WheelGiftType::BlueBall, 3},
       {WheelGiftType::Diamond, 30}, {WheelGiftType::OrangeBall, 3},
   };
+  Engine::Localization::Shared().SetCurrentLanguage("English");
   const auto odds = Rules::GiftOdds(gifts);
   ASSERT_EQ(odds.size(), 7u);
   EXPECT_EQ(odds[0].label, "2000 coins");
@@ -138,6 +140,31 @@ TEST(GiftWheelRules, EveryGiftsChanceAddsUpToAHundred) {
   for (const auto& o : odds)
     total += o.percent;
   EXPECT_DOUBLE_EQ(total, 100.0);
+}
+
+// The chances name each gift in the player's language.
+TEST(GiftWheelRules, TheChancesNameTheGiftsInThePlayersLanguage) {
+  struct Row {
+    const char* language;
+    WheelGift gift;
+    const char* label;
+  } rows[] = {
+      {"English", {WheelGiftType::Gold, 2000}, "2000 coins"},
+      {"English", {WheelGiftType::BlueBall, 3}, "3 blue balls"},
+      {"French", {WheelGiftType::Diamond, 30}, "30 diamants"},
+      {"German", {WheelGiftType::OrangeBall, 3}, "3 orange Bälle"},
+      {"Japanese", {WheelGiftType::Gold, 5000}, "コイン5000枚"},
+      {"Japanese", {WheelGiftType::GoldenBall, 3}, "ゴールデンボール3個"},
+  };
+  Engine::Localization& terms = Engine::Localization::Shared();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ASSERT_TRUE(terms.SetCurrentLanguage(row.language));
+    const auto odds = Rules::GiftOdds({row.gift});
+    ASSERT_EQ(odds.size(), 1u);
+    EXPECT_EQ(odds[0].label, row.label);
+  }
+  terms.SetCurrentLanguage("English");
 }
 
 TEST_F(WheelFixture, CountdownReachesReadinessWithoutReopening) {

@@ -1,6 +1,8 @@
 // The orbit panel and the new world popup through the real screens.
 #include "CollectionTestSupport.h"
 
+#include "engine/localization/Localization.h"
+
 #include <gtest/gtest.h>
 
 namespace CollectionTest {
@@ -74,6 +76,19 @@ TEST_F(OrbitPanelTest, TheNewWorldPopupShrinksAwayAndThenReportsItsClosingOnce) 
   driver.Seconds(0.3);
   EXPECT_EQ(ActiveName(), "");
   EXPECT_EQ(closed, 1);
+}
+
+// The orbit buttons and the new world popup name the worlds through their catalogue names: each must be a term
+// with a text in every language of the table, or the player reads the bare key.
+TEST_F(OrbitPanelTest, EveryWorldHasANameInEveryLanguage) {
+  Engine::Localization& terms = Engine::Localization::Shared();
+  ASSERT_FALSE(assets->planets.empty());
+  ASSERT_FALSE(terms.languages().empty());
+  for (const auto& planet : assets->planets)
+    for (const std::string& language : terms.languages()) {
+      const auto text = terms.GetTranslation(planet.name, language);
+      EXPECT_TRUE(text && !text->empty() && *text != planet.name) << planet.name << " in " << language;
+    }
 }
 
 } // namespace

@@ -204,6 +204,10 @@ TEST_F(SettingsFixture, TheAimArrowAndTheTextsFollowTheirChoicesAtOnce) {
   EXPECT_NE(arrow.m_perfectBand->color(), band);
   EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->fontSize(),
             static_cast<int>(std::lround(size * Comfort::LargerTextScale)));
+  // The title fits its box at the larger size: it is drawn larger, not held at its old size by its fitting.
+  title->GetComponent<Engine::UI::Text>()->mesh();
+  EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->appliedFontSize(),
+            static_cast<int>(std::lround(size * Comfort::LargerTextScale)));
   // A new game writes its speed again: the slow choice still holds; stopping still stops.
   arrow.ResetGame();
   driver.Frames(2);
@@ -218,6 +222,8 @@ TEST_F(SettingsFixture, TheAimArrowAndTheTextsFollowTheirChoicesAtOnce) {
   driver.Frames(2);
   EXPECT_FLOAT_EQ(arrow.m_arrowAnimator->GetFloat(AimArrow::SpeedParameter), 1.5f);
   EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->fontSize(), size);
+  title->GetComponent<Engine::UI::Text>()->mesh();
+  EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->appliedFontSize(), size);
   EXPECT_EQ(arrow.m_perfectBand->color(), band);
 }
 
@@ -239,6 +245,34 @@ TEST_F(SettingsFixture, ThemeIsPickedOnTheFirstWorldOnly) {
   TapControl("SettingsDayTime4");
   driver.Frames(1);
   EXPECT_EQ(datas->dayTime(), 3);
+}
+
+// The chosen theme and the current language are marked with a tick, not by their shade alone, and only they are.
+TEST_F(SettingsFixture, TheChosenThemeAndLanguageCarryATick) {
+  auto marked = [this](const std::string& path) {
+    Engine::GameObject* go = driver.Find(path);
+    return go && go->activeSelf();
+  };
+  Open();
+  for (int chosen : {3, 1, 4, 2}) {
+    Tap("SettingsDayTime" + std::to_string(chosen));
+    for (int i = 1; i <= 4; ++i) {
+      const std::string n = std::to_string(i);
+      EXPECT_EQ(marked("Canvas/SettingsPanel/SettingsDayTime" + n + "/SettingsDayTimeMark" + n), i == chosen)
+          << "theme " << i << " after choosing " << chosen;
+    }
+  }
+  const char* names[] = {"English", "French", "German", "Italian", "Spanish", "Portuguese", "Japanese"};
+  Tap("SettingsLanguageButton");
+  for (const char* chosen : {"Japanese", "German", "English"}) {
+    Tap(std::string("LanguageButton") + chosen);
+    for (const char* name : names) {
+      const std::string button = std::string("LanguageButton") + name;
+      EXPECT_EQ(marked("Canvas/LanguagePopup/LanguageCard/" + button + "/" + button + "Tick"),
+                std::string(name) == chosen)
+          << name << " after choosing " << chosen;
+    }
+  }
 }
 
 TEST_F(SettingsFixture, LanguageChangeReloadsTheSceneOnceAndTheSameLanguageDoesNot) {

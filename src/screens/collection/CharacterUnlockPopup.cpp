@@ -46,19 +46,20 @@ CharacterUnlockPopup& CharacterUnlockPopup::Build(Engine::Scene& scene, Engine::
   popup.m_word = &Label(Place(scene, "CharacterUnlockWord", card.transform(), {0.5f, 1}, {0, -140}, {820, 160}), "", 84,
                         {0.95f, 0.45f, 0.5f, 1});
   popup.m_word->SetEffect(Engine::UI::Text::Effect::Outline, CollectionWidgets::Ink, {3, -3});
+  // The rays that open behind the golfer when it is revealed: under the strip, so the golfer stays in view.
+  popup.m_unlockedParticles =
+      &Place(scene, "CharacterUnlockSparkle", card.transform(), {0.5f, 0.5f}, {0, 80}, {620, 620});
+  auto& rays = popup.m_unlockedParticles->AddComponent<Engine::UI::Image>();
+  rays.SetSprite("art/ui/endgame/sunburst");
+  rays.SetColor({1, 1, 1, 0.85f});
+  rays.raycastTarget = false;
+  popup.m_unlockedParticles->SetActive(false);
   GameObject& window = Place(scene, "CharacterStripWindow", card.transform(), {0.5f, 0.5f}, {0, 80}, {840, 460});
   window.AddComponent<Engine::UI::RectMask>();
   popup.m_characterPreviewContainer = &scene.CreateObject("CharacterStrip", &window.transform());
   RectTransform& strip = RectTransform::Of(*popup.m_characterPreviewContainer);
   strip.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   strip.SetSizeDelta({420, 420});
-  popup.m_unlockedParticles =
-      &Place(scene, "CharacterUnlockSparkle", card.transform(), {0.5f, 0.5f}, {0, 80}, {600, 600});
-  auto& sparkle = popup.m_unlockedParticles->AddComponent<Engine::UI::Image>();
-  sparkle.SetSprite("art/fx/sparkle");
-  sparkle.SetColor(CollectionWidgets::Gold);
-  sparkle.raycastTarget = false;
-  popup.m_unlockedParticles->SetActive(false);
   popup.m_chooseGolfer = &CollectionWidgets::Button(scene, "ChooseGolferButton", card.transform(), {0.5f, 0}, {0, 300},
                                                     CollectionWidgets::Term("choose_golfer"), {640, 150});
   popup.m_keepGolfer = &CollectionWidgets::Button(scene, "KeepGolferButton", card.transform(), {0.5f, 0}, {0, 120},
@@ -92,6 +93,7 @@ void CharacterUnlockPopup::OnEnable() {
   m_isAnimationComplete = false;
   if (m_word) m_word->SetText("");
   m_wordTime = -1;
+  if (m_unlockedParticles) m_unlockedParticles->SetActive(false); // the rays open again at the next reveal
 }
 
 void CharacterUnlockPopup::OnDisable() {
@@ -103,6 +105,7 @@ void CharacterUnlockPopup::OnDisable() {
     m_characterPreview.erase(it);
   }
   if (m_characterPreviewContainer) Tween::KillByTarget(m_characterPreviewContainer->transform());
+  if (m_unlockedParticles) Tween::KillByTarget(m_unlockedParticles->transform());
   m_pending = -2;
   AClosablePopup::OnDisable();
 }
@@ -168,7 +171,11 @@ void CharacterUnlockPopup::Reveal() {
   Tween::PunchScale(holder.transform(), {0.15f, 0.15f, 0}, 0.5f, 8, 0.8f);
   m_unlockedParticles->SetActive(true);
   m_unlockedParticles->transform().SetLocalScale({0.3f, 0.3f, 1});
-  Tween::Scale(m_unlockedParticles->transform(), 1.2f, 0.6f).SetEase(Ease::OutBack);
+  Tween::Scale(m_unlockedParticles->transform(), 1.0f, 0.6f).SetEase(Ease::OutBack);
+  Tween::LocalRotate(m_unlockedParticles->transform(), 360, 12)
+      .SetRelative()
+      .SetEase(Ease::Linear)
+      .SetLoops(-1, LoopType::Restart);
   Quillo::Feedback::UISounds::PlayCongratulationSound();
   if (m_main && m_main->datas().isVibrationActive()) Engine::Haptics::Play(Engine::Haptics::Impact::Medium);
 }

@@ -1,4 +1,5 @@
 // The club house's objects: the currencies, the preview, the tab buttons, and one scrolling grid per tab.
+#include "data/GameAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -118,7 +119,8 @@ void ClubHousePanel::BuildLayout(Engine::Scene& scene, Quillo::Screens::IMainSce
   m_worldPreview = CollectionWidgets::MakePicture(scene, "WorldPreview", m_previewArea->transform());
   m_teeImage = &Place(scene, "TeeImage", m_previewArea->transform(), {0.5f, 0}, {0, 40}, {60, 90});
   auto& tee = m_teeImage->AddComponent<Image>();
-  tee.SetColor(CollectionWidgets::Cream);
+  tee.SetSprite("art/ui/tee");
+  tee.SetPreserveAspect(true);
   tee.raycastTarget = false;
   GameObject& itemArea = Place(scene, "ItemPreview", m_previewArea->transform(), {0.5f, 0.5f}, {0, 20}, {300, 300});
   m_preview = CollectionWidgets::MakePicture(scene, "Item", itemArea.transform());
@@ -131,6 +133,9 @@ void ClubHousePanel::BuildLayout(Engine::Scene& scene, Quillo::Screens::IMainSce
 
   m_missionText =
       &Label(Place(scene, "ClubHouseMissionText", panel.transform(), {0.5f, 1}, {0, -700}, {980, 130}), "", 44);
+  m_itemNameText =
+      &Label(Place(scene, "ClubHouseItemName", panel.transform(), {0.5f, 1}, {0, -680}, {900, 90}), "", 60);
+  m_itemNameText->gameObject().SetActive(false);
   m_buyButton = &CollectionWidgets::Button(scene, "ClubHouseBuyButton", panel.transform(), {0.5f, 1}, {0, -840}, "0");
   GameObject& buyIcon = Place(scene, "BuyIcon", m_buyButton->transform(), {1, 0.5f}, {-56, 4}, {72, 72});
   auto& gem = buyIcon.AddComponent<Image>();
@@ -168,6 +173,22 @@ void ClubHousePanel::BuildLayout(Engine::Scene& scene, Quillo::Screens::IMainSce
   RectTransform::Of(m_ballScrollRect->gameObject()).SetOffsetMax({-30, -GridTop + 60});
 
   m_shopButton->onClick.Subscribe([this] { m_main->OpenShop(); });
+}
+
+void ClubHousePanel::ShowItemName() {
+  if (!m_itemNameText) return;
+  const GameAssets& assets = m_main->assets();
+  std::string name;
+  if (m_currentPanel == Tab::Characters) {
+    name = m_lastCharacterType == AShopCard::Type::Instagram
+               ? assets.instagramGolfer.name
+               : assets.GetGolfer(int(m_lastCharacterType), m_characterSelectedCardId).name;
+  } else if (m_currentPanel == Tab::Worlds && m_worldSelectedCard >= 0 &&
+             m_worldSelectedCard < int(assets.planets.size())) {
+    name = CollectionWidgets::Term(assets.planets[std::size_t(m_worldSelectedCard)].name);
+  }
+  m_itemNameText->SetText(name);
+  m_itemNameText->gameObject().SetActive(!name.empty() && !m_missionText->gameObject().activeSelf());
 }
 
 // A card template: its object in the grid, its parts, and its tap wired to the tab's preview.

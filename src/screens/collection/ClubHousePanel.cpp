@@ -223,7 +223,8 @@ std::string ClubHousePanel::CharacterMission() {
         CollectionWidgets::Term(goal == n - 1 ? "mission_new_planet" : "mission_new_golfer"), distance);
   }
   if (m_main->IsLastPlanet() || datas.IsWorldUnlocked(datas.selectedWorldId() + 1))
-    return "Open the World Tab to travel to an other planet !";
+    return CollectionWidgets::Term(
+        "mission_world_tab"); // in English: "Open the World Tab to travel to an other planet !"
   return CollectionWidgets::Term("mission_orbit");
 }
 
@@ -235,6 +236,7 @@ void ClubHousePanel::ShowMission(const std::string& text, Color color) {
 
 void ClubHousePanel::OpenTab(Tab tab) {
   ShowTabContent(tab);
+  if (m_itemNameText) m_itemNameText->gameObject().SetActive(false);
   GameDatas& datas = m_main->datas();
   const int world = datas.selectedWorldId();
   Show(m_buyButton, false);
@@ -281,6 +283,7 @@ void ClubHousePanel::OpenTab(Tab tab) {
       m_worldCards[i]->Configure(int(i), Type::Normal);
     m_worldSelectedCard = world;
     ShowPreview(2, world, Type::Normal);
+    ShowItemName();
     if (AShopCard* card = WorldCard(world)) ScrollTo(m_worldScrollRect, card);
   }
 }
@@ -381,6 +384,7 @@ void ClubHousePanel::OnCharacterSelect(int id, Type type, bool force) {
   m_preview.SetLocked(!unlocked);
   m_characterSelectedCardId = id;
   m_lastCharacterType = type;
+  ShowItemName();
   ScrollTo(m_characterScrollRect, card);
 }
 
@@ -517,6 +521,7 @@ void ClubHousePanel::OnWorldSelect(int id) {
     current->SetState(current->RestingState());
   m_worldSelectedCard = id;
   ShowPreview(2, id, Type::Normal);
+  ShowItemName();
   ScrollTo(m_worldScrollRect, card);
 }
 
@@ -543,6 +548,7 @@ void ClubHousePanel::OnWorldUpdate() {
     m_worldCards[i]->Configure(int(i), Type::Normal);
   m_worldSelectedCard = selected;
   ShowPreview(2, selected, Type::Normal);
+  if (m_currentPanel == Tab::Worlds) ShowItemName();
 }
 
 // --- what the screen shows -----------------------------------------------------------------------------------

@@ -94,6 +94,8 @@ private:
   std::string CharacterMission();
   void ShowPreview(int kind, int id, AShopCard::Type type);
   void ShowMission(const std::string& text, Engine::Color color);
+  // The previewed golfer's or world's name under the preview, where no mission line is shown.
+  void ShowItemName();
   void ScrollTo(Engine::UI::ScrollRect* scroll, AShopCard* card);
   AShopCard* CharacterCardOrNull(AShopCard::Type type, int id) const;
 
@@ -118,6 +120,7 @@ private:
 
   // Scene objects (set by BuildLayout).
   Engine::UI::Text *m_coinCountText = nullptr, *m_diamondCountText = nullptr, *m_missionText = nullptr;
+  Engine::UI::Text* m_itemNameText = nullptr;
   Engine::UI::Text *m_characterProgressionText = nullptr, *m_worldProgressionText = nullptr;
   Engine::UI::Image *m_characterProgressionFillBar = nullptr, *m_worldProgressionFillBar = nullptr;
   Engine::GameObject *m_characterPanel = nullptr, *m_ballPanel = nullptr, *m_worldPanel = nullptr;

@@ -11,6 +11,8 @@
 
 #include <set>
 
+#include <algorithm>
+
 namespace Quillo::Scene::MainScene::UI::CollectionWidgets {
 
 using Engine::Color;
@@ -42,6 +44,8 @@ Engine::UI::Text& Label(GameObject& go, const std::string& text, int size, Color
   t.SetAlignment(Alignment::MiddleCenter);
   t.SetColor(color);
   t.SetWrap(true);
+  // A long word (German, French) shrinks to stay whole in its box instead of breaking across two lines.
+  t.SetBestFit(true, std::max(1, size / 2), size);
   t.raycastTarget = false;
   return t;
 }
@@ -66,6 +70,7 @@ Quillo::UI::PushButton& Button(Engine::Scene& scene, const std::string& name, En
   RectTransform::Of(labelObject).SetOffsetMax({-16, 0});
   auto& label = Label(labelObject, text, 52, Cream);
   label.SetEffect(Engine::UI::Text::Effect::Outline, Ink, {3, -3});
+  label.SetWrap(false); // one line on a button: a long word shrinks rather than breaks
   auto& button = go.AddComponent<Quillo::UI::PushButton>();
   button.SetParts(&image, &label);
   button.bounceOnClick = true;

@@ -56,7 +56,7 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
   panel.m_main = &main;
   panel.m_canvasGroup = &group;
 
-  GameObject& card = Place(scene, "ShopCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {940, 1300});
+  GameObject& card = Place(scene, "ShopCard", go.transform(), {0.5f, 0.5f}, {0, 0}, {940, 1160});
   CollectionWidgets::Panel(card);
   Label(Place(scene, "ShopTitle", card.transform(), {0.5f, 1}, {0, -120}, {800, 120}),
         CollectionWidgets::Term("shop_title"), 80);
@@ -79,7 +79,7 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
   const auto& items = main.assets().shopItems;
   if (!items.empty()) {
     const ShopItemAsset& item = items.front();
-    GameObject& pack = Place(scene, "ShopPackChestOfGold", card.transform(), {0.5f, 0.5f}, {0, -80}, {760, 700});
+    GameObject& pack = Place(scene, "ShopPackChestOfGold", card.transform(), {0.5f, 0.5f}, {0, -110}, {760, 700});
     CollectionWidgets::Panel(pack).SetColor({1.0f, 0.88f, 0.62f, 1});
     auto* name = &Label(Place(scene, "ShopPackName", pack.transform(), {0.5f, 1}, {0, -90}, {680, 100}), "", 60);
     GameObject& chest = Place(scene, "ShopPackPicture", pack.transform(), {0.5f, 0.5f}, {0, 60}, {240, 240});
@@ -98,7 +98,7 @@ ShopPanel& ShopPanel::Build(Engine::Scene& scene, Engine::Transform& parent, Qui
     auto& cardComponent = pack.AddComponent<ShopCardHC>();
     cardComponent.Setup(item, ShopItemAsset::Id::ChestOfGold, buy, name, buy.label(), amount);
   }
-  panel.m_coinParticles = &Place(scene, "ShopCoinParticles", card.transform(), {0.5f, 0.5f}, {0, 60}, {260, 260});
+  panel.m_coinParticles = &Place(scene, "ShopCoinParticles", card.transform(), {0.5f, 0.5f}, {0, -50}, {260, 260});
   auto& burst = panel.m_coinParticles->AddComponent<Engine::UI::Image>();
   burst.SetSprite("art/fx/sparkle");
   burst.SetColor(CollectionWidgets::Gold);

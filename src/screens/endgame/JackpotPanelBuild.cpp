@@ -31,7 +31,7 @@ void JackpotPanel::Build(Engine::Scene& scene, Screens::IMainScene& main) {
   // The machine and its rays shrink together when the screen is too short for them (a wide window).
   Engine::GameObject& fit = Place(scene, "JackpotFit", self.transform(), {0.5f, 0.5f}, {0, 0}, CardSize);
   m_fit = &fit.transform();
-  Engine::GameObject& burst = Place(scene, "JackpotSunBurst", fit.transform(), {0.5f, 0.5f}, {0, 300}, {1400, 1400});
+  Engine::GameObject& burst = Place(scene, "JackpotSunBurst", fit.transform(), {0.5f, 0.5f}, {0, 300}, {1100, 1100});
   Picture(burst, "art/ui/endgame/sunburst");
   m_sunBurst = &burst.transform();
 

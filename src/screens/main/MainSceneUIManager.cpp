@@ -1,11 +1,24 @@
 #include "screens/main/MainSceneUIManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "screens/MainSceneOps.h"
+#include "screens/main/CanvasFit.h"
 #include "ui/UIErrors.h"
 #include "ui/UIPanel.h"
 
 namespace Quillo::Screens {
+
+void MainSceneUIManager::Awake() {
+  AUIManager::Awake();
+  FitCanvasToScreen();
+}
+
+void MainSceneUIManager::Update() { FitCanvasToScreen(); }
+
+void MainSceneUIManager::FitCanvasToScreen() {
+  if (Engine::UI::Canvas* c = canvas()) CanvasFit::Fit(*c);
+}
 
 void MainSceneUIManager::OnLeaveRootPanel() {
   // Leaving the game is the player's choice: the leave-game popup asks, and its accept button quits.

@@ -40,7 +40,7 @@ Engine::UI::Text& Label(GameObject& object, const std::string& text, int size, E
   t.SetAlignment(Engine::UI::Alignment::MiddleCenter);
   t.SetColor(color);
   // Long translations (German, Japanese) shrink instead of spilling out of their box.
-  t.SetBestFit(true, std::max(1, size * 3 / 5), size);
+  t.SetBestFit(true, std::max(1, size / 2), size);
   t.raycastTarget = false;
   if (outline) t.SetEffect(Engine::UI::Text::Effect::Outline, Ink, {3, -3});
   return t;

@@ -255,7 +255,8 @@ UIShopButton& UIShopButton::Build(Engine::Transform& parent, IMainScene& main, U
   Picture(Place(face, name + "Icon", {0, 0.5f}, {64, 10}, {92, 92}), Icons[static_cast<int>(type)]);
   Engine::UI::Text* progression = nullptr;
   if (!golden) {
-    progression = &Label(Place(face, name + "Tooltip", {0.5f, 1}, {58, -52}, {200, 60}), "", 40, Cream, true);
+    // Between the icon and the badge, which sits on the button's corner: the two never cover each other.
+    progression = &Label(Place(face, name + "Tooltip", {0.5f, 1}, {40, -54}, {184, 60}), "", 40, Cream, true);
   }
   const float costY = golden ? 10.0f : -24.0f;
   Picture(Place(face, name + "CostIcon", {0.5f, 0.5f}, {-22, costY}, {54, 54}),
@@ -263,7 +264,7 @@ UIShopButton& UIShopButton::Build(Engine::Transform& parent, IMainScene& main, U
   auto& cost = Label(Place(face, name + "Cost", {0.5f, 0.5f}, {74, costY}, {136, 64}), "", 50, Cream, true);
   cost.SetAlignment(Engine::UI::Alignment::MiddleLeft);
 
-  Engine::GameObject& badgeObject = Place(face, name + "Badge", {1, 1}, {-10, -12}, {72, 72});
+  Engine::GameObject& badgeObject = Place(face, name + "Badge", {1, 1}, {-2, -2}, {64, 64});
   auto& badge = Picture(badgeObject, "art/ui/main/badge");
   auto& badgeText = Label(Stretch(badgeObject.transform(), name + "BadgeCount"), "", 38, Cream);
   badgeObject.SetActive(false);

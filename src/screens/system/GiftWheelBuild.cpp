@@ -15,6 +15,7 @@
 #include "ui/PushButton.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace Quillo::Screens {
 
@@ -29,19 +30,20 @@ std::string Term(const std::string& key, const std::string& fallback) {
 }
 
 const Engine::Color SegmentColors[2] = {{0.98f, 0.55f, 0.38f, 1}, {0.99f, 0.86f, 0.45f, 1}};
-const Engine::Color DiamondTint{0.45f, 0.8f, 1.0f, 1};
 
 struct GiftLook {
   std::string sprite;
   Engine::Color tint = Engine::Color::White();
 };
 
+// The gifts wear the pictures the rest of the game shows them with: the coin, the diamond, and the ball in its
+// own colour (as on the club house's cards).
 GiftLook LookOf(const WheelGift& gift, const GameAssets& assets) {
   const int ball = Rules::BallIdOf(gift.type);
   if (ball >= 0 && ball < static_cast<int>(assets.balls.size()))
-    return {assets.balls[static_cast<std::size_t>(ball)].ballSprite, Engine::Color::White()};
-  if (gift.type == WheelGiftType::Diamond) return {"art/ui/aim_ring", DiamondTint};
-  return {"art/ui/aim_ring", Gold};
+    return {"art/world/ball", assets.balls[static_cast<std::size_t>(ball)].ballColor};
+  if (gift.type == WheelGiftType::Diamond) return {"art/ui/diamond", Engine::Color::White()};
+  return {"art/ui/coin", Engine::Color::White()};
 }
 
 GiftWheelCard& MakeCard(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Engine::Vec2 offset) {
@@ -65,13 +67,17 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
   auto& panel = root.AddComponent<GiftWheelPanel>();
   Engine::Transform& t = root.transform();
 
-  Label(Place(scene, "GiftWheelTitle", t, {0.5f, 1}, {0, -200}, {900, 140}), Term("free_gift", "FREE GIFT"), 96, Cream);
+  // One line between the screen's edge and the close button, however long the word is in the player's language.
+  auto& title = Label(Place(scene, "GiftWheelTitle", t, {0.5f, 1}, {0, -160}, {740, 140}),
+                      Term("free_gift", "FREE GIFT"), 96, Cream);
+  title.SetWrap(false);
+  title.SetBestFit(true, 48, 96);
 
   // Rays behind the wheel, then the wheel itself: eight segments, each with its card.
-  GameObject& sun = Place(scene, "GiftWheelSunBurst", t, {0.5f, 0.5f}, {0, 180}, {1000, 1000});
+  GameObject& sun = Place(scene, "GiftWheelSunBurst", t, {0.5f, 0.5f}, {0, 180}, {1060, 1060});
   auto& sunImage = sun.AddComponent<Engine::UI::Image>();
-  sunImage.SetSprite("art/fx/sparkle");
-  sunImage.SetColor({1, 0.95f, 0.7f, 0.35f});
+  sunImage.SetSprite("art/ui/endgame/sunburst");
+  sunImage.SetColor({1, 1, 1, 0.6f});
   sunImage.raycastTarget = false;
   panel.m_sunBurst = &sun.transform();
 
@@ -83,7 +89,7 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
     // Slice i spans 45 degrees centred on its card (cards sit at 22.5 + 45 i from the pointer).
     seg.transform().SetLocalRotationZ(Rules::CardAngle(i) - 22.5f + 90.0f);
     auto& image = seg.AddComponent<Engine::UI::Image>();
-    image.SetSprite("art/fx/white");
+    image.SetSprite("art/ui/wheel_disc"); // a disc, so that the eight slices make a round wheel
     image.SetType(Engine::UI::Image::Type::Filled);
     image.SetFillMethod(Engine::UI::Image::FillMethod::Radial360);
     image.SetFillOrigin(Engine::UI::Image::RadialRight);
@@ -101,25 +107,27 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
     card.Init(look.sprite, look.tint, gift.amount, Rules::CardAngle(i));
     panel.m_wheelGifts.push_back(&card);
   }
+  // The gold rim turns with the wheel; the hub sits on top of it.
+  GameObject& rim = Place(scene, "GiftWheelRim", wheel.transform(), {0.5f, 0.5f}, {0, 0}, {880, 880});
+  auto& rimImage = rim.AddComponent<Engine::UI::Image>();
+  rimImage.SetSprite("art/ui/wheel_rim");
+  rimImage.raycastTarget = false;
   GameObject& hub = Place(scene, "GiftWheelHub", wheel.transform(), {0.5f, 0.5f}, {0, 0}, {160, 160});
   auto& hubImage = hub.AddComponent<Engine::UI::Image>();
-  hubImage.SetSprite("art/ui/aim_ring");
-  hubImage.SetColor(Ink);
+  hubImage.SetSprite("art/ui/wheel_hub");
   hubImage.raycastTarget = false;
 
-  // The pointer above the wheel, pointing down at the winning card.
-  GameObject& pointer = Place(scene, "GiftWheelPointer", t, {0.5f, 0.5f}, {0, 620}, {120, 120});
+  // The pointer over the rim at the top, its tip pointing down at the winning card.
+  GameObject& pointer = Place(scene, "GiftWheelPointer", t, {0.5f, 0.5f}, {0, 630}, {120, 150});
   auto& pointerImage = pointer.AddComponent<Engine::UI::Image>();
-  pointerImage.SetSprite("art/ui/aim_arrow");
-  pointerImage.SetColor(Ink);
+  pointerImage.SetSprite("art/ui/wheel_pointer");
   pointerImage.raycastTarget = false;
-  pointer.transform().SetLocalRotationZ(-90);
 
   // The cover and the countdown while no spin is ready.
   GameObject& cover = Place(scene, "GiftWheelCover", t, {0.5f, 0.5f}, {0, 180}, {840, 840});
   auto& coverImage = cover.AddComponent<Engine::UI::Image>();
-  coverImage.SetSprite("art/ui/aim_ring");
-  coverImage.SetColor({Ink.r, Ink.g, Ink.b, 0.55f});
+  coverImage.SetSprite("art/ui/wheel_disc");
+  coverImage.SetColor({Ink.r, Ink.g, Ink.b, 0.6f});
   coverImage.raycastTarget = false;
   panel.m_wheelHide = &cover;
   panel.m_timeRemainingText =
@@ -138,14 +146,16 @@ GiftWheelPanel& BuildGiftWheelPanel(ScreenBuild& build) {
   panel.m_collectButton =
       &Button(scene, "GiftWheelCollectButton", t, {0.5f, 0}, {0, 520}, Term("collect", "COLLECT"), {480, 160}, 64);
 
-  // Every gift's chance: each of the eight segments stops under the pointer one time in eight.
-  std::string odds = Term("wheel_chances", "CHANCES") + "\n";
-  for (const Rules::Odds& line : Rules::GiftOdds(gifts)) {
+  // Every gift's chance: each of the eight segments stops under the pointer one time in eight. Two gifts a line,
+  // so that the list stays clear of the spin button in every language.
+  std::string odds = Term("wheel_chances", "CHANCES");
+  const std::vector<Rules::Odds> lines = Rules::GiftOdds(gifts);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f%%", line.percent);
-    odds += line.label + "  " + percent + "\n";
+    std::snprintf(percent, sizeof percent, "%.1f%%", lines[i].percent);
+    odds += (i % 2 == 0 ? "\n" : "      ") + lines[i].label + "  " + percent;
   }
-  auto& oddsText = Label(Place(scene, "GiftWheelOdds", t, {0.5f, 0}, {0, 250}, {1000, 300}), odds, 30, Cream);
+  auto& oddsText = Label(Place(scene, "GiftWheelOdds", t, {0.5f, 0}, {0, 250}, {1040, 300}), odds, 34, Cream);
   oddsText.SetBold(false);
 
   GameObject& closeHolder = Place(scene, "GiftWheelCloseHolder", t, {1, 1}, {-100, -100}, {10, 10});

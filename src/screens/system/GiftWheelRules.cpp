@@ -1,6 +1,7 @@
 #include "screens/system/GiftWheelRules.h"
 
 #include "data/GameDatas.h"
+#include "engine/localization/Localization.h"
 #include "screens/system/SystemScreens.h"
 
 #include <cmath>
@@ -76,23 +77,31 @@ Grant GrantGift(const WheelGift& gift, GameDatas& datas, std::uint32_t utcNow) {
 }
 
 namespace {
+// "{0} coins" and the like in the player's language; the English text when the table has no such term.
+std::string Described(const char* term, const char* english, const std::string& amount) {
+  std::string text = Engine::Localization::Shared().TryGetTerm(term).value_or(english);
+  const std::string::size_type at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, amount);
+  return text;
+}
+
 std::string GiftLabel(const WheelGift& gift) {
   const std::string amount = std::to_string(gift.amount > 0 ? gift.amount : 0);
   switch (gift.type) {
   case WheelGiftType::Diamond:
-    return amount + " diamonds";
+    return Described("wheel_gift_diamonds", "{0} diamonds", amount);
   case WheelGiftType::Gold:
-    return amount + " coins";
+    return Described("wheel_gift_coins", "{0} coins", amount);
   case WheelGiftType::GoldenBall:
-    return amount + " golden balls";
+    return Described("wheel_gift_golden_balls", "{0} golden balls", amount);
   case WheelGiftType::RedBall:
-    return amount + " red balls";
+    return Described("wheel_gift_red_balls", "{0} red balls", amount);
   case WheelGiftType::BlueBall:
-    return amount + " blue balls";
+    return Described("wheel_gift_blue_balls", "{0} blue balls", amount);
   case WheelGiftType::VioletBall:
-    return amount + " violet balls";
+    return Described("wheel_gift_violet_balls", "{0} violet balls", amount);
   case WheelGiftType::OrangeBall:
-    return amount + " orange balls";
+    return Described("wheel_gift_orange_balls", "{0} orange balls", amount);
   }
   return amount;
 }

@@ -11,6 +11,7 @@
 #include "ui/PushButton.h"
 #include "ui/ScreenOverlays.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillo::Screens {
@@ -32,9 +33,13 @@ void LanguagePopup::OnEnable() {
 void LanguagePopup::Mark() {
   if (!main) return;
   const Types::Language current = main->datas().language();
-  for (UI::LanguageButton* button : m_languageButtons) {
-    if (!button || !button->icon()) continue;
-    button->icon()->SetColor(button->language == current ? m_onColor : m_offColor);
+  for (std::size_t i = 0; i < m_languageButtons.size(); ++i) {
+    UI::LanguageButton* button = m_languageButtons[i];
+    if (!button) continue;
+    const bool on = button->language == current;
+    if (button->icon()) button->icon()->SetColor(on ? m_onColor : m_offColor);
+    // The tick tells the current language apart without relying on the button's shade.
+    if (i < m_languageTicks.size() && m_languageTicks[i]) m_languageTicks[i]->SetActive(on);
   }
 }
 
@@ -85,7 +90,11 @@ void TextScaleApplier::Apply(float scale, bool onlyNew) {
     } else if (onlyNew) {
       continue;
     }
-    text->SetFontSize(static_cast<int>(std::lround(static_cast<float>(known->second) * scale)));
+    const int size = static_cast<int>(std::lround(static_cast<float>(known->second) * scale));
+    text->SetFontSize(size);
+    // A best-fit text is drawn between half its size and its size (the screens' labels all are): the range
+    // follows the scale, or the larger text would never show on them.
+    if (text->bestFit()) text->SetBestFit(true, std::max(1, size / 2), size);
   }
   m_applied = scale;
 }

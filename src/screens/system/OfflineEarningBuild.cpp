@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/localization/Localization.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/system/OfflineEarningPopup.h"
 #include "screens/system/SystemBuilders.h"
@@ -41,8 +42,14 @@ OfflineEarningPopup& BuildOfflineEarningPopups(ScreenBuild& build) {
 
   popup.m_collectCoinsButton =
       &Button(scene, "OfflineEarningCollectButton", c, {0.5f, 0}, {-210, 170}, Term("collect", "COLLECT"), {380, 150});
-  UI::PushButton& triple =
-      Button(scene, "OfflineEarningTripleButton", c, {0.5f, 0}, {210, 170}, "COLLECT x3", {380, 150});
+  // Three times the coins for a rewarded video: the video sign and "x3", as on the end-of-game card.
+  UI::PushButton& triple = Button(scene, "OfflineEarningTripleButton", c, {0.5f, 0}, {210, 170},
+                                  Term("endgame_triple", "x3"), {380, 150}, 64);
+  auto& video = Place(scene, "OfflineEarningTripleVideo", triple.transform(), {0, 0.5f}, {88, 4}, {100, 76})
+                    .AddComponent<Engine::UI::Image>();
+  video.SetSprite("art/ui/endgame/video_icon");
+  video.SetPreserveAspect(true);
+  video.raycastTarget = false;
   popup.m_collectCoinsRewardButton = &triple;
   GameObject& badge = Place(scene, "OfflineEarningMultiplierText", c, {0.5f, 0.5f}, {300, 60}, {200, 140});
   popup.m_multiplierNumberText = &Label(badge, "x3", 90, Leaf);

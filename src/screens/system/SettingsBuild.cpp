@@ -54,7 +54,7 @@ SettingsPanel& BuildSettingsScreens(ScreenBuild& build) {
   auto& panel = root.AddComponent<SettingsPanel>();
   Engine::Transform& t = root.transform();
 
-  Label(Place(scene, "SettingsTitle", t, {0.5f, 1}, {0, -150}, {800, 130}), Term("settings_title", "SETTINGS"), 88,
+  Label(Place(scene, "SettingsTitle", t, {0.5f, 1}, {0, -150}, {660, 130}), Term("settings_title", "SETTINGS"), 88,
         Cream)
       .SetEffect(Engine::UI::Text::Effect::Outline, Ink, {4, -4});
   GameObject& backObject = Place(scene, "SettingsBackButton", t, {0, 1}, {110, -150}, {130, 130});
@@ -90,11 +90,23 @@ SettingsPanel& BuildSettingsScreens(ScreenBuild& build) {
     GameObject& go = Place(scene, "SettingsDayTime" + std::to_string(i + 1), t, {0.5f, 1},
                            {130 + 112.0f * static_cast<float>(i), RowY(5)}, {96, 96});
     auto& image = go.AddComponent<Engine::UI::Image>();
-    image.SetSprite("art/ui/aim_ring");
+    image.SetSprite("art/ui/swatch");
     auto& toggle = go.AddComponent<UI::PushButton>();
     toggle.SetParts(&image, nullptr, &image);
+    GameObject& mark =
+        Place(scene, "SettingsDayTimeMark" + std::to_string(i + 1), go.transform(), {0.5f, 0.5f}, {0, 0}, {118, 118});
+    auto& ring = mark.AddComponent<Engine::UI::Image>();
+    ring.SetSprite("art/ui/select_ring");
+    ring.raycastTarget = false;
+    auto& tick =
+        Place(scene, "SettingsDayTimeTick" + std::to_string(i + 1), mark.transform(), {1, 1}, {-10, -10}, {52, 52})
+            .AddComponent<Engine::UI::Image>();
+    tick.SetSprite("art/ui/tick");
+    tick.raycastTarget = false;
+    mark.SetActive(false);
     panel.m_daytimeToggles[static_cast<std::size_t>(i)] = &toggle;
     panel.m_dayTints[static_cast<std::size_t>(i)] = tints[i];
+    panel.m_dayMarks[static_cast<std::size_t>(i)] = &mark;
   }
   GameObject& cover = Place(scene, "SettingsThemeCover", t, {0.5f, 1}, {298, RowY(5)}, {460, 110});
   cover.AddComponent<Engine::UI::Image>().SetColor({Ink.r, Ink.g, Ink.b, 0.6f});
@@ -150,6 +162,12 @@ SettingsPanel& BuildSettingsScreens(ScreenBuild& build) {
     button.SetParts(&image, &label, &image);
     button.language = language;
     popup.m_languageButtons.push_back(&button);
+    GameObject& tick = Place(scene, objectName + "Tick", go.transform(), {1, 0.5f}, {-56, 4}, {76, 76});
+    auto& tickImage = tick.AddComponent<Engine::UI::Image>();
+    tickImage.SetSprite("art/ui/tick");
+    tickImage.raycastTarget = false;
+    tick.SetActive(false);
+    popup.m_languageTicks.push_back(&tick);
   }
   popup.SetCloseButton(&CloseButton(scene, "LanguageCloseButton", card.transform()));
   popup.Setup(build.main);

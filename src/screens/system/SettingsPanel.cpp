@@ -162,7 +162,8 @@ void SettingsPanel::ShowDayTime(int dayTime) {
     m_dayOn[i] = static_cast<int>(i) + 1 == dayTime;
     if (m_daytimeToggles[i] && m_daytimeToggles[i]->icon())
       m_daytimeToggles[i]->icon()->SetColor(
-          {m_dayTints[i].r, m_dayTints[i].g, m_dayTints[i].b, m_dayOn[i] ? 1.0f : 0.3f});
+          {m_dayTints[i].r, m_dayTints[i].g, m_dayTints[i].b, m_dayOn[i] ? 1.0f : 0.55f});
+    if (m_dayMarks[i]) m_dayMarks[i]->SetActive(m_dayOn[i]);
   }
 }
 

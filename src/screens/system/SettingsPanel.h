@@ -71,6 +71,8 @@ public:
   // Toggle i stands for day time i + 1: Day, Night, SunSet, Grey.
   std::array<UI::PushButton*, 4> m_daytimeToggles{};
   std::array<Engine::Color, 4> m_dayTints{};
+  // The chosen swatch's gold ring and tick: the choice reads without telling the colours apart.
+  std::array<Engine::GameObject*, 4> m_dayMarks{};
   Engine::GameObject* m_themePickerDeactivator = nullptr;
   Engine::UI::Text* m_versionText = nullptr;
   UISettingsButton *m_reducedMotionButton = nullptr, *m_slowArrowButton = nullptr, *m_largerTextButton = nullptr,
@@ -101,6 +103,7 @@ class LanguagePopup : public UI::AClosablePopup {
 public:
   IMainScene* main = nullptr;
   std::vector<UI::LanguageButton*> m_languageButtons; // indexed by language value
+  std::vector<Engine::GameObject*> m_languageTicks;   // the tick on each button, shown on the current language
   Engine::Color m_onColor{1, 1, 1, 1}, m_offColor{1, 1, 1, 0.45f};
   // Reloads the main scene (tests replace it); unset: a save and a reload of the active scene.
   std::function<void()> reloadScene;

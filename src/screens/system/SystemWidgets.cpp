@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "ui/PushButton.h"
 
+#include <algorithm>
+
 namespace Quillo::Screens::SystemUI {
 
 using Engine::GameObject;
@@ -35,6 +37,8 @@ Engine::UI::Text& Label(GameObject& go, const std::string& text, int size, Engin
   t.SetAlignment(Engine::UI::Alignment::MiddleCenter);
   t.SetColor(color);
   t.SetWrap(true);
+  // A long word (German, French) shrinks to stay whole in its box instead of breaking across two lines.
+  t.SetBestFit(true, std::max(1, size / 2), size);
   t.raycastTarget = false;
   return t;
 }
@@ -67,6 +71,7 @@ UI::PushButton& Button(Engine::Scene& scene, const std::string& name, Engine::Tr
   RectTransform::Of(labelObject).SetOffsetMax({-12, 0});
   auto& label = Label(labelObject, text, fontSize, Cream);
   label.SetEffect(Engine::UI::Text::Effect::Outline, Ink, {3, -3});
+  label.SetWrap(false); // one line on a button: a long word shrinks rather than breaks
   auto& button = go.AddComponent<UI::PushButton>();
   button.SetParts(&image, &label);
   button.bounceOnClick = true;
