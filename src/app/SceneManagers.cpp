@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/CanvasFit.h"
 
 namespace Quillo::Scene {
 
@@ -117,6 +118,7 @@ Engine::GameObject& InitSceneManager::BuildConsentPanel(Engine::Scene& scene, In
   namespace UI = Engine::UI;
   Engine::GameObject& canvasObject = scene.CreateObject("ConsentCanvas");
   canvasObject.AddComponent<UI::Canvas>().sortingOrder = 900;
+  canvasObject.AddComponent<Quillo::UI::CanvasFit>(); // the button stays clear of the text in a wide window
   Engine::GameObject& panel = scene.CreateObject("GDPRPanel", &canvasObject.transform());
   UI::RectTransform::Of(panel).StretchToParent();
   panel.AddComponent<UI::Image>().SetColor(Engine::Color::FromHex("#2B2340"));

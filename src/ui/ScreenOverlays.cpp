@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/CanvasFit.h"
 
 namespace Quillo::UI {
 
@@ -31,6 +32,7 @@ GameObject& OverlayCanvas(Scene& scene, const std::string& name, int sortingOrde
   GameObject& root = scene.CreateObject(name);
   auto& canvas = root.AddComponent<Engine::UI::Canvas>();
   canvas.sortingOrder = sortingOrder;
+  root.AddComponent<CanvasFit>(); // whole in a landscape window too
   root.DontDestroyOnLoad();
   return root;
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "screens/MainSceneOps.h"
-#include "screens/main/CanvasFit.h"
+#include "ui/CanvasFit.h"
 #include "ui/UIErrors.h"
 #include "ui/UIPanel.h"
 
@@ -17,7 +17,7 @@ void MainSceneUIManager::Awake() {
 void MainSceneUIManager::Update() { FitCanvasToScreen(); }
 
 void MainSceneUIManager::FitCanvasToScreen() {
-  if (Engine::UI::Canvas* c = canvas()) CanvasFit::Fit(*c);
+  if (Engine::UI::Canvas* c = canvas()) Quillo::UI::CanvasFit::Fit(*c);
 }
 
 void MainSceneUIManager::OnLeaveRootPanel() {

@@ -1,9 +1,9 @@
-#include "screens/main/CanvasFit.h"
+#include "ui/CanvasFit.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
-namespace Quillo::Screens {
+namespace Quillo::UI {
 
 void CanvasFit::Fit(Engine::UI::Canvas& canvas) {
   const Engine::Vec2 reference = canvas.referenceResolution;
@@ -19,4 +19,4 @@ void CanvasFit::Update() {
   if (auto* canvas = GetComponent<Engine::UI::Canvas>()) Fit(*canvas);
 }
 
-} // namespace Quillo::Screens
+} // namespace Quillo::UI

@@ -9,7 +9,7 @@ namespace Engine::UI {
 class Canvas;
 }
 
-namespace Quillo::Screens {
+namespace Quillo::UI {
 
 class CanvasFit final : public Engine::Component {
 public:
@@ -20,4 +20,4 @@ public:
   void Update() override;
 };
 
-} // namespace Quillo::Screens
+} // namespace Quillo::UI
