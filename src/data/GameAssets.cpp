@@ -69,7 +69,7 @@ BallData MakeBall(const char* name, const char* color, const char* key, float po
   BallData b;
   b.name = name;
   b.ballColor = Color::FromHex(color);
-  b.ballSprite = std::string("sprites/balls/") + key;
+  b.ballSprite = std::string("art/balls/") + key;
   b.ballTooltip = std::string("ball_tooltip_") + key;
   b.powerMultiplier = power;
   b.speedMultiplier = speed;
