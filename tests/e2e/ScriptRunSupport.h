@@ -26,6 +26,12 @@ inline nlohmann::json Dump(const std::string& file) {
   return nlohmann::json::parse(*text);
 }
 
+// A text field of the dump ("currentPanel", "activePopup"...): "" when it is null or missing.
+inline std::string Field(const nlohmann::json& dump, const char* key) {
+  const auto it = dump.find(key);
+  return it != dump.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 // The control called `name` on the screen the dump describes, or null when it is not there.
 inline nlohmann::json Control(const nlohmann::json& dump, const std::string& name) {
   for (const auto& c : dump.value("controls", nlohmann::json::array()))
