@@ -85,7 +85,7 @@ GameAssets::GameAssets()
                                                                                                         "astro")},
       instagramGolfer(MakeGolfer("Shutterbug Sam", "shutterbug")), holePrefab("Hole"), oldHolePrefab("HoleClassic") {
   WorldData meadow;
-  meadow.name = "world_meadow";
+  meadow.name = "planet_meadow";
   meadow.shopPreview = "sprites/worlds/meadow_preview";
   meadow.shopButtonPreview = "sprites/worlds/meadow_button";
   meadow.prefabs = {"planets/meadow_easy", "planets/meadow_hard"};
