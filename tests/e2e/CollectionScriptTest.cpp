@@ -11,6 +11,7 @@ namespace {
 
 using ScriptRunSupport::Control;
 using ScriptRunSupport::Dump;
+using ScriptRunSupport::Field;
 
 constexpr int RedBall = 2;
 constexpr int Levels = 12; // far enough for the first goal (400 m) at the script's tap
@@ -29,22 +30,22 @@ TEST(CollectionScript, ShortAndExactBallPricesAGolferUnlockedAndATripToTheNextWo
 
   // The red ball previewed with its price; one diamond short, the shop opens and nothing is paid.
   const auto ball = Dump(folder.File("ball.json"));
-  EXPECT_EQ(ball.value("currentPanel", ""), "ClubHousePanel") << ball.dump();
+  EXPECT_EQ(Field(ball, "currentPanel"), "ClubHousePanel") << ball.dump();
   ASSERT_FALSE(Control(ball, "ClubHouseBuyButton").is_null()) << ball.dump();
   EXPECT_EQ(Control(ball, "ClubHouseBuyButton").at("text"), std::to_string(price));
   const auto shortOne = Dump(folder.File("short.json"));
-  EXPECT_EQ(shortOne.value("currentPanel", ""), "ShopPanel") << shortOne.dump();
+  EXPECT_EQ(Field(shortOne, "currentPanel"), "ShopPanel") << shortOne.dump();
   EXPECT_EQ(shortOne.at("balances").at("diamonds"), price - 1);
 
   // The drive passed the first goal: the popup presents the unlocked golfer, and choosing leads back to the tee.
   const auto unlock = Dump(folder.File("unlock.json"));
-  EXPECT_EQ(unlock.value("activePopup", ""), "CharacterUnlockPopup") << unlock.dump();
-  EXPECT_EQ(Dump(folder.File("golfer.json")).value("currentPanel", ""), "FakeMainPanel");
+  EXPECT_EQ(Field(unlock, "activePopup"), "CharacterUnlockPopup") << unlock.dump();
+  EXPECT_EQ(Field(Dump(folder.File("golfer.json")), "currentPanel"), "FakeMainPanel");
 
   // The orbit panel on the first world, with the coins the drive paid; the next world has a wallet and levels of
   // its own; back on the first, its coins and levels are as they were left.
   const auto orbit = Dump(folder.File("orbit.json"));
-  EXPECT_EQ(orbit.value("currentPanel", ""), "OrbitPanel") << orbit.dump();
+  EXPECT_EQ(Field(orbit, "currentPanel"), "OrbitPanel") << orbit.dump();
   EXPECT_EQ(orbit.at("balances").at("world"), 0);
   const std::uint64_t firstWorldCoins = orbit.at("balances").at("coins");
   EXPECT_GT(firstWorldCoins, 0u);
@@ -53,7 +54,7 @@ TEST(CollectionScript, ShortAndExactBallPricesAGolferUnlockedAndATripToTheNextWo
   EXPECT_EQ(next.at("balances").at("coins"), 0);
   EXPECT_EQ(next.at("balances").at("strength"), 0);
   const auto back = Dump(folder.File("back.json"));
-  EXPECT_EQ(back.value("currentPanel", ""), "FakeMainPanel") << back.dump();
+  EXPECT_EQ(Field(back, "currentPanel"), "FakeMainPanel") << back.dump();
   EXPECT_EQ(back.at("balances").at("world"), 0);
   EXPECT_EQ(back.at("balances").at("coins"), firstWorldCoins);
   EXPECT_EQ(back.at("balances").at("strength"), Levels);
@@ -71,7 +72,7 @@ TEST(CollectionScript, ShortAndExactBallPricesAGolferUnlockedAndATripToTheNextWo
 
   ASSERT_EQ(ScriptRunSupport::RunScript(folder, data, "collection-buy.txt", "--frames 480"), 0);
   const auto bought = Dump(folder.File("bought.json"));
-  EXPECT_EQ(bought.value("currentPanel", ""), "ClubHousePanel") << bought.dump();
+  EXPECT_EQ(Field(bought, "currentPanel"), "ClubHousePanel") << bought.dump();
   EXPECT_EQ(bought.at("balances").at("diamonds"), 0);
   EXPECT_EQ(bought.at("balances").at("coins"), firstWorldCoins) << "the first world's coins survive the restart";
   ScriptRunSupport::EditPlayer(data, [&](Quillo::GameDatas& player) {
