@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/localization/Localization.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
@@ -491,6 +492,19 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   const std::uint32_t decorationSeed = app.random().NextU32();
   unlockRandom.Seed(decorationSeed ^ 0x9E3779B9u); // no draw of its own: the run's other seeds stay as they were
   PlanetManager::DecorationRandom().Seed(decorationSeed);
+  // The screens' texts name the worlds the player leaves and goes to, as the application manager's do.
+  Engine::Localization& terms = Engine::Localization::Shared();
+  struct Params {
+    Engine::Localization& terms;
+    Engine::Localization::ProviderHandle handle;
+    ~Params() { terms.UnregisterParameterProvider(handle); }
+  } params{terms, terms.RegisterParameterProvider([&](const std::string& name) -> std::optional<std::string> {
+             const int world = datas.selectedWorldId();
+             const int count = static_cast<int>(assets.planets.size());
+             const int id = name == "new_planet" ? std::min(world + 1, count - 1) : world;
+             if ((name != "new_planet" && name != "leaving_planet") || id < 0 || id >= count) return std::nullopt;
+             return terms.GetTerm(assets.planets[static_cast<std::size_t>(id)].name);
+           })};
   // The main panel's link to the application's clocks is the run's own while it plays (see below).
   bool newDay = true;
   struct RestoreClocks {

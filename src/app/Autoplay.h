@@ -186,6 +186,8 @@ private:
   std::vector<int> m_bought;
   std::vector<std::string> m_visits; // the screens answered since the last line
   const void* m_answered = nullptr;  // the screen last answered (one visit however many taps it takes)
+  const void* m_shown = nullptr;     // the screen up now, and for how many frames
+  int m_shownFrames = 0;
   int m_unansweredFrames = 0;
   bool m_orbited = false;       // the ball of this game went into orbit
   bool m_orbitReported = false; // and its line is written
@@ -194,6 +196,7 @@ private:
   std::vector<std::string> m_errand;
   std::size_t m_errandStep = 0;
   int m_errandFrames = 0;
+  int m_errandTarget = -1;
   int m_gamesInWorld = 0; // games played since the last arrival in a world
   int m_awayFrom = -1;    // the world to go back to after a game on an earlier one; -1 when at home
   Engine::EventHandle m_orbitHandle = 0;

@@ -23,6 +23,7 @@ struct Answer {
   const char* screen;
   const char* button;
   const char* visit;
+  int lookFrames = 30; // the player looks at the screen this long before answering (it slides or spins in)
 };
 constexpr Answer Answers[] = {
     {"RatingPopup", "RatingLikeYesButton", "rating"},
@@ -34,7 +35,7 @@ constexpr Answer Answers[] = {
     {"OfflineEarningPopup", "OfflineEarningCollectButton", "offlineEarning"},
     {"OfflineEarningNotificationPopup", "OfflineEarningNotificationDecline", nullptr},
     {"LeaveGamePopup", "LeaveGameDeclineButton", nullptr},
-    {"OrbitPanel", "OrbitNextWorldButton", "orbitTravel"},
+    {"OrbitPanel", "OrbitNextWorldButton", "orbitTravel", 120},
     {"ChristmasPanel", "ChristmasRewardButton", "seasonal"},
 };
 // Frames a screen the autoplay has no answer for may stay before it is closed with the back key.
@@ -69,12 +70,18 @@ bool Autoplay::AnswerScreens() {
   if (screen.empty()) {
     m_unansweredFrames = 0;
     m_answered = nullptr;
+    m_shown = nullptr;
     return false;
   }
+  if (shown != m_shown) {
+    m_shown = shown;
+    m_shownFrames = 0;
+  }
+  ++m_shownFrames;
   // The new golfer is chosen once it has been presented (the choice takes the golfer the slide stops on).
   const bool presenting = screen == "CharacterUnlockPopup" && !static_cast<const UI::AUIPopup*>(shown)->IsClosable();
   for (const Answer& answer : Answers) {
-    if (screen != answer.screen || presenting) continue;
+    if (screen != answer.screen || presenting || m_shownFrames < answer.lookFrames) continue;
     if (TapNamed(answer.button)) {
       if (answer.visit && m_answered != shown) m_visits.emplace_back(answer.visit);
       m_answered = shown;
@@ -125,6 +132,7 @@ void Autoplay::PlanVisits() {
     m_awayFrom = world;
   }
   if (to < 0) return;
+  m_errandTarget = to;
   m_errand = {"ClubHouseButton",       "ClubHouseWorldTab", "WorldCard" + std::to_string(to),
               "ClubHouseTravelButton", TravelWait,          "ClubHouseBackButton"};
   m_phase = Phase::Errand;
@@ -146,6 +154,8 @@ void Autoplay::UpdateErrand() {
   } else if (TapNamed(step)) {
     passed = true;
     if (step == "ClubHouseTravelButton") {
+      Engine::Log::Info("autoplay", "club house: travelling to {} after game {} at frame {} of the run",
+                        WorldName(m_errandTarget), m_played, app().time().frameCount());
       m_visits.emplace_back("clubHouseTravel");
       m_nextReady = false;
       m_gamesInWorld = 0;

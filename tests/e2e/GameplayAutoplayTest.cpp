@@ -173,7 +173,7 @@ TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordLeavesThePlayersFilesAloneAndR
 // touches its trigger again neither changes the score nor announces a second hole landing. Through the screens
 // the card then pays exactly that, times the jackpot or three when one was taken, and each world's wallet
 // accounts for every coin: what was there, plus the daily gift and what the card paid, less each level bought.
-// (Seed 1 holes a Birdie at the 16th game, and its 29th drive goes into orbit, on to the second world.)
+// (Seed 1 holes at its 20th and 28th games.)
 TEST(GameplayAutoplayTest, EveryLinesCoinsAreItsOwnLandingAndHoleScoreApplied) {
   PlatformTest::TempFolder folder;
   int code = -1;
