@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/localization/Localization.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
@@ -23,6 +24,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Replay.h"
 #include "gameplay/ShotArea.h"
+#include "screens/main/MainPanel.h"
 #include "sdk/OVMediation.h"
 #include "sdk/OVRemoteConfig.h"
 #include "world/PlanetManager.h"
@@ -125,6 +127,7 @@ void Autoplay::Start() {
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_green.Begin(); });
   m_otherGreenHandle = gm.onOtherGreenLanding.Subscribe([this] { m_green.OnPuttRested(); });
   m_overHandle = gm.onGameOver.Subscribe([this] { m_gameOver = true; });
+  m_orbitHandle = gm.onOrbit.Subscribe([this] { m_orbited = true; });
   m_settings.green.onDecision = [this](char kind) { Decide(kind); };
   if (m_settings.main) StartScreens();
   if (m_settings.script) {
@@ -210,6 +213,7 @@ void Autoplay::OnDestroy() {
   m_scene.gameManager->onFirstGreenLanding.Unsubscribe(m_greenHandle);
   m_scene.gameManager->onOtherGreenLanding.Unsubscribe(m_otherGreenHandle);
   m_scene.gameManager->onGameOver.Unsubscribe(m_overHandle);
+  m_scene.gameManager->onOrbit.Unsubscribe(m_orbitHandle);
 }
 
 void Autoplay::NextGame() {
@@ -235,7 +239,7 @@ void Autoplay::NextGame() {
   m_frames = 0;
   m_flightStart = -1;
   m_green = AutoplayGreen(m_settings.green);
-  m_gameOver = m_timedOut = m_landed = false;
+  m_gameOver = m_timedOut = m_landed = m_orbited = m_orbitReported = false;
   m_collected = m_nextReady = m_tripled = m_tripleTried = false;
   m_collectedCoins = 0;
   m_jackpot = 0;
@@ -262,6 +266,12 @@ void Autoplay::Update() {
   }
   GameManager& gm = *m_scene.gameManager;
   ++m_frames;
+  if (m_orbited && m_phase == Phase::InPlay && m_settings.main) {
+    // The ball is in orbit and the orbit panel is up: the game ends there, without a card.
+    CaptureEnd();
+    m_phaseFrames = 0;
+    m_phase = Phase::EndGame;
+  }
   // A popup between drives is answered before anything else is tapped (the drive waits under it).
   if (m_settings.main && AnswerScreens()) return;
   switch (m_phase) {
@@ -283,6 +293,9 @@ void Autoplay::Update() {
     break;
   case Phase::Shop:
     UpdateShop();
+    break;
+  case Phase::Errand:
+    UpdateErrand();
     break;
   case Phase::InPlay:
     if (m_gameOver && m_settings.main) {
@@ -323,12 +336,15 @@ void Autoplay::CaptureEnd() {
   const GameManager& gm = *m_scene.gameManager;
   m_end.shotAngle = gm.shotAngle();
   m_end.perfect = gm.isPerfectShot();
-  m_end.distance = gm.distance();
+  m_end.distance = m_orbited ? 0 : gm.distance(); // an orbit measures no distance (the last game's is left)
   m_end.lastEarnedCoins = gm.lastEarnedCoins();
   m_end.holeScore = gm.holeScore();
   m_end.state = gm.gameState();
   m_end.inWater = m_scene.ball && m_scene.ball->isInWater();
   m_end.obstaclesBroken = CountDestroyed(WorldElement::WorldElementType::Obstacle);
+  m_end.orbit = m_orbited;
+  m_end.world = selectedWorld();
+  m_end.golfer = m_settings.datas ? m_settings.datas->selectedCharacterId() : 0;
   m_overFrames = m_frames;
   // Where the game lies in the run (a --frames screenshot of one moment of it counts the run's frames).
   Engine::Log::Info("autoplay", "game {} ended at frame {} of the run", m_played + 1, app().time().frameCount());
@@ -341,7 +357,9 @@ void Autoplay::Report() {
   if (m_settings.script) CaptureEnd(); // a replay reports in the frame its game ended
   const GameEnd& end = m_end;
   std::string landing;
-  if (end.holeScore != GameManager::HoleScores::None)
+  if (end.orbit)
+    landing = "Orbit";
+  else if (end.holeScore != GameManager::HoleScores::None)
     landing = "Hole";
   else if (end.inWater)
     landing = "Water";
@@ -351,9 +369,10 @@ void Autoplay::Report() {
     landing = m_landed ? WorldElement::TypeName(m_lastLanding) : "None";
 
   ++m_played;
+  ++m_gamesInWorld;
   nlohmann::ordered_json line;
   line["game"] = m_played;
-  line["world"] = m_settings.planet;
+  line["world"] = WorldName(end.world);
   line["arrowAngle"] = Rounded(end.shotAngle);
   line["perfect"] = end.perfect;
   line["distance"] = end.distance;
@@ -389,6 +408,7 @@ void Autoplay::Report() {
     line["diamonds"] = datas->diamonds();
   }
   if (m_settings.main) {
+    line["golfer"] = end.golfer;
     line["visited"] = m_visits;
     m_visits.clear();
   }
@@ -414,7 +434,16 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
     Engine::Preferences& previous;
     ~RestoreShared() { Engine::Preferences::SetShared(&previous); }
   } restoreShared{shared};
-  GameDatas datas(std::string(), ownPreferences);
+  // The unlocks draw from a generator of the run's own (seeded below from the run's seed), as the game's draw
+  // from its application's.
+  Engine::Random unlockRandom;
+  GameDatas::Services services;
+  const int golfers = static_cast<int>(assets.golfers.size());
+  const int worlds = static_cast<int>(assets.planets.size());
+  services.golferCount = [golfers] { return golfers; };
+  services.worldCount = [worlds] { return worlds; };
+  services.randomRange = [&unlockRandom](int min, int max) { return unlockRandom.Range(min, max); };
+  GameDatas datas(std::string(), ownPreferences, services);
   Engine::Log::Info("autoplay", "playing on a fresh player record that is never saved; {} is left alone",
                     Engine::DataFolder::File("product.sav"));
   GameContext context;
@@ -445,6 +474,11 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   Autoplay::Settings settings;
   settings.games = options.autoplay;
   settings.planet = planet;
+  for (const auto& world : assets.planets) {
+    std::string name = world.Prefab(config.game.planetDifficulty);
+    if (name.rfind("planets/", 0) == 0) name = name.substr(8);
+    settings.worlds.push_back(std::move(name));
+  }
   settings.datas = &datas;
   settings.prices = &config.game;
   settings.output = [](const std::string& line) {
@@ -456,7 +490,27 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
   // worked out among every body in the world, birds included: with the birds where the machine's randomness
   // put them, the same drive could end a step apart. The run places them from its own seed instead.
   const std::uint32_t decorationSeed = app.random().NextU32();
+  unlockRandom.Seed(decorationSeed ^ 0x9E3779B9u); // no draw of its own: the run's other seeds stay as they were
   PlanetManager::DecorationRandom().Seed(decorationSeed);
+  // The screens' texts name the worlds the player leaves and goes to, as the application manager's do.
+  Engine::Localization& terms = Engine::Localization::Shared();
+  struct Params {
+    Engine::Localization& terms;
+    Engine::Localization::ProviderHandle handle;
+    ~Params() { terms.UnregisterParameterProvider(handle); }
+  } params{terms, terms.RegisterParameterProvider([&](const std::string& name) -> std::optional<std::string> {
+             const int world = datas.selectedWorldId();
+             const int count = static_cast<int>(assets.planets.size());
+             const int id = name == "new_planet" ? std::min(world + 1, count - 1) : world;
+             if ((name != "new_planet" && name != "leaving_planet") || id < 0 || id >= count) return std::nullopt;
+             return terms.GetTerm(assets.planets[static_cast<std::size_t>(id)].name);
+           })};
+  // The main panel's link to the application's clocks is the run's own while it plays (see below).
+  bool newDay = true;
+  struct RestoreClocks {
+    Screens::AppClockLinks previous = Screens::MainPanel::clocks();
+    ~RestoreClocks() { Screens::MainPanel::clocks() = previous; }
+  } restoreClocks;
   std::unique_ptr<ReplayStore> store;
   if (!options.recordDir.empty()) store = std::make_unique<ReplayStore>(options.recordDir, /*keepAll=*/true);
   app.scenes().RegisterScene("Autoplay", [&](Engine::Scene& scene) {
@@ -480,6 +534,9 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
       };
       host.highValueAds = [] { return Orvane::OVRemoteConfig::GetBooleanValue("HighValueAds"); };
       host.utcLaunchTime = 0; // a run's clock: the seasonal panel and the gifts never depend on the day
+      // A run is a player's first session of a new day, whatever the date: the daily gift opens the run.
+      Screens::MainPanel::clocks() = {};
+      Screens::MainPanel::clocks().newDay = &newDay;
       own.main = &scene.CreateObject("MainSceneManager").AddComponent<Scene::MainSceneManager>(std::move(host));
       built = own.main->game();
     } else {

@@ -20,6 +20,15 @@
 // "tripled" (paid three times after a rewarded video), "jackpot" (the multiplier drawn, 0 when not spun) and
 // "diamonds" (the balance after the game).
 //
+// Through the screens it also visits, now and then, what a player meets on the way (AutoplayVisits.cpp): the
+// daily gift that starts a run (a run is the first session of a new day), the rating prompt, a newly unlocked
+// golfer (chosen), the orbit panel (it travels to the next world), and once it has moved on, a game on the world
+// before now and then, through the club house's worlds tab, and back. Each line says which world the game was
+// played on ("world", the planet's name), with which golfer ("golfer", the catalogue id) and what the screens
+// answered since the line before ("visited", in order: "dailyGift", "rating", "newGolfer", "orbitTravel",
+// "clubHouseTravel", ...). A game that ends in orbit has no end-of-game card: its line has "landing" "Orbit"
+// and collects nothing.
+//
 // Nothing in a line depends on the wall clock or on the planet's decorations, so the same seed gives the same
 // lines, byte for byte. (That is why a line does not count smashed birds: the birds are decorations, placed
 // anew at random each time a world is applied. It is also why the taps and the putts draw from generators of
@@ -57,7 +66,8 @@ class Autoplay final : public Engine::Component {
 public:
   struct Settings {
     long long games = 1;
-    std::string planet;                             // name written in every line
+    std::string planet;              // name written in every line (see `worlds`)
+    std::vector<std::string> worlds; // the planets' names by world id: a line names the world it was played on
     std::function<void(const std::string&)> output; // one call per game, the line without its newline
     double maxGameSeconds = 120;
     AutoplayGreen::Settings green; // how the putts are played
@@ -98,7 +108,9 @@ public:
   void OnDestroy() override;
 
 private:
-  enum class Phase { WaitArmed, WaitTap, InPlay, EndGame, Shop };
+  // Frames between two taps on a screen: a button that was not ready yet (sliding in, counting) is tried again.
+  static constexpr int TapCooldownFrames = 12;
+  enum class Phase { WaitArmed, WaitTap, InPlay, EndGame, Shop, Errand };
   // What the game left when it ended (the screens reset it before the line is written).
   struct GameEnd {
     float shotAngle = 0;
@@ -110,6 +122,9 @@ private:
     bool inWater = false;
     int obstaclesBroken = 0;
     int levels[UpgradeCount] = {0, 0, 0};
+    int world = 0;
+    int golfer = 0;
+    bool orbit = false; // the ball went into orbit: no card, nothing collected
   };
   void CaptureEnd();
   void Report();
@@ -129,6 +144,12 @@ private:
   // A popup or panel between drives that the autoplay answers (the rating, a gift, a new golfer...): true while
   // one is in the way.
   bool AnswerScreens();
+  // Visits between games (AutoplayVisits.cpp): a trip through the club house to another world when one is due.
+  void PlanVisits();
+  void UpdateErrand();
+  std::string WorldName(int world) const;
+  int selectedWorld() const;
+  bool ClubHouseOpen() const;
 
   GameplayScene m_scene;
   Settings m_settings;
@@ -164,7 +185,21 @@ private:
   int m_jackpot = 0;
   std::vector<int> m_bought;
   std::vector<std::string> m_visits; // the screens answered since the last line
+  const void* m_answered = nullptr;  // the screen last answered (one visit however many taps it takes)
+  const void* m_shown = nullptr;     // the screen up now, and for how many frames
+  int m_shownFrames = 0;
   int m_unansweredFrames = 0;
+  bool m_orbited = false;       // the ball of this game went into orbit
+  bool m_orbitReported = false; // and its line is written
+  // A trip through the club house: the names to tap in turn, the step reached and its frames. A step named
+  // TravelWait waits until the journey it started is over.
+  std::vector<std::string> m_errand;
+  std::size_t m_errandStep = 0;
+  int m_errandFrames = 0;
+  int m_errandTarget = -1;
+  int m_gamesInWorld = 0; // games played since the last arrival in a world
+  int m_awayFrom = -1;    // the world to go back to after a game on an earlier one; -1 when at home
+  Engine::EventHandle m_orbitHandle = 0;
   std::uint64_t m_coinsBeforeTap = 0;
   int m_tappedType = -1;
   Engine::Random m_jackpotRandom;

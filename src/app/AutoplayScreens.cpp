@@ -18,68 +18,10 @@
 namespace Quillo {
 
 namespace {
-// Frames between two taps on a screen: a button that was not ready yet (sliding in, counting) is tried again.
-constexpr int TapCooldownFrames = 12;
 const char* const UpgradeButtonNames[Autoplay::UpgradeCount] = {"StrengthUpgradeButton", "SpeedUpgradeButton",
                                                                 "BounceUpgradeButton"};
 
-// The popups and panels a player meets now and then between drives, and how the autoplay answers each, like a
-// player would: it likes the game but rates later, takes every gift, picks the golfer it just unlocked, stays in
-// its world after an orbit and stays in the game. `visit` names the answer in the game's line (null: not said).
-struct Answer {
-  const char* screen;
-  const char* button;
-  const char* visit;
-};
-constexpr Answer Answers[] = {
-    {"RatingPopup", "RatingLikeYesButton", "rating"},
-    {"RatingPopup", "RatingRateNoButton", nullptr},
-    {"DailyGiftPopup", "DailyGiftCloseButton", "dailyGift"},
-    {"GoldenBallPopup", "GoldenBallCloseButton", "goldenBall"},
-    {"CharacterUnlockPopup", "ChooseGolferButton", "newGolfer"},
-    {"NewWorldPopup", "NewWorldCloseButton", "newWorld"},
-    {"OfflineEarningPopup", "OfflineEarningCollectButton", "offlineEarning"},
-    {"OfflineEarningNotificationPopup", "OfflineEarningNotificationDecline", nullptr},
-    {"LeaveGamePopup", "LeaveGameDeclineButton", nullptr},
-    {"OrbitPanel", "OrbitCurrentWorldButton", "orbitStay"},
-    {"ChristmasPanel", "ChristmasRewardButton", "seasonal"},
-};
-// Frames a screen the autoplay has no answer for may stay before it is closed with the back key.
-constexpr int UnansweredFrames = 240;
 } // namespace
-
-bool Autoplay::AnswerScreens() {
-  Scene::MainSceneManager& main = *m_settings.main;
-  UI::AUIManager& ui = main.ui();
-  std::string screen;
-  if (UI::AUIPopup* popup = ui.activePopup(); popup && popup->gameObject().activeInHierarchy())
-    screen = UI::ShortClassName(typeid(*popup));
-  else if (UI::AUIPanel* panel = ui.currentPanel(); panel && panel->gameObject().activeInHierarchy()) {
-    const std::string name = UI::ShortClassName(typeid(*panel));
-    for (const Answer& answer : Answers)
-      if (name == answer.screen) screen = name;
-  }
-  if (screen.empty()) {
-    m_unansweredFrames = 0;
-    return false;
-  }
-  for (const Answer& answer : Answers) {
-    if (screen != answer.screen) continue;
-    if (TapNamed(answer.button)) {
-      if (answer.visit) m_visits.emplace_back(answer.visit);
-      m_unansweredFrames = 0;
-      return true;
-    }
-  }
-  // A popup the autoplay has no answer for (or whose button is not ready yet): wait, then back out of it.
-  if (++m_unansweredFrames > UnansweredFrames && !m_upPending && m_tapCooldown == 0) {
-    Engine::Log::Warn("autoplay", "no answer for {}: backing out of it", screen);
-    app().input().QueueBack();
-    m_tapCooldown = TapCooldownFrames;
-    m_unansweredFrames = 0;
-  }
-  return true;
-}
 
 void Autoplay::StartScreens() {
   Scene::MainSceneManager& main = *m_settings.main;
@@ -131,6 +73,19 @@ bool Autoplay::DecideOnScreen(char kind) {
 void Autoplay::UpdateEndGame() {
   Scene::MainSceneManager& main = *m_settings.main;
   ++m_phaseFrames;
+  if (m_end.orbit && m_nextReady) {
+    // The orbit panel was answered (the line is written) and the journey is over: the next game, on the world
+    // travelled to.
+    if (!m_orbitReported) Report();
+    m_gamesInWorld = 0;
+    if (done()) {
+      app().RequestQuit();
+      return;
+    }
+    NextGame();
+    PlanVisits();
+    return;
+  }
   if (m_nextReady) {
     // The card was left and the next game is ready: shopping comes next.
     m_phase = Phase::Shop;
@@ -143,7 +98,7 @@ void Autoplay::UpdateEndGame() {
     m_phaseFrames = 0;
     return;
   }
-  if (m_collected) return; // the card leads on by itself now
+  if (m_collected || m_end.orbit) return; // the card (or the orbit panel's journey) leads on by itself now
   const Scene::MainScene::UI::JackpotPanel* jackpot = main.jackpotPanel();
   if (jackpot && jackpot->gameObject().activeInHierarchy()) {
     if (!jackpot->hasPlayedJackpot())
@@ -212,6 +167,7 @@ void Autoplay::AfterReport() {
     return;
   }
   NextGame();
+  PlanVisits();
 }
 
 } // namespace Quillo

@@ -69,7 +69,7 @@ BallData MakeBall(const char* name, const char* color, const char* key, float po
   BallData b;
   b.name = name;
   b.ballColor = Color::FromHex(color);
-  b.ballSprite = std::string("sprites/balls/") + key;
+  b.ballSprite = std::string("art/balls/") + key;
   b.ballTooltip = std::string("ball_tooltip_") + key;
   b.powerMultiplier = power;
   b.speedMultiplier = speed;
@@ -85,7 +85,7 @@ GameAssets::GameAssets()
                                                                                                         "astro")},
       instagramGolfer(MakeGolfer("Shutterbug Sam", "shutterbug")), holePrefab("Hole"), oldHolePrefab("HoleClassic") {
   WorldData meadow;
-  meadow.name = "world_meadow";
+  meadow.name = "planet_meadow";
   meadow.shopPreview = "sprites/worlds/meadow_preview";
   meadow.shopButtonPreview = "sprites/worlds/meadow_button";
   meadow.prefabs = {"planets/meadow_easy", "planets/meadow_hard"};

@@ -10,6 +10,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/runtime/Application.h"
+#include "sdk/OrvaneSDK.h"
 #include "sdk/QP_Version.h"
 
 #include <memory>
@@ -114,7 +115,7 @@ void QP_QuietObject::StartCheck(std::function<void(bool)> done) {
   request.timeoutSeconds = CheckTimeoutSeconds + 1;
   request.connectTimeoutSeconds = CheckTimeoutSeconds;
   request.maxResponseBytes = 64 * 1024;
-  request.extraCaFile = extraCaFile;
+  request.extraCaFile = !extraCaFile.empty() ? extraCaFile : OrvaneSDK::RunOptions().caFile; // --ca-file
   Engine::Ref<QP_QuietObject> self(this);
   m_request =
       Engine::HttpClient::For(app()).Send(std::move(request), [self, done](const Engine::HttpResponse& response) {

@@ -1,5 +1,6 @@
 // The headless autoplay: seeded drives, one line per game, the same lines for the same seed; the coins spent
 // on upgrades between games; a run never touches the player's save.
+#include "AutoplayRunSupport.h"
 #include "GameplayFixture.h"
 #include "unit/PlatformTempFolder.h"
 #include "unit/SaveFileTestSupport.h"
@@ -20,6 +21,8 @@
 
 namespace GameplayTest {
 namespace {
+
+using AutoplayRunSupport::RunFromTheCommandLine;
 
 // A short course: fairway, a bunker, fairway, a pond, a green and fairway beyond.
 PlanetAsset Course() {
@@ -128,30 +131,6 @@ TEST(GameplayAutoplayTest, TheSameSeedPlaysTheSameGamesLineForLine) {
   EXPECT_GT(angles.size(), 1u);
 }
 
-// One run as the command line starts it, with the data folder set to `folder`; its lines on stdout.
-std::string RunFromTheCommandLine(const std::string& folder, std::uint64_t seed, int games, int& code) {
-  const std::string previousFolder = Engine::DataFolder::Path();
-  Engine::DataFolder::Init(folder);
-  std::string out;
-  {
-    Engine::Preferences prefs(Engine::DataFolder::File("prefs.json")); // as the game opens and shares them
-    Engine::Preferences::SetShared(&prefs);
-    Engine::Testing::HeadlessDriver driver;
-    driver.app().random().Seed(seed);
-    Quillo::LaunchOptions options;
-    options.headless = true;
-    options.autoplay = games;
-    options.world = "meadow";
-    testing::internal::CaptureStdout();
-    code = Quillo::RunAutoplay(driver.app(), options, prefs);
-    out = testing::internal::GetCapturedStdout();
-    prefs.Save();
-    Engine::Preferences::SetShared(nullptr);
-  }
-  Engine::DataFolder::Init(previousFolder);
-  return out;
-}
-
 // A run from the command line plays as a new player on the catalogue's planet: the save and preferences in the
 // data folder are neither read (the first drive is a level-0 drive though the save has levels) nor written,
 // and the same seed prints the same lines again.
@@ -180,78 +159,44 @@ TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordLeavesThePlayersFilesAloneAndR
   const auto line = nlohmann::json::parse(out.substr(0, out.find('\n')));
   EXPECT_EQ(line["world"], "meadow_hard");
   EXPECT_EQ(line["levels"]["strength"], 0);
-  // A new player's wallet: the first game's coins, less any level they bought.
-  EXPECT_LE(line["coins"].get<std::uint64_t>(), line["lastEarnedCoins"].get<std::uint64_t>());
+  // A new player's wallet: the daily gift that opens the run and the first game's coins, less any level bought.
+  EXPECT_TRUE(AutoplayRunSupport::Visited(line, "dailyGift")) << line.dump();
+  EXPECT_LE(line["coins"].get<std::uint64_t>(),
+            line["collected"].get<std::uint64_t>() + Quillo::Screens::MainPanel::DailyGiftCoins);
+  EXPECT_EQ(line["diamonds"], Quillo::Screens::MainPanel::DailyGiftDiamonds);
   EXPECT_EQ(SaveTest::ReadFile(folder.File("product.sav")), save);
   EXPECT_EQ(SaveTest::ReadFile(folder.File("prefs.json")), settings);
   EXPECT_EQ(folder.Entries(), entries);
 }
 
-// What a line's game pays by the rule of the end of a game: the multiplier of its hole score in the state it
-// ended in, times its own distance and the economy's factors.
-int CoinsFor(const nlohmann::json& line, const Quillo::GameConfig& config, int worldMultiplier) {
-  const std::string score = line["holeScore"], state = line["state"];
-  const auto& m = config.game.holescoreMultipliers;
-  int multiplier = 0;
-  if (state == "Green")
-    multiplier = score == "Birdie" ? m[0] : score == "None" ? 1 : 0;
-  else if (state == "Fairway")
-    multiplier = score == "Eagle" ? m[1] : score == "Albatros" ? m[2] : 1;
-  const float c = static_cast<float>(multiplier * line["distance"].get<int>()) * config.game.baseCoinMultiplier *
-                  config.game.moneyMultiplier * static_cast<float>(worldMultiplier);
-  return c > 0 ? static_cast<int>(c) : 0;
-}
-
 // Every game pays what its own landing and hole score are worth, once: a ball that settles in the cup and
 // touches its trigger again neither changes the score nor announces a second hole landing. Through the screens
-// the card then pays exactly that, times the jackpot or three when one was taken, and the wallet accounts for
-// every coin: what was there, plus what the card paid, less each level bought. (Seed 1 holes a Birdie at the
-// 30th game, putted after one more chance, and spins the jackpot at games 10, 20 and 30.)
+// the card then pays exactly that, times the jackpot or three when one was taken, and each world's wallet
+// accounts for every coin: what was there, plus the daily gift and what the card paid, less each level bought.
+// (Seed 1 holes at its 20th and 28th games.)
 TEST(GameplayAutoplayTest, EveryLinesCoinsAreItsOwnLandingAndHoleScoreApplied) {
   PlatformTest::TempFolder folder;
   int code = -1;
   const std::string out = RunFromTheCommandLine(folder.path(), 1, 30, code);
   ASSERT_EQ(code, 0);
-  const Quillo::GameConfig config = Quillo::GameConfig::Load();
-  Engine::Preferences prefs;
-  Quillo::GameDatas fresh(std::string(), prefs);
-  fresh.UnlockWorld(0);
-  const int worldMultiplier = fresh.GetWorldMultiplier(0);
-  int holes = 0, lines = 0, jackpots = 0;
-  std::uint64_t wallet = 0;
-  int levels[Quillo::Autoplay::UpgradeCount] = {0, 0, 0};
-  std::size_t start = 0;
-  while (start < out.size()) {
-    const std::size_t end = out.find('\n', start);
-    const auto line = nlohmann::json::parse(out.substr(start, end - start));
-    start = end == std::string::npos ? out.size() : end + 1;
-    ++lines;
-    SCOPED_TRACE(line.dump());
-    EXPECT_GE(line["distance"].get<int>(), 0);
-    EXPECT_EQ(line["lastEarnedCoins"].get<int>(), CoinsFor(line, config, worldMultiplier));
+  AutoplayRunSupport::Ledger ledger;
+  int holes = 0, jackpots = 0;
+  const auto lines = AutoplayRunSupport::Lines(out);
+  for (const auto& line : lines) {
+    ledger.Enter(line);
     if (line["holeScore"] != "None") {
       ++holes;
-      EXPECT_EQ(line["landing"], "Hole");
+      EXPECT_EQ(line["landing"], "Hole") << line.dump();
     }
-    const int jackpot = line["jackpot"].get<int>();
-    if (jackpot > 0) ++jackpots;
-    const std::uint64_t factor = jackpot > 0                   ? static_cast<std::uint64_t>(jackpot)
-                                 : line["tripled"].get<bool>() ? 3
-                                                               : 1;
-    EXPECT_EQ(line["collected"].get<std::uint64_t>(), line["lastEarnedCoins"].get<std::uint64_t>() * factor);
-    wallet += line["collected"].get<std::uint64_t>();
-    for (const auto& name : line["bought"]) {
-      int type = 0;
-      while (type < Quillo::Autoplay::UpgradeCount && name != Quillo::Autoplay::UpgradeName(type))
-        ++type;
-      ASSERT_LT(type, Quillo::Autoplay::UpgradeCount) << name;
-      wallet -= config.game.GetUpgradePrice(levels[type]++);
-    }
-    EXPECT_EQ(line["coins"].get<std::uint64_t>(), wallet);
+    if (line["jackpot"].get<int>() > 0) ++jackpots;
   }
-  EXPECT_EQ(lines, 30);
+  EXPECT_EQ(lines.size(), 30u);
   EXPECT_GE(holes, 1);
-  EXPECT_EQ(jackpots, 30 / config.game.gamesForJackpot) << "a spin every " << config.game.gamesForJackpot << " games";
+  const int cards = static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const nlohmann::json& line) {
+    return line["landing"] != "Orbit"; // an orbit has no end-of-game card
+  }));
+  EXPECT_EQ(jackpots, cards / ledger.config().game.gamesForJackpot)
+      << "a spin every " << ledger.config().game.gamesForJackpot << " games";
 }
 
 } // namespace

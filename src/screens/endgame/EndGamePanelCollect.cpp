@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "feedback/UISounds.h"
 #include "screens/MainSceneOps.h"
+#include "screens/collection/CharacterUnlockPopup.h"
 #include "screens/endgame/EndGameWidgets.h"
 #include "ui/PushButton.h"
 #include "ui/UICurrencyUpdater.h"
@@ -180,6 +181,8 @@ Engine::Routine EndGamePanel::AfterCollect(std::uint64_t showing) {
     if (showing != m_showing) co_return;
     Quillo::UI::AUIPopup* popup = m_main->OpenPopupNamed(popupName);
     if (popup && popup->gameObject().activeInHierarchy()) {
+      if (auto* unlock = dynamic_cast<CharacterUnlockPopup*>(popup))
+        unlock->AnimateSlide(m_main->lastUnlockedCharacter);
       m_popup = popup;
       m_popupHandle = popup->onPopupClosed.Subscribe([this, showing](Quillo::UI::AUIPopup*) {
         ForgetPopup();
