@@ -1,4 +1,5 @@
 // Quillo Golf: parse the flags, make the application, register the scenes, run.
+#include "app/ApplicationManager.h"
 #include "app/Autoplay.h"
 #include "app/DriveLoop.h"
 #include "app/EcoFrames.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   if (!script.empty()) app.AddSystem(std::make_unique<Quillo::InputScriptPlayer>(app, std::move(script)));
   // Somebody can answer the consent panel: a player at the window, or a script.
   Quillo::Scene::InitSceneManager::askConsent = !options.headless || !options.input.empty();
+  Quillo::ApplicationManager::greetOnStart = Quillo::Scene::InitSceneManager::askConsent;
   if (options.exitWhenReady) {
     // The frame after the main scene reports ready is the first one that takes the player's input.
     auto ready = std::make_shared<bool>(false);

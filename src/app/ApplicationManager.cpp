@@ -19,6 +19,8 @@
 #include "engine/platform/RemoteSettings.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/runtime/Application.h"
+#include "screens/main/MainPanel.h"
+#include "screens/system/OfflineEarningPopup.h"
 #include "sdk/OVMediation.h"
 
 #include <algorithm>
@@ -55,6 +57,7 @@ std::int64_t ApplicationManager::timeSinceLastAppQuit = 0;
 bool ApplicationManager::needOfflineEarningCheck = false;
 bool ApplicationManager::canTakeOfflineEarning = true;
 bool ApplicationManager::oeNeedToBeClaimed = false;
+bool ApplicationManager::greetOnStart = true;
 Engine::Event<bool> ApplicationManager::onRewardedVideoAvailabilityChange;
 Engine::Event<> ApplicationManager::onUTCTimeUpdated;
 
@@ -242,6 +245,15 @@ void ApplicationManager::Load() {
   const int rate = std::max(1, m_gameConfig.application.targetFrameRate);
   app().time().fixedDeltaTime = 1.0f / static_cast<float>(rate);
   CheckAppLaunchTimes();
+  // A run with nobody to greet (a headless picture or check) starts straight on the tee: no daily gift now,
+  // and none taken, so the next start still grants it.
+  if (!greetOnStart) newDay = false;
+  // The main panel's daily gift and offline-earnings check read the clocks kept here, and the offline
+  // earnings popup reports its amount and its collection back here.
+  Screens::MainPanel::clocks() = {&newDay,         &needOfflineEarningCheck, &canTakeOfflineEarning,
+                                  &utcInitialized, &timeSinceLastAppQuit,    &onUTCTimeUpdated};
+  Screens::OfflineEarningFlags::onNeedToBeClaimed() = [](bool waiting) { oeNeedToBeClaimed = waiting; };
+  Screens::OfflineEarningFlags::onCollected() = [] { canTakeOfflineEarning = false; };
   if (m_notifications) m_notifications->Poll(Engine::Clock::UtcNow());
   m_seenRecord = m_gameDatas->savedDatas();
   m_initialized = true;

@@ -59,6 +59,8 @@ public:
   static bool needOfflineEarningCheck;
   static bool canTakeOfflineEarning;
   static bool oeNeedToBeClaimed;
+  // False for a run with nobody to greet (headless without a script): the start shows no daily gift.
+  static bool greetOnStart;
 
   static Engine::Event<bool> onRewardedVideoAvailabilityChange;
   static Engine::Event<> onUTCTimeUpdated;

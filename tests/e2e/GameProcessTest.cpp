@@ -107,12 +107,13 @@ TEST(GameProcess, AKillAFewSecondsAfterADriveKeepsTheDrive) {
   PlatformTest::TempFolder folder;
   const std::string data = folder.File("data");
   const std::string marker = folder.File("after-drive.json");
-  // Consent, a tee shot at game second 1.5, and a screen description at game second 12 that tells the test
-  // the drive is a few seconds over. The game then plays on until the kill, which comes at a random moment
-  // up to 1.5 s later: nothing but the game's own saving during play can have put the drive in the files.
+  // Consent, the first start's daily gift closed, a tee shot at game second 5, and a screen description at
+  // game second 15.5 that tells the test the drive is a few seconds over. The game then plays on until the kill, which
+  // comes at a random moment up to 1.5 s later: nothing but the game's own saving during play can have put the drive in
+  // the files.
   const std::string script = folder.File("drive.txt");
-  ASSERT_TRUE(
-      Engine::Files::WriteAtomically(script, "0.3 tap GDPRPopupAccepted\n1.5 tap 216 288\n12 dump " + marker + "\n"));
+  ASSERT_TRUE(Engine::Files::WriteAtomically(
+      script, "0.3 tap GDPRPopupAccepted\n2.5 tap DailyGiftCloseButton\n5 tap 216 288\n15.5 dump " + marker + "\n"));
   const Child child = Spawn({"--headless", "--data-dir", data, "--input", script, "--frames", "100000000"});
   ASSERT_GT(child.pid, 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);

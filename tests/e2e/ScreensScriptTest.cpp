@@ -5,6 +5,7 @@
 
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 
@@ -42,6 +43,10 @@ TEST(ScreensScript, CollectsSpinsTheJackpotAndUpgradesWithTheBalancesInTheDumps)
     Quillo::GameDatas player(data + "/product.sav", prefs);
     player.LoadDatas();
     player.SetHaveGDPRConsent(true);
+    // Here earlier today: no daily gift or offline earnings at this start.
+    const auto now = static_cast<std::uint32_t>(Engine::Clock::UtcNow());
+    player.SetLastDailyGiftTime(now);
+    player.SetLastApplicationQuitTime(now);
     player.SetJackpotProgression(Quillo::GameConfig::Load().game.gamesForJackpot - 1);
     ASSERT_TRUE(player.ForceSave());
     prefs.Save();

@@ -4,6 +4,7 @@
 #include "unit/PlatformTempFolder.h"
 
 #include "data/GameDatas.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 
@@ -45,6 +46,10 @@ inline void EditPlayer(const std::string& data, const std::function<void(Quillo:
   Engine::Preferences prefs(data + "/prefs.json");
   Quillo::GameDatas player(data + "/product.sav", prefs);
   player.LoadDatas();
+  // A player who was here earlier today: no daily gift and no offline earnings greet the script's start.
+  const auto now = static_cast<std::uint32_t>(Engine::Clock::UtcNow());
+  player.SetLastDailyGiftTime(now);
+  player.SetLastApplicationQuitTime(now);
   change(player);
   ASSERT_TRUE(player.ForceSave());
   prefs.Save();

@@ -21,7 +21,13 @@ std::string TextOf(const nlohmann::json& dump, const std::string& name) {
 TEST(SystemScript, EveryScreenOfTheMainPanelASettingThatSurvivesARestartAndTheForcedUpdate) {
   PlatformTest::TempFolder folder;
   const std::string data = folder.File("data");
-  ASSERT_EQ(ScriptRunSupport::RunScript(folder, data, "system-tour.txt", "--frames 1400"), 0);
+  ASSERT_EQ(ScriptRunSupport::RunScript(folder, data, "system-tour.txt", "--frames 1600"), 0);
+
+  // A first start is a new day: the daily gift is granted with its popup.
+  const auto daily = Dump(folder.File("daily.json"));
+  EXPECT_EQ(Field(daily, "activePopup"), "DailyGiftPopup") << daily.dump();
+  EXPECT_EQ(daily.at("balances").at("diamonds"), 100);
+  EXPECT_EQ(daily.at("balances").at("coins"), 10000);
 
   // The wheel: a free spin on a first start, its gift paid once it stops, the next spin half an hour away.
   const auto wheel = Dump(folder.File("wheel.json"));
