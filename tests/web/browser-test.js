@@ -163,6 +163,19 @@ async function main() {
     await sleep(1500);
     await page.touchscreen.tap(box.x + box.width * 0.5, box.y + box.height * 0.70);
     await sleep(2000);
+    // A first start is a new day: the daily gift's popup greets the player, who closes it with the back key.
+    for (let i = 0; i < 20; i++) {
+      const p = await page.evaluate('window.quilloProgress()');
+      if (p && p.popup === 'DailyGiftPopup') {
+        console.log('  the daily gift greets a first start');
+        await sleep(1000); // its card slides in
+        await page.keyboard.press('Escape');
+        await sleep(1500);
+        break;
+      }
+      if (i === 19) fail(`no daily gift on a first start (${JSON.stringify(p)})`);
+      await sleep(250);
+    }
     const before = await page.screenshot({encoding: 'base64'});
     const progress0 = await page.evaluate('window.quilloProgress()');
     console.log(`  progress at start: ${JSON.stringify(progress0)}`);
