@@ -10,22 +10,38 @@
 
 namespace Quillo {
 
+namespace {
+
+// True when `moving` answers for any object of type T in any open scene.
+template <typename T, typename F> bool AnyInScenes(Engine::Application& app, F moving) {
+  for (Engine::Scene* scene : app.scenes().scenes())
+    for (T* t : scene->FindObjectsOfType<T>())
+      if (moving(*t)) return true;
+  return false;
+}
+
+} // namespace
+
 void InstallActivityProbes(Engine::Application& app) {
   Engine::Application* a = &app;
-  app.AddActivityProbe([a] {
-    for (Engine::Scene* scene : a->scenes().scenes()) {
-      for (auto* p : scene->FindObjectsOfType<Engine::Render::ParticleSystem>())
-        if (p->enabled() && (p->isPlaying() || p->particleCount() > 0)) return true;
-      for (auto* anim : scene->FindObjectsOfType<Engine::Anim::Animator>())
-        if (anim->enabled() && anim->speed != 0) return true;
-      for (auto* body : scene->FindObjectsOfType<Engine::Physics::Rigidbody2D>())
-        if (body->enabled() && body->bodyType() == Engine::Physics::Rigidbody2D::BodyType::Dynamic && body->IsAwake())
-          return true;
-      for (auto* arrow : scene->FindObjectsOfType<AimArrow>())
-        if (arrow->swinging()) return true;
-    }
-    return false;
+  app.AddActivityProbe("particles", [a] {
+    return AnyInScenes<Engine::Render::ParticleSystem>(*a, [](Engine::Render::ParticleSystem& p) {
+      return p.enabled() && (p.isPlaying() || p.particleCount() > 0);
+    });
   });
+  app.AddActivityProbe("animators", [a] {
+    return AnyInScenes<Engine::Anim::Animator>(*a, [](Engine::Anim::Animator& anim) {
+      if (anim.enabled() && anim.speed != 0) fprintf(stderr, "ANIM %s\n", anim.gameObject().name().c_str());
+      return anim.enabled() && anim.speed != 0;
+    });
+  });
+  app.AddActivityProbe("physics bodies", [a] {
+    return AnyInScenes<Engine::Physics::Rigidbody2D>(*a, [](Engine::Physics::Rigidbody2D& body) {
+      if (body.enabled() && body.bodyType() == Engine::Physics::Rigidbody2D::BodyType::Dynamic && body.IsAwake()) fprintf(stderr, "BODY %s\n", body.gameObject().name().c_str());
+      return body.enabled() && body.bodyType() == Engine::Physics::Rigidbody2D::BodyType::Dynamic && body.IsAwake();
+    });
+  });
+  app.AddActivityProbe("aim arrow", [a] { return AnyInScenes<AimArrow>(*a, [](AimArrow& arrow) { return arrow.swinging(); }); });
 }
 
 } // namespace Quillo

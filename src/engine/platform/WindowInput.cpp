@@ -184,8 +184,12 @@ bool WindowInput::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT_RESTORED:
       m_input.QueueFocus(true);
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      m_input.QueueRedraw();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+      m_input.QueueRedraw();
       return true;
     default:
       break;

@@ -206,7 +206,33 @@ void RenderDevice::SetViewport(int x, int y, int width, int height) {
   if (m_renderer) SDL_RenderSetViewport(m_renderer, &m_viewport);
 }
 
+void RenderDevice::BeginFingerprint() {
+  m_fingerprinting = true;
+  m_fingerprint = 14695981039346656037ull; // FNV-1a
+  Fold(&m_viewport, sizeof m_viewport);
+}
+
+std::uint64_t RenderDevice::EndFingerprint() {
+  m_fingerprinting = false;
+  return m_fingerprint;
+}
+
+void RenderDevice::Fold(const void* data, std::size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::uint64_t h = m_fingerprint;
+  for (std::size_t i = 0; i < bytes; ++i)
+    h = (h ^ p[i]) * 1099511628211ull;
+  m_fingerprint = h;
+}
+
 void RenderDevice::Clear(const Color& color, const Color& bars) {
+  if (m_fingerprinting) {
+    const char tag = 'C';
+    Fold(&tag, 1);
+    Fold(&color, sizeof color);
+    Fold(&bars, sizeof bars);
+    return;
+  }
   if (!m_renderer) return;
   int ow = 0, oh = 0;
   GetOutputSize(ow, oh);
@@ -228,6 +254,12 @@ void RenderDevice::Clear(const Color& color, const Color& bars) {
 }
 
 void RenderDevice::ClearViewport(const Color& color) {
+  if (m_fingerprinting) {
+    const char tag = 'V';
+    Fold(&tag, 1);
+    Fold(&color, sizeof color);
+    return;
+  }
   if (!m_renderer) return;
   SDL_RenderSetClipRect(m_renderer, nullptr);
   SDL_Color c = ToSdl(color);
@@ -239,6 +271,31 @@ void RenderDevice::ClearViewport(const Color& color) {
 }
 
 int RenderDevice::Submit(const DrawList& list) {
+  if (m_fingerprinting) {
+    const char tag = 'S';
+    Fold(&tag, 1);
+    Fold(list.vertices().data(), list.vertices().size() * sizeof(Vertex));
+    Fold(list.indices().data(), list.indices().size() * sizeof(int));
+    for (const DrawCommand& c : list.commands()) {
+      // A texture by its identity: its pixels never change once made.
+      const std::uint64_t texture = c.texture ? c.texture->id() : 0;
+      const int fields[] = {c.grey,
+                            c.clipped,
+                            c.clip.x,
+                            c.clip.y,
+                            c.clip.w,
+                            c.clip.h,
+                            c.firstVertex,
+                            c.vertexCount,
+                            c.firstIndex,
+                            c.indexCount,
+                            c.texture ? static_cast<int>(c.texture->filterMode) : -1,
+                            c.texture ? static_cast<int>(c.texture->wrapMode) : -1};
+      Fold(&texture, sizeof texture);
+      Fold(fields, sizeof fields);
+    }
+    return 0;
+  }
   if (!m_renderer) return 0;
   int calls = 0;
   bool clipSet = false;

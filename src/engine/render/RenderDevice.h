@@ -72,6 +72,12 @@ public:
   void ReadPixels(Image& into); // reuses the image's memory when the size matches
   void Present();
 
+  // A still screen is not drawn again. Between these two calls Clear, ClearViewport and Submit draw nothing:
+  // they only fold what they are given (colours, viewport, triangles, textures, clips) into a fingerprint, so
+  // the caller can tell whether a frame would look exactly like the last one it showed.
+  void BeginFingerprint();
+  std::uint64_t EndFingerprint();
+
   // The device's copy of `texture` (grey or colour), uploaded on first use. Null on failure (logged once).
   SDL_Texture* Upload(const Texture& texture, bool grey);
   // Drops uploads whose textures no longer exist.
@@ -98,6 +104,9 @@ private:
   SDL_Rect m_viewport{0, 0, 0, 0};
   std::unordered_map<std::uint64_t, Uploaded> m_uploads;
   int m_submitsSinceCollect = 0;
+  bool m_fingerprinting = false;
+  std::uint64_t m_fingerprint = 0;
+  void Fold(const void* data, std::size_t bytes);
 };
 
 } // namespace Engine::Render

@@ -45,6 +45,23 @@ std::optional<Image> RenderSystem::TakeCapture() {
 void RenderSystem::Render() {
   if (!m_device) return;
   if (!drawEveryFrame && !m_capturePending) return;
+  if (m_app.ecoQuiet() && !m_capturePending) {
+    // An idle screen: the frame is drawn only if it would look different from the one on screen. Working out
+    // the triangles costs little; drawing them (in software, a few milliseconds a frame) is what is saved.
+    m_device->BeginFingerprint();
+    DrawFrame();
+    const std::uint64_t fingerprint = m_device->EndFingerprint();
+    if (m_shownValid && fingerprint == m_shown && !m_app.input().redrawRequested()) {
+      ++m_framesHeld;
+      return;
+    }
+    m_shown = fingerprint;
+    m_shownValid = true;
+  } else {
+    // What is on screen from now on is not known until the screen is still again.
+    m_shownValid = false;
+  }
+  ++m_framesDrawn;
   DrawFrame();
   if (m_capturePending) {
     m_capture = m_device->ReadPixels();

@@ -98,13 +98,14 @@ void Application::RunFrame(double realSeconds) {
   onFrameEnd.Raise();
 }
 
-bool Application::SomethingChanging() const {
-  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() || m_input.primaryPressed())
-    return true;
-  if (m_tweens && m_tweens->activeCount() > 0) return true;
+std::string Application::WhatIsChanging() const {
+  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() ||
+      m_input.primaryPressed() || !m_input.navKeys().empty())
+    return "input";
+  if (m_tweens && m_tweens->activeCount() > 0) return "tweens";
   for (const auto& probe : m_activityProbes)
-    if (probe()) return true;
-  return false;
+    if (probe.answer()) return probe.name;
+  return {};
 }
 
 int Application::Run(int frames) {
@@ -118,13 +119,29 @@ int Application::Run(int frames) {
   const auto ecoPeriod =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_options.ecoFrameSeconds));
   auto last = Clock::now();
-  double quiet = 0;
+  double& quiet = m_quietSeconds;
+  double& awake = m_awakeSeconds;
+  constexpr double AwakeToldAfter = 5;
   for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    m_ecoQuiet = m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds;
     RunFrame(dt);
-    quiet = (!m_options.ecoFrames || SomethingChanging()) ? 0 : quiet + dt;
+    if (m_options.ecoFrames) {
+      const std::string moving = WhatIsChanging();
+      if (moving.empty()) {
+        quiet += dt;
+        awake = 0;
+      } else {
+        quiet = 0;
+        // A screen that stays awake for long says what keeps it so, once per stretch.
+        const bool told = awake >= AwakeToldAfter;
+        awake += dt;
+        if (!told && awake >= AwakeToldAfter)
+          Log::Info("eco", "frames kept awake for {:.0f} s, by {}", AwakeToldAfter, moving);
+      }
+    }
     if (m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds) {
       // Nothing moves: the next frame comes with the next event, or after a short while at the latest.
       ++m_ecoFrames;

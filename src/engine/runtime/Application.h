@@ -83,13 +83,21 @@ public:
   Event<> onFrameEnd;
 
   // Eco frames. A probe answers true while something it knows of moves on screen (particles, animators,
-  // awake bodies, a swinging arrow); tweens and the player's input are always looked at.
-  void AddActivityProbe(std::function<bool()> probe) { m_activityProbes.push_back(std::move(probe)); }
-  bool SomethingChanging() const;
+  // awake bodies, a swinging arrow); tweens and the player's input are always looked at. A probe has a name,
+  // which is logged when it is the one that keeps a real-time run from settling.
+  void AddActivityProbe(std::string name, std::function<bool()> probe) {
+    m_activityProbes.push_back({std::move(name), std::move(probe)});
+  }
+  bool SomethingChanging() const { return !WhatIsChanging().empty(); }
+  // The name of the first thing found moving ("input", "tweens" or a probe's name), or "" when all is still.
+  std::string WhatIsChanging() const;
   // How a real-time run waits when idle: the window waits for its events (wakes at once on one); without it
   // the loop sleeps.
   void SetIdleWait(std::function<void(double seconds)> wait) { m_idleWait = std::move(wait); }
   long long ecoFrameCount() const { return m_ecoFrames; }
+  // This frame comes after a quiet spell (an eco frame): the renderer leaves the screen as it is unless the
+  // picture has changed or the platform asks for it to be drawn again.
+  bool ecoQuiet() const { return m_ecoQuiet; }
 
 private:
   ApplicationOptions m_options;
@@ -105,9 +113,15 @@ private:
   int m_screenWidth;
   int m_screenHeight;
   bool m_quit = false;
-  std::vector<std::function<bool()>> m_activityProbes;
+  struct ActivityProbe {
+    std::string name;
+    std::function<bool()> answer;
+  };
+  std::vector<ActivityProbe> m_activityProbes;
   std::function<void(double)> m_idleWait;
   long long m_ecoFrames = 0;
+  bool m_ecoQuiet = false;
+  double m_quietSeconds = 0, m_awakeSeconds = 0; // kept across Run calls
 };
 
 } // namespace Engine
