@@ -206,34 +206,20 @@ void RenderDevice::SetViewport(int x, int y, int width, int height) {
   if (m_renderer) SDL_RenderSetViewport(m_renderer, &m_viewport);
 }
 
-void RenderDevice::BeginFingerprint() {
+void RenderDevice::BeginFingerprint(bool draw) {
   m_fingerprinting = true;
-  m_fingerprint = 14695981039346656037ull; // FNV-1a
-  Fold(&m_viewport, sizeof m_viewport);
+  m_fingerprintOnly = !draw;
+  m_fingerprint.Begin(m_viewport.w, m_viewport.h);
 }
 
-std::uint64_t RenderDevice::EndFingerprint() {
-  m_fingerprinting = false;
+const PictureFingerprint& RenderDevice::EndFingerprint() {
+  m_fingerprinting = m_fingerprintOnly = false;
   return m_fingerprint;
 }
 
-void RenderDevice::Fold(const void* data, std::size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  std::uint64_t h = m_fingerprint;
-  for (std::size_t i = 0; i < bytes; ++i)
-    h = (h ^ p[i]) * 1099511628211ull;
-  m_fingerprint = h;
-}
-
 void RenderDevice::Clear(const Color& color, const Color& bars) {
-  if (m_fingerprinting) {
-    const char tag = 'C';
-    Fold(&tag, 1);
-    Fold(&color, sizeof color);
-    Fold(&bars, sizeof bars);
-    return;
-  }
-  if (!m_renderer) return;
+  if (m_fingerprinting) m_fingerprint.Clear(color, bars);
+  if (!m_renderer || m_fingerprintOnly) return;
   int ow = 0, oh = 0;
   GetOutputSize(ow, oh);
   if (m_viewport.x == 0 && m_viewport.y == 0 && m_viewport.w >= ow && m_viewport.h >= oh) {
@@ -250,17 +236,16 @@ void RenderDevice::Clear(const Color& color, const Color& bars) {
   SDL_SetRenderDrawColor(m_renderer, b.r, b.g, b.b, 255);
   SDL_RenderClear(m_renderer);
   SDL_RenderSetViewport(m_renderer, &m_viewport);
-  ClearViewport(color);
+  FillViewport(color);
 }
 
 void RenderDevice::ClearViewport(const Color& color) {
-  if (m_fingerprinting) {
-    const char tag = 'V';
-    Fold(&tag, 1);
-    Fold(&color, sizeof color);
-    return;
-  }
-  if (!m_renderer) return;
+  if (m_fingerprinting) m_fingerprint.Clear(color);
+  if (!m_renderer || m_fingerprintOnly) return;
+  FillViewport(color);
+}
+
+void RenderDevice::FillViewport(const Color& color) {
   SDL_RenderSetClipRect(m_renderer, nullptr);
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -271,31 +256,8 @@ void RenderDevice::ClearViewport(const Color& color) {
 }
 
 int RenderDevice::Submit(const DrawList& list) {
-  if (m_fingerprinting) {
-    const char tag = 'S';
-    Fold(&tag, 1);
-    Fold(list.vertices().data(), list.vertices().size() * sizeof(Vertex));
-    Fold(list.indices().data(), list.indices().size() * sizeof(int));
-    for (const DrawCommand& c : list.commands()) {
-      // A texture by its identity: its pixels never change once made.
-      const std::uint64_t texture = c.texture ? c.texture->id() : 0;
-      const int fields[] = {c.grey,
-                            c.clipped,
-                            c.clip.x,
-                            c.clip.y,
-                            c.clip.w,
-                            c.clip.h,
-                            c.firstVertex,
-                            c.vertexCount,
-                            c.firstIndex,
-                            c.indexCount,
-                            c.texture ? static_cast<int>(c.texture->filterMode) : -1,
-                            c.texture ? static_cast<int>(c.texture->wrapMode) : -1};
-      Fold(&texture, sizeof texture);
-      Fold(fields, sizeof fields);
-    }
-    return 0;
-  }
+  if (m_fingerprinting) m_fingerprint.Add(list);
+  if (m_fingerprintOnly) return 0;
   if (!m_renderer) return 0;
   int calls = 0;
   bool clipSet = false;

@@ -1,6 +1,9 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 
@@ -10,6 +13,13 @@
 namespace Engine {
 namespace {
 Application* g_current = nullptr;
+
+std::string PathOf(const GameObject& object) {
+  std::string path = object.name();
+  for (const Transform* t = object.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
 } // namespace
 
 Application::Application(const ApplicationOptions& options)
@@ -42,6 +52,7 @@ EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system) {
 }
 
 void Application::RunFrame(double realSeconds) {
+  m_stillUnderCover = m_pictureChanged = false;
   // 1. Platform events.
   for (auto& s : m_systems)
     s->PollEvents();
@@ -98,13 +109,25 @@ void Application::RunFrame(double realSeconds) {
   onFrameEnd.Raise();
 }
 
+bool Application::PlayerActed() const {
+  return !m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() ||
+         m_input.primaryPressed() || !m_input.navKeys().empty();
+}
+
 std::string Application::WhatIsChanging() const {
-  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() ||
-      m_input.primaryPressed() || !m_input.navKeys().empty())
-    return "input";
+  if (PlayerActed()) return "input";
   if (m_tweens && m_tweens->activeCount() > 0) return "tweens";
   for (const auto& probe : m_activityProbes)
-    if (probe.answer()) return probe.name;
+    if (std::string what = probe.answer(); !what.empty()) return probe.name + " " + what;
+  if (m_pictureChanged) return "picture";
+  return {};
+}
+
+std::string Application::TweenedObject() const {
+  if (!m_tweens || m_tweens->activeCount() == 0) return {};
+  for (Scene* scene : m_scenes->scenes())
+    for (Component* c : scene->FindObjectsOfType<Component>(true))
+      if (m_tweens->IsTweening(c) || m_tweens->IsTweening(&c->gameObject())) return PathOf(c->gameObject());
   return {};
 }
 
@@ -129,7 +152,9 @@ int Application::Run(int frames) {
     m_ecoQuiet = m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds;
     RunFrame(dt);
     if (m_options.ecoFrames) {
-      const std::string moving = WhatIsChanging();
+      std::string moving = WhatIsChanging();
+      // What moves only under a menu that covers the whole screen changes nothing the player sees.
+      if (!moving.empty() && m_stillUnderCover && !PlayerActed()) moving.clear();
       if (moving.empty()) {
         quiet += dt;
         awake = 0;
@@ -138,8 +163,11 @@ int Application::Run(int frames) {
         // A screen that stays awake for long says what keeps it so, once per stretch.
         const bool told = awake >= AwakeToldAfter;
         awake += dt;
-        if (!told && awake >= AwakeToldAfter)
-          Log::Info("eco", "frames kept awake for {:.0f} s, by {}", AwakeToldAfter, moving);
+        if (!told && awake >= AwakeToldAfter) {
+          const std::string tweened = moving == "tweens" ? TweenedObject() : std::string();
+          Log::Info("eco", "frames kept awake for {:.0f} s, by {}{}{}", AwakeToldAfter, moving,
+                    tweened.empty() ? "" : " on ", tweened);
+        }
       }
     }
     if (m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds) {

@@ -82,15 +82,20 @@ public:
   // Raised once per frame at the named points, for tools and tests that observe the loop.
   Event<> onFrameEnd;
 
-  // Eco frames. A probe answers true while something it knows of moves on screen (particles, animators,
-  // awake bodies, a swinging arrow); tweens and the player's input are always looked at. A probe has a name,
-  // which is logged when it is the one that keeps a real-time run from settling.
-  void AddActivityProbe(std::string name, std::function<bool()> probe) {
+  // Eco frames. A probe names what it knows of that moves on screen (a particle system, an animator, an awake
+  // body, the swinging arrow: its object's path) or answers "" while all of it is still; tweens and the
+  // player's input are always looked at. What keeps a real-time run from settling for long is logged.
+  void AddActivityProbe(std::string name, std::function<std::string()> probe) {
     m_activityProbes.push_back({std::move(name), std::move(probe)});
   }
   bool SomethingChanging() const { return !WhatIsChanging().empty(); }
-  // The name of the first thing found moving ("input", "tweens" or a probe's name), or "" when all is still.
+  // What was found moving first: "input", "tweens", "<probe name> <what it named>" or, after an eco frame
+  // whose picture changed, "picture"; "" when all is still.
   std::string WhatIsChanging() const;
+  // The player did something this frame (a pointer, a finger, a key).
+  bool PlayerActed() const;
+  // The path of an object that a running tween moves ("" when none is found): named in the log line.
+  std::string TweenedObject() const;
   // How a real-time run waits when idle: the window waits for its events (wakes at once on one); without it
   // the loop sleeps.
   void SetIdleWait(std::function<void(double seconds)> wait) { m_idleWait = std::move(wait); }
@@ -98,6 +103,13 @@ public:
   // This frame comes after a quiet spell (an eco frame): the renderer leaves the screen as it is unless the
   // picture has changed or the platform asks for it to be drawn again.
   bool ecoQuiet() const { return m_ecoQuiet; }
+  // The renderer's word on this frame: it looks exactly like the one before, and a full-screen opaque
+  // picture (a menu over the game) hid part of what was drawn. Whatever moves only under it changes nothing
+  // on screen, so the frames may settle all the same.
+  void NoteStillUnderCover() { m_stillUnderCover = true; }
+  // The renderer's word on an eco frame: its picture differs from the one on screen. Something moves that no
+  // probe knows of (or a text changed): the frames wake until the screen is still again.
+  void NotePictureChanged() { m_pictureChanged = true; }
 
 private:
   ApplicationOptions m_options;
@@ -115,13 +127,14 @@ private:
   bool m_quit = false;
   struct ActivityProbe {
     std::string name;
-    std::function<bool()> answer;
+    std::function<std::string()> answer;
   };
   std::vector<ActivityProbe> m_activityProbes;
   std::function<void(double)> m_idleWait;
   long long m_ecoFrames = 0;
   bool m_ecoQuiet = false;
-  double m_quietSeconds = 0, m_awakeSeconds = 0; // kept across Run calls
+  bool m_stillUnderCover = false, m_pictureChanged = false; // this frame's, from the renderer
+  double m_quietSeconds = 0, m_awakeSeconds = 0;            // kept across Run calls
 };
 
 } // namespace Engine
