@@ -98,7 +98,6 @@ bool PictureFingerprint::CoversScreen(const Vertex* v[6]) const {
 int PictureFingerprint::LastCover(const DrawList& list, const DrawCommand& c) {
   if (c.clipped && (c.clip.x > 0 || c.clip.y > 0 || c.clip.x + c.clip.w < m_width || c.clip.y + c.clip.h < m_height))
     return -1;
-  if (c.texture && !Opaque(*c.texture, c.grey)) return -1;
   const std::vector<Vertex>& vertices = list.vertices();
   const std::vector<int>& indices = list.indices();
   const int triangles = c.indexCount / 3;
@@ -110,7 +109,9 @@ int PictureFingerprint::LastCover(const DrawList& list, const DrawCommand& c) {
       inRange = at >= 0 && static_cast<std::size_t>(at) < vertices.size();
       if (inRange) v[i] = &vertices[static_cast<std::size_t>(at)];
     }
-    if (inRange && CoversScreen(v)) return c.firstIndex + t * 3;
+    if (!inRange || !CoversScreen(v)) continue;
+    // The texture last: it is the same for the whole command, and only a screen-sized picture is looked at.
+    return !c.texture || Opaque(*c.texture, c.grey) ? c.firstIndex + t * 3 : -1;
   }
   return -1;
 }
