@@ -61,7 +61,10 @@ void RenderSystem::Render() {
   m_device->BeginFingerprint(/*draw=*/true);
   DrawFrame();
   const PictureFingerprint& picture = m_device->EndFingerprint();
-  if (m_shownValid && picture.value() == m_shown && picture.covered()) m_app.NoteStillUnderCover();
+  if (m_shownValid && picture.value() != m_shown)
+    m_app.NotePictureChanged();
+  else if (m_shownValid && picture.covered())
+    m_app.NoteStillUnderCover();
   m_shown = picture.value();
   m_shownValid = true;
   ++m_framesDrawn;

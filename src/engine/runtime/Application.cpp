@@ -152,7 +152,8 @@ int Application::Run(int frames) {
     m_ecoQuiet = m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds;
     RunFrame(dt);
     if (m_options.ecoFrames) {
-      std::string moving = WhatIsChanging();
+      // A frame that looks different from the last is not idle: no probe need be asked (in play, most frames).
+      std::string moving = m_pictureChanged ? std::string("picture") : WhatIsChanging();
       // What moves only under a menu that covers the whole screen changes nothing the player sees.
       if (!moving.empty() && m_stillUnderCover && !PlayerActed()) moving.clear();
       if (moving.empty()) {
@@ -164,8 +165,9 @@ int Application::Run(int frames) {
         const bool told = awake >= AwakeToldAfter;
         awake += dt;
         if (!told && awake >= AwakeToldAfter) {
-          const std::string tweened = moving == "tweens" ? TweenedObject() : std::string();
-          Log::Info("eco", "frames kept awake for {:.0f} s, by {}{}{}", AwakeToldAfter, moving,
+          const std::string what = moving == "picture" ? WhatIsChanging() : moving;
+          const std::string tweened = what == "tweens" ? TweenedObject() : std::string();
+          Log::Info("eco", "frames kept awake for {:.0f} s, by {}{}{}", AwakeToldAfter, what,
                     tweened.empty() ? "" : " on ", tweened);
         }
       }

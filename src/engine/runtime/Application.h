@@ -89,8 +89,8 @@ public:
     m_activityProbes.push_back({std::move(name), std::move(probe)});
   }
   bool SomethingChanging() const { return !WhatIsChanging().empty(); }
-  // What was found moving first: "input", "tweens", "<probe name> <what it named>" or, after an eco frame
-  // whose picture changed, "picture"; "" when all is still.
+  // What was found moving first: "input", "tweens", "<probe name> <what it named>" or, when the frame's
+  // picture changed, "picture"; "" when all is still.
   std::string WhatIsChanging() const;
   // The player did something this frame (a pointer, a finger, a key).
   bool PlayerActed() const;
@@ -107,8 +107,9 @@ public:
   // picture (a menu over the game) hid part of what was drawn. Whatever moves only under it changes nothing
   // on screen, so the frames may settle all the same.
   void NoteStillUnderCover() { m_stillUnderCover = true; }
-  // The renderer's word on an eco frame: its picture differs from the one on screen. Something moves that no
-  // probe knows of (or a text changed): the frames wake until the screen is still again.
+  // The renderer's word on this frame: its picture differs from the one on screen, so the screen is not
+  // idle, whatever the probes say (after an eco frame: something moved that no probe knows of, or a text
+  // changed); the frames wake until the screen is still again.
   void NotePictureChanged() { m_pictureChanged = true; }
 
 private:
