@@ -76,7 +76,7 @@ public:
     const auto it = dump.find("currentPanel");
     return it != dump.end() && it->is_string() ? it->get<std::string>() : std::string();
   }
-  // The main scene of a returning player, its start-up's fades over (on the fixed clock: quicker).
+  // The main scene (the consent not asked), its start-up's fades over on the fixed clock (quicker).
   void StartInTheMainScene() {
     Start(/*consent=*/false);
     ASSERT_TRUE(m_driver->FramesUntil([this] { return app().scenes().activeScene().name() == "MainScene"; }, 600));
