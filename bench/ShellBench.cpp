@@ -3,9 +3,11 @@
 //    drawing on offscreen GL every frame ("--exit-when-ready" prints that moment and quits). The reference is
 //    the bare minimum any SDL game pays: the same kind of process (this bench binary, started again) opening
 //    an offscreen GL window and renderer and presenting one frame. Medians of several starts.
-//  - Idle screen: CPU seconds per wall second of a game waiting on a still screen, on the wall clock at 60
-//    frames a second (a headless stand-in for a window), with eco frames on over off. The still screen is
-//    the consent panel of a first start: the main scene never stands still yet, its aim arrow swings.
+//  - Idle menu: CPU seconds per wall second of a game waiting on a still screen of the main scene, on the
+//    wall clock at 60 frames a second (a headless stand-in for a window), with eco frames on over off. The
+//    main panel itself is never still before a drive (its aim arrow swings until the player taps, the free
+//    gift wobbles while it is ready), so the player of a first start accepts the consent panel and opens the
+//    club house, whose screen covers the main panel: nothing on screen moves while the arrow swings under it.
 #include "BenchReport.h"
 
 #include <SDL.h>
@@ -142,11 +144,12 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-// CPU seconds per wall second of an idle game, measured after it has settled.
+// CPU seconds per wall second of an idle game on the club house, measured after it has settled; -1 when the
+// club house did not open.
 double IdleCpu(bool eco) {
   const std::string dir = TempDir(eco ? "eco" : "always");
-  const std::string script = dir + "/idle.txt";
-  std::ofstream(script) << "# nobody touches the screen\n";
+  const std::string script = dir + "/idle.txt", dump = dir + "/idle.json";
+  std::ofstream(script) << "0.5 tap GDPRPopupAccepted\n4 tap ClubHouseButton\n5.5 dump " << dump << "\n";
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::freopen("/dev/null", "w", stdout);
@@ -155,7 +158,7 @@ double IdleCpu(bool eco) {
             script.c_str(), "--data-dir", (dir + "/data").c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(6500));
   const double c0 = CpuSeconds(pid);
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -163,7 +166,13 @@ double IdleCpu(bool eco) {
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+  std::ifstream in(dump);
+  const std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::filesystem::remove_all(dir);
+  if (seen.find("\"currentPanel\": \"ClubHousePanel\"") == std::string::npos) {
+    std::fprintf(stderr, "idle cpu: the club house was not open (eco %s)\n", eco ? "on" : "off");
+    return -1;
+  }
   return c0 >= 0 && c1 >= 0 ? (c1 - c0) / wall : -1;
 }
 

@@ -169,4 +169,28 @@ TEST(WindowInput, KeysFocusAndQuit) {
   EXPECT_TRUE(p.input.quitRequested());
 }
 
+// A window whose picture may be gone (uncovered, shown, restored, resized) asks for the next frame to be drawn
+// even when the game has not changed; losing or gaining focus alone does not.
+TEST(WindowInput, WindowsThatLostTheirPictureAskForARedrawForOneFrame) {
+  const struct {
+    Uint8 event;
+    bool redraw;
+  } cases[] = {{SDL_WINDOWEVENT_EXPOSED, true},     {SDL_WINDOWEVENT_SHOWN, true},
+               {SDL_WINDOWEVENT_RESTORED, true},    {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+               {SDL_WINDOWEVENT_RESIZED, true},     {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+               {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_MOVED, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.event));
+    Pump p;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = c.event;
+    p.Send(e);
+    p.input.BeginFrame();
+    EXPECT_EQ(p.input.redrawRequested(), c.redraw);
+    p.input.BeginFrame();
+    EXPECT_FALSE(p.input.redrawRequested()) << "one frame only";
+  }
+}
+
 } // namespace

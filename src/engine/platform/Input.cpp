@@ -43,7 +43,8 @@ void Input::BeginFrame() {
   m_back = m_queuedBack;
   m_primary = m_queuedPrimary;
   m_quit = m_quit || m_queuedQuit;
-  m_queuedBack = m_queuedPrimary = m_queuedQuit = false;
+  m_redraw = m_queuedRedraw;
+  m_queuedBack = m_queuedPrimary = m_queuedQuit = m_queuedRedraw = false;
   std::vector<bool> focus;
   focus.swap(m_queuedFocus);
   for (bool f : focus) {

@@ -36,6 +36,8 @@ public:
   void QueueFocus(bool focused) { m_queuedFocus.push_back(focused); }
   void QueueQuit() { m_queuedQuit = true; }
   void QueueNav(NavKey key) { m_queuedNav.push_back(key); }
+  // The window's picture was lost (uncovered, resized): the next frame is drawn even if nothing changed.
+  void QueueRedraw() { m_queuedRedraw = true; }
 
   // Frame loop: applies the queue to this frame's state and raises focus notifications.
   void BeginFrame();
@@ -48,6 +50,7 @@ public:
   bool primaryPressed() const { return m_primary; }
   bool quitRequested() const { return m_quit; }
   bool focused() const { return m_focused; }
+  bool redrawRequested() const { return m_redraw; }
   // Focus keys pressed this frame, in order.
   const std::vector<NavKey>& navKeys() const { return m_nav; }
   // The UI took the key this frame: later readers (gameplay) see it as not pressed.
@@ -65,6 +68,7 @@ private:
   std::vector<NavKey> m_queuedNav, m_nav;
   bool m_queuedBack = false, m_queuedPrimary = false, m_queuedQuit = false;
   bool m_back = false, m_primary = false, m_quit = false;
+  bool m_queuedRedraw = false, m_redraw = false;
   bool m_focused = true;
 };
 

@@ -183,9 +183,16 @@ bool WindowInput::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
       m_input.QueueFocus(true);
+      m_input.QueueRedraw(); // what the window showed before it was minimised may be gone
+      break;
+    // Uncovered or shown again: the picture must be drawn even if the game has not changed.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+      m_input.QueueRedraw();
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+      m_input.QueueRedraw();
       return true;
     default:
       break;

@@ -206,8 +206,20 @@ void RenderDevice::SetViewport(int x, int y, int width, int height) {
   if (m_renderer) SDL_RenderSetViewport(m_renderer, &m_viewport);
 }
 
+void RenderDevice::BeginFingerprint(bool draw) {
+  m_fingerprinting = true;
+  m_fingerprintOnly = !draw;
+  m_fingerprint.Begin(m_viewport.w, m_viewport.h);
+}
+
+const PictureFingerprint& RenderDevice::EndFingerprint() {
+  m_fingerprinting = m_fingerprintOnly = false;
+  return m_fingerprint;
+}
+
 void RenderDevice::Clear(const Color& color, const Color& bars) {
-  if (!m_renderer) return;
+  if (m_fingerprinting) m_fingerprint.Clear(color, bars);
+  if (!m_renderer || m_fingerprintOnly) return;
   int ow = 0, oh = 0;
   GetOutputSize(ow, oh);
   if (m_viewport.x == 0 && m_viewport.y == 0 && m_viewport.w >= ow && m_viewport.h >= oh) {
@@ -224,11 +236,16 @@ void RenderDevice::Clear(const Color& color, const Color& bars) {
   SDL_SetRenderDrawColor(m_renderer, b.r, b.g, b.b, 255);
   SDL_RenderClear(m_renderer);
   SDL_RenderSetViewport(m_renderer, &m_viewport);
-  ClearViewport(color);
+  FillViewport(color);
 }
 
 void RenderDevice::ClearViewport(const Color& color) {
-  if (!m_renderer) return;
+  if (m_fingerprinting) m_fingerprint.Clear(color);
+  if (!m_renderer || m_fingerprintOnly) return;
+  FillViewport(color);
+}
+
+void RenderDevice::FillViewport(const Color& color) {
   SDL_RenderSetClipRect(m_renderer, nullptr);
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -239,6 +256,8 @@ void RenderDevice::ClearViewport(const Color& color) {
 }
 
 int RenderDevice::Submit(const DrawList& list) {
+  if (m_fingerprinting) m_fingerprint.Add(list);
+  if (m_fingerprintOnly) return 0;
   if (!m_renderer) return 0;
   int calls = 0;
   bool clipSet = false;

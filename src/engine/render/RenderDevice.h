@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureFingerprint.h"
 
 #include <memory>
 #include <string>
@@ -72,6 +73,12 @@ public:
   void ReadPixels(Image& into); // reuses the image's memory when the size matches
   void Present();
 
+  // A still screen is not drawn again. Between these two calls Clear, ClearViewport and Submit also fold what
+  // they are given into the frame's fingerprint (what can be seen of it); with `draw` false they only do
+  // that, so the caller can tell whether a frame would look exactly like the last one it showed.
+  void BeginFingerprint(bool draw);
+  const PictureFingerprint& EndFingerprint();
+
   // The device's copy of `texture` (grey or colour), uploaded on first use. Null on failure (logged once).
   SDL_Texture* Upload(const Texture& texture, bool grey);
   // Drops uploads whose textures no longer exist.
@@ -82,6 +89,7 @@ private:
   RenderDevice() = default;
   bool InitOffscreenGL(int width, int height);
   bool InitSoftware(int width, int height);
+  void FillViewport(const Color& color);
 
   struct Uploaded {
     std::weak_ptr<const Texture> texture;
@@ -98,6 +106,8 @@ private:
   SDL_Rect m_viewport{0, 0, 0, 0};
   std::unordered_map<std::uint64_t, Uploaded> m_uploads;
   int m_submitsSinceCollect = 0;
+  bool m_fingerprinting = false, m_fingerprintOnly = false;
+  PictureFingerprint m_fingerprint;
 };
 
 } // namespace Engine::Render

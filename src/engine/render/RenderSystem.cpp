@@ -45,7 +45,29 @@ std::optional<Image> RenderSystem::TakeCapture() {
 void RenderSystem::Render() {
   if (!m_device) return;
   if (!drawEveryFrame && !m_capturePending) return;
+  if (m_app.ecoQuiet() && m_shownValid && !m_capturePending && !m_app.input().redrawRequested()) {
+    // An idle screen: the frame is drawn only if it would look different from the one on screen. Working out
+    // the triangles costs little; drawing them (in software, a few milliseconds a frame) is what is saved.
+    m_device->BeginFingerprint(/*draw=*/false);
+    DrawFrame();
+    const PictureFingerprint& picture = m_device->EndFingerprint();
+    if (picture.value() == m_shown) {
+      ++m_framesHeld;
+      if (picture.covered()) m_app.NoteStillUnderCover();
+      return;
+    }
+    m_app.NotePictureChanged();
+  }
+  m_device->BeginFingerprint(/*draw=*/true);
   DrawFrame();
+  const PictureFingerprint& picture = m_device->EndFingerprint();
+  if (m_shownValid && picture.value() != m_shown)
+    m_app.NotePictureChanged();
+  else if (m_shownValid && picture.covered())
+    m_app.NoteStillUnderCover();
+  m_shown = picture.value();
+  m_shownValid = true;
+  ++m_framesDrawn;
   if (m_capturePending) {
     m_capture = m_device->ReadPixels();
     m_capturePending = false;

@@ -69,6 +69,10 @@ public:
   void CaptureNow(Image& into);
 
   const FrameStats& lastFrame() const { return m_stats; }
+  // Frames drawn and presented, and frames of an idle screen (eco frames) left undrawn because they would
+  // have shown exactly what was already on screen.
+  long long framesDrawn() const { return m_framesDrawn; }
+  long long framesHeld() const { return m_framesHeld; }
 
   // A picture to send to the device with the next frame drawn, so that its first use later (a sprite an
   // animation switches to) does not cost a frame of play. With `grey` its grey copy goes too.
@@ -95,6 +99,9 @@ private:
   std::shared_ptr<RenderDevice> m_device;
   std::vector<OverlayEntry> m_overlays;
   int m_nextHandle = 1;
+  long long m_framesDrawn = 0, m_framesHeld = 0;
+  std::uint64_t m_shown = 0; // fingerprint of the idle screen on show
+  bool m_shownValid = false;
   bool m_capturePending = false;
   std::optional<Image> m_capture;
   DrawList m_list;

@@ -1,6 +1,9 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
 
@@ -10,6 +13,13 @@
 namespace Engine {
 namespace {
 Application* g_current = nullptr;
+
+std::string PathOf(const GameObject& object) {
+  std::string path = object.name();
+  for (const Transform* t = object.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name() + "/" + path;
+  return path;
+}
 } // namespace
 
 Application::Application(const ApplicationOptions& options)
@@ -42,6 +52,7 @@ EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system) {
 }
 
 void Application::RunFrame(double realSeconds) {
+  m_stillUnderCover = m_pictureChanged = false;
   // 1. Platform events.
   for (auto& s : m_systems)
     s->PollEvents();
@@ -98,13 +109,26 @@ void Application::RunFrame(double realSeconds) {
   onFrameEnd.Raise();
 }
 
-bool Application::SomethingChanging() const {
-  if (!m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() || m_input.primaryPressed())
-    return true;
-  if (m_tweens && m_tweens->activeCount() > 0) return true;
+bool Application::PlayerActed() const {
+  return !m_input.pointerEvents().empty() || m_input.touchCount() > 0 || m_input.backPressed() ||
+         m_input.primaryPressed() || !m_input.navKeys().empty();
+}
+
+std::string Application::WhatIsChanging() const {
+  if (PlayerActed()) return "input";
+  if (m_tweens && m_tweens->activeCount() > 0) return "tweens";
   for (const auto& probe : m_activityProbes)
-    if (probe()) return true;
-  return false;
+    if (std::string what = probe.answer(); !what.empty()) return probe.name + " " + what;
+  if (m_pictureChanged) return "picture";
+  return {};
+}
+
+std::string Application::TweenedObject() const {
+  if (!m_tweens || m_tweens->activeCount() == 0) return {};
+  for (Scene* scene : m_scenes->scenes())
+    for (Component* c : scene->FindObjectsOfType<Component>(true))
+      if (m_tweens->IsTweening(c) || m_tweens->IsTweening(&c->gameObject())) return PathOf(c->gameObject());
+  return {};
 }
 
 int Application::Run(int frames) {
@@ -118,13 +142,36 @@ int Application::Run(int frames) {
   const auto ecoPeriod =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_options.ecoFrameSeconds));
   auto last = Clock::now();
-  double quiet = 0;
+  double& quiet = m_quietSeconds;
+  double& awake = m_awakeSeconds;
+  constexpr double AwakeToldAfter = 5;
   for (int i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    m_ecoQuiet = m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds;
     RunFrame(dt);
-    quiet = (!m_options.ecoFrames || SomethingChanging()) ? 0 : quiet + dt;
+    if (m_options.ecoFrames) {
+      // A frame that looks different from the last is not idle: no probe need be asked (in play, most frames).
+      std::string moving = m_pictureChanged ? std::string("picture") : WhatIsChanging();
+      // What moves only under a menu that covers the whole screen changes nothing the player sees.
+      if (!moving.empty() && m_stillUnderCover && !PlayerActed()) moving.clear();
+      if (moving.empty()) {
+        quiet += dt;
+        awake = 0;
+      } else {
+        quiet = 0;
+        // A screen that stays awake for long says what keeps it so, once per stretch.
+        const bool told = awake >= AwakeToldAfter;
+        awake += dt;
+        if (!told && awake >= AwakeToldAfter) {
+          const std::string what = moving == "picture" ? WhatIsChanging() : moving;
+          const std::string tweened = what == "tweens" ? TweenedObject() : std::string();
+          Log::Info("eco", "frames kept awake for {:.0f} s, by {}{}{}", AwakeToldAfter, what,
+                    tweened.empty() ? "" : " on ", tweened);
+        }
+      }
+    }
     if (m_options.ecoFrames && quiet >= m_options.ecoAfterSeconds) {
       // Nothing moves: the next frame comes with the next event, or after a short while at the latest.
       ++m_ecoFrames;

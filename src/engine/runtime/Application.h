@@ -82,14 +82,35 @@ public:
   // Raised once per frame at the named points, for tools and tests that observe the loop.
   Event<> onFrameEnd;
 
-  // Eco frames. A probe answers true while something it knows of moves on screen (particles, animators,
-  // awake bodies, a swinging arrow); tweens and the player's input are always looked at.
-  void AddActivityProbe(std::function<bool()> probe) { m_activityProbes.push_back(std::move(probe)); }
-  bool SomethingChanging() const;
+  // Eco frames. A probe names what it knows of that moves on screen (a particle system, an animator, an awake
+  // body, the swinging arrow: its object's path) or answers "" while all of it is still; tweens and the
+  // player's input are always looked at. What keeps a real-time run from settling for long is logged.
+  void AddActivityProbe(std::string name, std::function<std::string()> probe) {
+    m_activityProbes.push_back({std::move(name), std::move(probe)});
+  }
+  bool SomethingChanging() const { return !WhatIsChanging().empty(); }
+  // What was found moving first: "input", "tweens", "<probe name> <what it named>" or, when the frame's
+  // picture changed, "picture"; "" when all is still.
+  std::string WhatIsChanging() const;
+  // The player did something this frame (a pointer, a finger, a key).
+  bool PlayerActed() const;
+  // The path of an object that a running tween moves ("" when none is found): named in the log line.
+  std::string TweenedObject() const;
   // How a real-time run waits when idle: the window waits for its events (wakes at once on one); without it
   // the loop sleeps.
   void SetIdleWait(std::function<void(double seconds)> wait) { m_idleWait = std::move(wait); }
   long long ecoFrameCount() const { return m_ecoFrames; }
+  // This frame comes after a quiet spell (an eco frame): the renderer leaves the screen as it is unless the
+  // picture has changed or the platform asks for it to be drawn again.
+  bool ecoQuiet() const { return m_ecoQuiet; }
+  // The renderer's word on this frame: it looks exactly like the one before, and a full-screen opaque
+  // picture (a menu over the game) hid part of what was drawn. Whatever moves only under it changes nothing
+  // on screen, so the frames may settle all the same.
+  void NoteStillUnderCover() { m_stillUnderCover = true; }
+  // The renderer's word on this frame: its picture differs from the one on screen, so the screen is not
+  // idle, whatever the probes say (after an eco frame: something moved that no probe knows of, or a text
+  // changed); the frames wake until the screen is still again.
+  void NotePictureChanged() { m_pictureChanged = true; }
 
 private:
   ApplicationOptions m_options;
@@ -105,9 +126,16 @@ private:
   int m_screenWidth;
   int m_screenHeight;
   bool m_quit = false;
-  std::vector<std::function<bool()>> m_activityProbes;
+  struct ActivityProbe {
+    std::string name;
+    std::function<std::string()> answer;
+  };
+  std::vector<ActivityProbe> m_activityProbes;
   std::function<void(double)> m_idleWait;
   long long m_ecoFrames = 0;
+  bool m_ecoQuiet = false;
+  bool m_stillUnderCover = false, m_pictureChanged = false; // this frame's, from the renderer
+  double m_quietSeconds = 0, m_awakeSeconds = 0;            // kept across Run calls
 };
 
 } // namespace Engine
