@@ -149,7 +149,9 @@ double CpuSeconds(pid_t pid) {
 double IdleCpu(bool eco) {
   const std::string dir = TempDir(eco ? "eco" : "always");
   const std::string script = dir + "/idle.txt", dump = dir + "/idle.json";
-  std::ofstream(script) << "0.5 tap GDPRPopupAccepted\n4 tap ClubHouseButton\n5.5 dump " << dump << "\n";
+  // A first start: the consent, the daily gift closed, then the club house.
+  std::ofstream(script) << "0.5 tap GDPRPopupAccepted\n2.5 tap DailyGiftCloseButton\n4.5 tap ClubHouseButton\n6 dump "
+                        << dump << "\n";
   const pid_t pid = ::fork();
   if (pid == 0) {
     std::freopen("/dev/null", "w", stdout);
@@ -158,7 +160,7 @@ double IdleCpu(bool eco) {
             script.c_str(), "--data-dir", (dir + "/data").c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(7000));
   const double c0 = CpuSeconds(pid);
   const auto t0 = Clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -5,6 +5,7 @@
 // next key wakes the frames at once.
 #include "PlatformTempFolder.h"
 
+#include "app/ApplicationManager.h"
 #include "app/EcoFrames.h"
 #include "app/GameScenes.h"
 #include "app/SceneManagers.h"
@@ -40,6 +41,7 @@ public:
     Engine::Clock::Fake(1750000000, /*frozen=*/true);
     Quillo::ShellHooks::Reset();
     Quillo::Scene::InitSceneManager::askConsent = consent;
+    Quillo::ApplicationManager::greetOnStart = false; // no daily gift over the screens measured
 
     Engine::ApplicationOptions options = Engine::Testing::HeadlessDriver::DefaultOptions();
     options.realTimeClock = true;
@@ -64,6 +66,7 @@ public:
   void Stop() {
     m_driver.reset();
     Quillo::Scene::InitSceneManager::askConsent = false;
+    Quillo::ApplicationManager::greetOnStart = true;
     Quillo::ShellHooks::Reset();
     Engine::Clock::SetSource(nullptr);
     Engine::Preferences::SetShared(nullptr);
