@@ -1,6 +1,7 @@
 #include "app/AppClock.h"
 
 #include <ctime>
+#include <limits>
 
 namespace Quillo::AppClock {
 
@@ -28,7 +29,8 @@ ClockValues OnLaunch(const StoredTimes& stored, std::uint32_t now, bool clockVal
   v.utcLaunchTime = now;
   if (DayOfYear(stored.lastDailyGiftTime) != DayOfYear(now)) v.newDay = true;
   const int d = DayOfYear(now) - DayOfYear(stored.lastApplicationLaunchTime);
-  if (d == 1)
+  // The count is read from the save: it stays at the largest it can hold rather than wrap to none.
+  if (d == 1 && v.stored.consecutiveDaysLaunches < std::numeric_limits<std::uint32_t>::max())
     ++v.stored.consecutiveDaysLaunches;
   else if (d >= 2)
     v.stored.consecutiveDaysLaunches = 1;

@@ -24,6 +24,7 @@
 #include "sdk/OVMediation.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Quillo {
 namespace {
@@ -240,7 +241,9 @@ std::optional<std::string> ApplicationManager::GlobalParams(const std::string& n
 
 void ApplicationManager::Load() {
   Engine::Log::Info("app", "rating prompt ready");
-  m_gameDatas->SetSessionCount(m_gameDatas->sessionCount() + 1);
+  // The count is read from the save, which anyone can edit: it saturates, and a negative one starts again.
+  const int sessions = std::max(m_gameDatas->sessionCount(), 0);
+  m_gameDatas->SetSessionCount(sessions < std::numeric_limits<int>::max() ? sessions + 1 : sessions);
   m_gameDatas->LoadSettings();
   const int rate = std::max(1, m_gameConfig.application.targetFrameRate);
   app().time().fixedDeltaTime = 1.0f / static_cast<float>(rate);

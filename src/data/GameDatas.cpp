@@ -6,6 +6,8 @@
 #include "engine/platform/Preferences.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,13 @@ constexpr float MixerRange = 80.0f;
 constexpr std::int64_t LegacyCoinsWrap = 4'294'967'294LL;
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Launch counts come from the save, which anyone can edit: sums stay within what the count can hold.
+int SaturatingAdd(int count, int add) {
+  const std::int64_t sum = std::int64_t{count} + add;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -167,7 +176,8 @@ void GameDatas::Repair(SavedDatas& r) {
 
   // Golden balls used to be counted apart; they are now launches of ball 1 (added to any already there).
   if (r.goldenBallCount > 0) {
-    (*r.temporaryBallLaunches)[1] += r.goldenBallCount;
+    int& launches = (*r.temporaryBallLaunches)[1];
+    launches = SaturatingAdd(launches, r.goldenBallCount);
     r.goldenBallCount = 0;
   }
 
@@ -369,7 +379,8 @@ int GameDatas::GetBallCount(int id) const {
 
 void GameDatas::AddBalls(int id, int count) {
   if (!m_savedDatas.temporaryBallLaunches) m_savedDatas.temporaryBallLaunches.emplace();
-  (*m_savedDatas.temporaryBallLaunches)[id] += count;
+  int& launches = (*m_savedDatas.temporaryBallLaunches)[id];
+  launches = SaturatingAdd(launches, count);
   m_dirty = true;
 }
 
@@ -377,7 +388,7 @@ int GameDatas::RemoveBall(int id) {
   if (!m_savedDatas.temporaryBallLaunches) return 0;
   const auto it = m_savedDatas.temporaryBallLaunches->find(id);
   if (it == m_savedDatas.temporaryBallLaunches->end()) return 0;
-  --it->second;
+  it->second = SaturatingAdd(it->second, -1);
   m_dirty = true;
   return it->second;
 }

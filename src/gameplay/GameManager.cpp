@@ -96,7 +96,8 @@ void GameManager::Start() {
   m_random.Seed(app().random().NextU32());
   ApplyRemoteGoals();
   if (m_context && m_context->preferences) {
-    ShootCount = m_context->preferences->GetInt(ShootCountKey, 0);
+    // Read from a file anyone can edit: a negative count starts again from none.
+    ShootCount = std::max(m_context->preferences->GetInt(ShootCountKey, 0), 0);
     ShootTime = m_context->preferences->GetFloat(ShootTimeKey, 0.0f);
   }
   m_shootHandle = Golfer::onShoot().Subscribe([this] { Shoot(); });
@@ -290,7 +291,7 @@ void GameManager::PrepareShot() {
 }
 
 void GameManager::Shoot() {
-  ShootCount += 1;
+  if (ShootCount < std::numeric_limits<int>::max()) ShootCount += 1; // stays at the largest count it can hold
   ShootTime += static_cast<float>(app().time().time());
   if (m_context && m_context->preferences) {
     m_context->preferences->SetInt(ShootCountKey, ShootCount);

@@ -7,6 +7,7 @@
 #include "gameplay/ProgressionLog.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,33 @@ TEST_F(GameplayDriveTest, ADriveTapsOnceStrikesThroughTheGolferAndCountsTheShot)
   EXPECT_FALSE(gm().armed());
   driver.Frames(2);
   EXPECT_TRUE(gm().armed());
+}
+
+class GameplayShotCountTest : public GameplayFixture {};
+
+// The shot counts come from files anyone can edit (the preferences and the save): a drive never wraps them
+// past the largest number they hold, and a negative funnel count starts again from none.
+TEST_F(GameplayShotCountTest, ADriveCountsItsShotWithoutWrappingTheCountsReadFromTheFiles) {
+  constexpr int Max = std::numeric_limits<int>::max();
+  struct Case {
+    int storedFunnel, storedLifetime;
+    int funnel, lifetime; // after one drive
+  };
+  for (const Case& c : {Case{Max, Max, Max, Max}, Case{Max - 1, Max - 1, Max, Max}, Case{41, 7, 42, 8},
+                        Case{-5, 0, 1, 1}, Case{-Max - 1, 0, 1, 1}}) {
+    SCOPED_TRACE(c.storedFunnel);
+    preferences.SetInt("ShootCountFunnel", c.storedFunnel);
+    beforeBuild = [&] { datas->SetLifetimeShots(c.storedLifetime); };
+    Build(StandardPlanet({PlanetFixture::Arc(Kind::Fair, -0.5f, 60)}));
+    std::vector<std::string> lines;
+    const auto handle = Quillo::ProgressionLog::onLine().Subscribe([&](const std::string& l) { lines.push_back(l); });
+    Drive(30);
+    Quillo::ProgressionLog::onLine().Unsubscribe(handle);
+    EXPECT_EQ(preferences.GetInt("ShootCountFunnel"), c.funnel);
+    EXPECT_EQ(datas->lifetimeShots(), c.lifetime);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("\"num\":" + std::to_string(c.funnel) + "}"), std::string::npos) << lines[0];
+  }
 }
 
 class GameplayBestMarkerTest : public GameplayFixture {};

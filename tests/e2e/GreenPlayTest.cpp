@@ -402,7 +402,7 @@ TEST_F(PuttDotsPictureTest, OnTheGreenTheBallAndTheGolferAreDrawnLargeEnoughAndT
   EXPECT_NEAR(pictureBottom, bodyBottom, 0.02f) << "the larger ball still sits on the turf";
 
   // A soft chip: it lands well short of the hole, with most of the preview's time still to run.
-  Drag(ChipOntoHole() * 0.6f);
+  const Vec2 finger = Drag(ChipOntoHole() * 0.6f);
   // The drawn turf's top at a game angle: the green's wave over its radius (the notch under the hole aside).
   auto turfRadius = [&](float gameAngle) { return green->endRadius + green->GetHeight(-90.0f - gameAngle); };
   int seen = 0;
@@ -418,6 +418,15 @@ TEST_F(PuttDotsPictureTest, OnTheGreenTheBallAndTheGolferAreDrawnLargeEnoughAndT
     EXPECT_GE(glm::length(d), turfRadius(angle) - 0.05f) << "a dot drawn inside the turf at " << angle;
   }
   EXPECT_GE(seen, 3);
+
+  // The dots are sized to the ball, not to the view: aimed again under a view framed twice as close, they
+  // keep their size beside the ball.
+  const Engine::Transform& dot = gm().predictionDots().front()->transform();
+  const float dotToBall = dot.lossyScale().x / picture.transform().lossyScale().x;
+  game.camera->SetTargetOrthographicSize(camera.targetOrthographicSize() / 2);
+  driver.PointerMove(finger + Vec2(1, 0));
+  driver.Frames(1);
+  EXPECT_NEAR(dot.lossyScale().x / picture.transform().lossyScale().x, dotToBall, 1e-4f);
 }
 
 TEST_F(PuttDotsPictureTest, AHoledBallIsSeenDroppingIntoTheCupWithTheWholeFlagInView) {

@@ -36,6 +36,7 @@ TEST(AppClock, ConsecutiveDaysAtLaunch) {
       {"clock set back a day", At(2025, 3, 11), At(2025, 3, 10), 4, 4},
       {"first launch on 2 January", 0, At(2025, 1, 2), 0, 1},
       {"first launch later in the year", 0, At(2025, 6, 1), 0, 1},
+      {"next day at the largest count a save can hold", At(2025, 3, 10), At(2025, 3, 11), 4294967295u, 4294967295u},
   };
   for (const Case& c : cases) {
     StoredTimes s;

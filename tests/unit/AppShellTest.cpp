@@ -6,6 +6,8 @@
 #include "app/GameScenes.h"
 #include "app/SceneManagers.h"
 #include "app/ShellHooks.h"
+#include "data/GameDatas.h"
+#include "data/save/SaveFileFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/localization/Localization.h"
 #include "engine/platform/Clock.h"
@@ -21,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -118,6 +121,27 @@ TEST_F(AppShell, ASecondApplicationManagerDestroysItselfAndStartUpGoesOnWithTheF
     managers += static_cast<int>(s->FindObjectsOfType<ApplicationManager>().size());
   EXPECT_EQ(managers, 1);
   EXPECT_EQ(ApplicationManager::datas()->sessionCount(), 1);
+}
+
+// The session count comes from the save, which anyone can edit: a start never wraps it.
+TEST_F(AppShell, TheSessionCountReadFromTheSaveSaturatesAtStartUp) {
+  constexpr int Max = std::numeric_limits<int>::max();
+  struct Case {
+    int stored, expected;
+  };
+  for (const Case c : {Case{Max, Max}, Case{Max - 1, Max}, Case{6, 7}, Case{-3, 1}}) {
+    SCOPED_TRACE(c.stored);
+    m_driver.reset();
+    for (const char* name : {"product.sav", "product.sav.sum", "product.sav.bak", "product.sav.bak.sum"})
+      std::filesystem::remove(m_folder.File(name));
+    Quillo::GameDatas::SavedDatas record;
+    Quillo::GameDatas::Repair(record);
+    record.sessionCount = c.stored;
+    ASSERT_TRUE(Engine::Files::WriteAtomically(m_folder.File("product.sav"), Quillo::Save::Serialize(record)));
+    Start();
+    ASSERT_TRUE(ReachMain());
+    EXPECT_EQ(ApplicationManager::datas()->sessionCount(), c.expected);
+  }
 }
 
 TEST_F(AppShell, TheConsentPanelHoldsAFirstStartUntilAccepted) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 
 namespace {
@@ -198,6 +199,33 @@ TEST_F(GameDatasTest, CoinsAndUpgradeLevelsBelongToTheSelectedWorld) {
   EXPECT_EQ(datas->savedDatas().worldDatas->at(1).bounceLevel, 9);
 }
 
+// Launch counts read from the save (anyone can edit it) never wrap when launches are added or used.
+TEST_F(GameDatasTest, BallLaunchesReadFromTheSaveSaturate) {
+  constexpr int Max = std::numeric_limits<int>::max(), Min = std::numeric_limits<int>::min();
+  struct Case {
+    int stored;
+    std::function<int(GameDatas&)> change;
+    int expected;
+  } cases[] = {
+      {Max, [](GameDatas& d) { return d.AddBalls(2, 3), d.GetBallCount(2); }, Max},
+      {Max - 1, [](GameDatas& d) { return d.AddBalls(2, 3), d.GetBallCount(2); }, Max},
+      {Min, [](GameDatas& d) { return d.RemoveBall(2); }, Min},
+      {Min, [](GameDatas& d) { return d.AddBalls(2, -1), d.GetBallCount(2); }, Min},
+      {5, [](GameDatas& d) { return d.RemoveBall(2); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Record r = TypicalRecord();
+    GameDatas::Repair(r);
+    (*r.temporaryBallLaunches)[2] = c.stored;
+    WriteFile(saveFile, Quillo::Save::Serialize(r));
+    std::filesystem::remove(saveFile + ".sum"); // as a hand-edited file: no checksum of ours beside it
+    auto datas = Loaded();
+    ASSERT_EQ(datas->GetBallCount(2), c.stored);
+    EXPECT_EQ(c.change(*datas), c.expected);
+  }
+}
+
 TEST_F(GameDatasTest, BallLaunchesAreCountedPerBall) {
   auto datas = Loaded();
   EXPECT_TRUE(datas->IsBallUnlocked(1)) << "the golden ball is always available";
@@ -337,6 +365,12 @@ const RepairCase RepairCases[] = {
     {"golden balls join launches already there",
      [](Record& r) { r.goldenBallCount = 3, (*r.temporaryBallLaunches)[1] = 2; },
      [](const Record& r) { EXPECT_EQ(r.temporaryBallLaunches->at(1), 5); }},
+    {"golden balls onto launches near the largest count stay at the largest",
+     [](Record& r) {
+       r.goldenBallCount = 3;
+       (*r.temporaryBallLaunches)[1] = std::numeric_limits<int>::max() - 1;
+     },
+     [](const Record& r) { EXPECT_EQ(r.temporaryBallLaunches->at(1), std::numeric_limits<int>::max()); }},
     {"negative legacy coins", [](Record& r) { r.coins = -1; },
      [](const Record& r) {
        EXPECT_EQ(r.coins, 0);
