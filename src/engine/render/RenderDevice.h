@@ -98,6 +98,7 @@ private:
   SDL_Rect m_viewport{0, 0, 0, 0};
   std::unordered_map<std::uint64_t, Uploaded> m_uploads;
   int m_submitsSinceCollect = 0;
+  void (*m_finish)() = nullptr; // offscreen OpenGL's glFinish, called as a frame is presented
 };
 
 } // namespace Engine::Render
