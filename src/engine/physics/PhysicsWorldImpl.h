@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -141,6 +142,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<ContactEvent> spareEvents;
   std::vector<Ref<Component>> spareListeners;
   std::vector<Guarded> spareGuarded;
+
+  // The transforms of registered bodies and colliders that changed since the last synchronisation: most steps
+  // only the ball moved, and only what moved is looked at. After a registration, a removal or a layer change,
+  // everything is walked once more.
+  TransformMoves moves;
+  std::vector<Transform*> moved;
+  std::vector<Rigidbody2D*> movedBodies;
+  std::vector<Collider2D*> movedColliders;
+  std::uint64_t registrations = 0;
+  std::uint64_t layerVersionSeen = 0;
+  bool walkAll = true;
 };
 
 } // namespace Engine::Physics
