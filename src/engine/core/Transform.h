@@ -115,15 +115,15 @@ private:
   Vec3 m_localScale{1, 1, 1};
   mutable Mat4 m_world{1.0f};
   mutable bool m_dirty = true;
+  bool m_listed = false; // in m_moves's list now
   mutable std::uint64_t m_version = 1;
+  TransformMoves* m_moves = nullptr; // where a change lists this transform (read with the version)
   std::uint64_t m_localVersion = 1;
   // The local matrix, kept until the local values change: an ancestor moving every frame (a turning ring)
   // re-derives its children's world matrices without re-deriving their own turns.
   mutable Mat4 m_localMatrix{1.0f};
   mutable std::uint64_t m_localMatrixVersion = 0;
-  TransformMoves* m_moves = nullptr; // where a change lists this transform
   int m_watches = 0;
-  bool m_listed = false; // in m_moves's list now
   void LeaveMoves();
   static inline std::uint64_t s_hierarchyVersion = 1;
 };
