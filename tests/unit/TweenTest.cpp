@@ -508,3 +508,45 @@ TEST(TweenShakeSeedTest, TheSameSeedShakesTheSameWay) {
   EXPECT_EQ(run(7), run(7));
   EXPECT_NE(run(7), run(8));
 }
+
+// Float tweens side by side in the manager, each with another ease, loop type, clock or delay than its
+// neighbours: every one follows its own formula, however the frame loop groups them.
+TEST_F(TweenFixture, NeighbouringFloatTweensEachFollowTheirOwnEaseLoopsAndClock) {
+  driver.app().time().timeScale = 0.5f;
+  constexpr float Duration = 0.7f, Delay = 0.25f, Change = 8.0f;
+  constexpr int Frames60 = 100;
+  struct Case {
+    Ease ease;
+    LoopType loop;
+    bool unscaled;
+    float delay;
+  };
+  std::vector<Case> cases;
+  for (int i = 0; i < EaseCount * 6; ++i)
+    cases.push_back(
+        {static_cast<Ease>(i % EaseCount), static_cast<LoopType>((i / 2) % 3), i % 2 == 1, i % 5 == 0 ? Delay : 0.0f});
+  std::vector<Gauge*> gauges;
+  for (const Case& c : cases) {
+    Gauge& g = MakeGauge();
+    g.value = 1.0f;
+    Tween::To(&g, g.value, 1.0f + Change, Duration)
+        .SetEase(c.ease)
+        .SetLoops(-1, c.loop)
+        .SetUpdate(c.unscaled)
+        .SetDelay(c.delay);
+    gauges.push_back(&g);
+  }
+  Frames(Frames60);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const float elapsed = Frames60 / 60.0f * (c.unscaled ? 1.0f : 0.5f) - c.delay;
+    const int loop = static_cast<int>(elapsed / Duration);
+    float u = (elapsed - static_cast<float>(loop) * Duration) / Duration;
+    if (c.loop == LoopType::Yoyo && loop % 2 == 1) u = 1.0f - u;
+    float e = Evaluate(c.ease, u);
+    if (c.loop == LoopType::Incremental) e += static_cast<float>(loop);
+    EXPECT_NEAR(gauges[i]->value, 1.0f + Change * e, 2e-3f)
+        << "tween " << i << ": ease " << static_cast<int>(c.ease) << ", loop type " << static_cast<int>(c.loop)
+        << (c.unscaled ? ", unscaled" : ", scaled") << ", delay " << c.delay;
+  }
+}

@@ -21,7 +21,11 @@ bool GameObject::activeInHierarchy() const {
   return active;
 }
 
-void GameObject::SetLayer(int layer) { m_layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+  const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+  if (clamped != m_layer) ++s_layerVersion;
+  m_layer = clamped;
+}
 
 void GameObject::SetLayerRecursively(int layer) {
   SetLayer(layer);

@@ -26,6 +26,8 @@ public:
   void SetTag(std::string tag) { m_tag = std::move(tag); }
   int layer() const { return m_layer; }
   void SetLayer(int layer);
+  // Changes every time any object anywhere is given another layer (for caches of objects' layers).
+  static std::uint64_t layerVersion() { return s_layerVersion; }
   void SetLayerRecursively(int layer);
 
   Transform& transform() { return m_transform; }
@@ -103,6 +105,7 @@ private:
   std::string m_name;
   std::string m_tag;
   int m_layer = 0;
+  static inline std::uint64_t s_layerVersion = 1;
   bool m_activeSelf = true;
   // activeInHierarchy is asked for every component several times a frame: it is remembered until an object
   // anywhere is shown, hidden or moved to another parent.

@@ -51,7 +51,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   return ApplyPendingLoad();
 }
 
-std::vector<Scene*> SceneManager::scenes() { return {m_persistent.get(), m_active.get()}; }
+std::array<Scene*, 2> SceneManager::scenes() { return {m_persistent.get(), m_active.get()}; }
 
 bool SceneManager::ApplyPendingLoad() {
   if (!m_pending) return false;

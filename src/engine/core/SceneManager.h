@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,8 @@ public:
 
   Scene& activeScene() { return *m_active; }
   Scene& persistentScene() { return *m_persistent; }
-  // Every live scene, persistent first.
-  std::vector<Scene*> scenes();
+  // Every live scene, persistent first (a fixed pair, so walking them every frame allocates nothing).
+  std::array<Scene*, 2> scenes();
 
   Event<Scene&> onSceneLoaded;
 

@@ -31,12 +31,68 @@ Mat4 RotationMatrix(const Vec3& euler) {
 
 void Transform::MarkDirty() {
   ++m_version;
+  if (m_moves && !m_listed) {
+    m_listed = true;
+    m_moves->m_moved.push_back(this);
+  }
   if (m_dirty) {
     // Children may still hold clean caches if they were read after this node was dirtied; walk them anyway.
   }
   m_dirty = true;
   for (Transform* c : m_children)
     c->MarkDirty();
+}
+
+Transform::~Transform() {
+  if (m_moves) LeaveMoves();
+}
+
+void Transform::Watch(TransformMoves& moves) {
+  if (m_moves && m_moves != &moves) return; // watched into another list already
+  if (!m_moves) {
+    m_moves = &moves;
+    ++moves.m_watched;
+  }
+  ++m_watches;
+}
+
+void Transform::Unwatch() {
+  if (!m_moves || --m_watches > 0) return;
+  LeaveMoves();
+}
+
+void Transform::LeaveMoves() {
+  if (m_listed)
+    for (Transform*& t : m_moves->m_moved)
+      if (t == this) t = nullptr;
+  m_listed = false;
+  --m_moves->m_watched;
+  m_moves = nullptr;
+  m_watches = 0;
+}
+
+TransformMoves::~TransformMoves() {
+  // Nobody should still watch into a list that goes; those that do stop listing themselves. Only listed ones
+  // can be found from here, so a list is not dropped while it has watchers (the owner unwatches first).
+  for (Transform* t : m_moved)
+    if (t) {
+      t->m_listed = false;
+      t->m_moves = nullptr;
+      t->m_watches = 0;
+    }
+}
+
+void TransformMoves::Take(std::vector<Transform*>& into) {
+  into.swap(m_moved);
+  m_moved.clear();
+  for (Transform* t : into)
+    if (t) t->m_listed = false;
+}
+
+void TransformMoves::Clear() {
+  for (Transform* t : m_moved)
+    if (t) t->m_listed = false;
+  m_moved.clear();
 }
 
 Mat4 Transform::LocalMatrix() const {

@@ -11,10 +11,34 @@
 namespace Engine {
 
 class GameObject;
+class Transform;
+
+// The transforms a system watches that changed (their version moved on) since the system last took them, so it
+// can look at those instead of walking everything it keeps (the physics world and its colliders).
+class TransformMoves final {
+public:
+  TransformMoves() = default;
+  TransformMoves(const TransformMoves&) = delete;
+  TransformMoves& operator=(const TransformMoves&) = delete;
+  ~TransformMoves();
+
+  // The watched transforms that changed, each once, in the order they first changed (entries of transforms
+  // destroyed since are null); the list starts again empty.
+  void Take(std::vector<Transform*>& into);
+  // Forgets what changed (the caller looks at everything instead).
+  void Clear();
+  std::size_t size() const { return m_moved.size(); }
+
+private:
+  friend class Transform;
+  std::vector<Transform*> m_moved;
+  std::size_t m_watched = 0; // transforms pointing here
+};
 
 class Transform final {
 public:
   explicit Transform(GameObject& owner) : m_gameObject(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -71,7 +95,13 @@ public:
   // Changes every time any transform anywhere is given another parent (for caches of what lies above a node).
   static std::uint64_t hierarchyVersion() { return s_hierarchyVersion; }
 
+  // Each change from now on lists this transform in `moves` (once until it is taken). Watches are counted:
+  // every Watch is matched by an Unwatch, and one transform is watched into one list at a time.
+  void Watch(TransformMoves& moves);
+  void Unwatch();
+
 private:
+  friend class TransformMoves;
   friend class GameObject;
   friend class Scene;
   void MarkDirty();
@@ -85,12 +115,16 @@ private:
   Vec3 m_localScale{1, 1, 1};
   mutable Mat4 m_world{1.0f};
   mutable bool m_dirty = true;
+  bool m_listed = false; // in m_moves's list now
   mutable std::uint64_t m_version = 1;
+  TransformMoves* m_moves = nullptr; // where a change lists this transform (read with the version)
   std::uint64_t m_localVersion = 1;
   // The local matrix, kept until the local values change: an ancestor moving every frame (a turning ring)
   // re-derives its children's world matrices without re-deriving their own turns.
   mutable Mat4 m_localMatrix{1.0f};
   mutable std::uint64_t m_localMatrixVersion = 0;
+  int m_watches = 0;
+  void LeaveMoves();
   static inline std::uint64_t s_hierarchyVersion = 1;
 };
 

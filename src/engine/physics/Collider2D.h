@@ -92,6 +92,7 @@ private:
   bool m_builtLoop = false;
   Affine2D m_builtRelative; // collider frame in body frame when the fixtures were made
   std::uint64_t m_seenVersion = 0;
+  std::uint64_t m_registration = 0; // when it joined the world: the world's lists run in this order
   // When the collider's frame in its body was last found unchanged: the local versions along the path from
   // the collider up to the body's object, and the body's frame epoch then (0 = never).
   std::uint64_t m_checkedPathStamp = 0;

@@ -16,6 +16,7 @@ PhysicsWorld::~PhysicsWorld() {
   // must not keep pointers into the Box2D world that is about to go.
   for (Collider2D* c : m_impl->colliders)
     if (c) {
+      if (c->m_registered) c->transform().Unwatch();
       c->m_fixtures.clear();
       c->m_body = nullptr;
       c->m_ownsBody = false;
@@ -25,6 +26,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
   for (Rigidbody2D* r : m_impl->bodies)
     if (r) {
+      if (r->m_registered) r->transform().Unwatch();
       r->m_body = nullptr;
       r->m_attached.clear();
       r->m_registered = false;
@@ -88,12 +90,17 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
   body.m_registered = true;
   ++m_bodiesVersion;
   m_impl->bodies.push_back(&body);
+  body.m_registration = ++m_impl->registrations;
+  body.transform().Watch(m_impl->moves);
+  m_impl->walkAll = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
   if (!body.m_registered) return;
   body.m_registered = false;
   ++m_bodiesVersion;
+  body.transform().Unwatch();
+  m_impl->walkAll = true;
   for (auto& b : m_impl->bodies)
     if (b == &body) b = nullptr;
   m_impl->holes = true;
@@ -104,11 +111,16 @@ void PhysicsWorld::Register(Collider2D& collider) {
   collider.m_registered = true;
   if (collider.m_serial == 0) collider.m_serial = NextSerial();
   m_impl->colliders.push_back(&collider);
+  collider.m_registration = ++m_impl->registrations;
+  collider.transform().Watch(m_impl->moves);
+  m_impl->walkAll = true;
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
   if (!collider.m_registered) return;
   collider.m_registered = false;
+  collider.transform().Unwatch();
+  m_impl->walkAll = true;
   for (auto& c : m_impl->colliders)
     if (c == &collider) c = nullptr;
   if (collider.m_dirty) {
@@ -140,29 +152,33 @@ void PhysicsWorld::FlushDirty() {
 // ---- synchronisation --------------------------------------------------------------------------
 
 void PhysicsWorld::SyncBodies() {
-  for (Rigidbody2D* rb : m_impl->bodies) {
-    if (!rb || !rb->m_body) continue;
-    Transform& t = rb->transform();
-    std::uint64_t version = t.version();
-    if (version == rb->m_seenVersion) continue;
-    rb->m_seenVersion = version;
-    Vec3 p = t.position();
-    float degrees = t.rotationZ();
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
-      Log::Warn("Physics", "'{}': transform is not finite, body left where it was", rb->gameObject().name());
-      continue;
-    }
-    // Read back only what code changed: what the world itself wrote stays exactly as simulated.
-    b2Vec2 position = Vec2(p) == rb->m_transformPosition ? rb->m_body->GetPosition() : b2Vec2(p.x, p.y);
-    float angle = degrees == rb->m_transformRotation ? rb->m_body->GetAngle() : degrees * Deg2Rad;
-    if (position != rb->m_body->GetPosition() || angle != rb->m_body->GetAngle()) {
-      rb->m_body->SetTransform(position, angle);
-      rb->m_lastBodyPosition = V(position);
-      rb->m_lastBodyAngle = angle;
-    }
-    rb->m_transformPosition = Vec2(p);
-    rb->m_transformRotation = degrees;
+  for (Rigidbody2D* rb : m_impl->bodies)
+    if (rb) SyncBody(*rb);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody2D& body) {
+  Rigidbody2D* rb = &body;
+  if (!rb->m_body) return;
+  Transform& t = rb->transform();
+  std::uint64_t version = t.version();
+  if (version == rb->m_seenVersion) return;
+  rb->m_seenVersion = version;
+  Vec3 p = t.position();
+  float degrees = t.rotationZ();
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
+    Log::Warn("Physics", "'{}': transform is not finite, body left where it was", rb->gameObject().name());
+    return;
   }
+  // Read back only what code changed: what the world itself wrote stays exactly as simulated.
+  b2Vec2 position = Vec2(p) == rb->m_transformPosition ? rb->m_body->GetPosition() : b2Vec2(p.x, p.y);
+  float angle = degrees == rb->m_transformRotation ? rb->m_body->GetAngle() : degrees * Deg2Rad;
+  if (position != rb->m_body->GetPosition() || angle != rb->m_body->GetAngle()) {
+    rb->m_body->SetTransform(position, angle);
+    rb->m_lastBodyPosition = V(position);
+    rb->m_lastBodyAngle = angle;
+  }
+  rb->m_transformPosition = Vec2(p);
+  rb->m_transformRotation = degrees;
 }
 
 namespace {
@@ -199,62 +215,66 @@ std::uint64_t PhysicsWorld::BodyFrameEpoch(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::SyncColliders() {
-  for (Collider2D* c : m_impl->colliders) {
-    if (!c || c->m_dirty) continue;
-    int layer = c->gameObject().layer();
-    if (layer != c->m_cachedLayer) {
-      c->m_cachedLayer = layer;
-      c->Refilter();
-    }
-    Transform& t = c->transform();
-    std::uint64_t version = t.version();
-    if (version == c->m_seenVersion) continue;
-    c->m_seenVersion = version;
-    if (c->m_homeBodiesVersion != m_bodiesVersion || c->m_homeHierarchyVersion != Transform::hierarchyVersion()) {
-      c->m_home = c->FindRigidbody();
-      c->m_homeBodiesVersion = m_bodiesVersion;
-      c->m_homeHierarchyVersion = Transform::hierarchyVersion();
-      c->m_checkedFrameEpoch = 0;
-    }
-    Rigidbody2D* rb = c->m_home;
-    if (rb != c->m_rigidbody || !c->m_body) {
-      MarkDirty(*c);
-      continue;
-    }
-    if (rb) {
-      // Most moves come from above the body (a ring turning its flights): when nothing between the collider
-      // and the body's object changed and the body's own frame held, the collider's frame in the body held.
-      const Transform& bodyTransform = rb->transform();
-      std::uint64_t stamp = 0;
-      for (const Transform* n = &t; n && n != &bodyTransform; n = n->parent())
-        stamp += n->localVersion();
-      const std::uint64_t epoch = BodyFrameEpoch(*rb);
-      if (c->m_checkedFrameEpoch == epoch && c->m_checkedPathStamp == stamp) continue;
-      Affine2D rel = RelativeToBody(*rb->m_body, Affine2D::FromMatrix(t.localToWorldMatrix()));
-      if (!rel.Near(c->m_builtRelative, 5e-5f)) {
-        if (!rel.Near(c->m_builtRelative)) {
-          c->m_shapeDirty = true;
-          MarkDirty(*c);
-          continue;
-        }
-        // Within the tolerance but close to its edge: checked in full next time too.
-        c->m_checkedFrameEpoch = 0;
-        continue;
+  for (Collider2D* c : m_impl->colliders)
+    if (c) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncCollider(Collider2D& collider) {
+  Collider2D* c = &collider;
+  if (c->m_dirty) return;
+  int layer = c->gameObject().layer();
+  if (layer != c->m_cachedLayer) {
+    c->m_cachedLayer = layer;
+    c->Refilter();
+  }
+  Transform& t = c->transform();
+  std::uint64_t version = t.version();
+  if (version == c->m_seenVersion) return;
+  c->m_seenVersion = version;
+  if (c->m_homeBodiesVersion != m_bodiesVersion || c->m_homeHierarchyVersion != Transform::hierarchyVersion()) {
+    c->m_home = c->FindRigidbody();
+    c->m_homeBodiesVersion = m_bodiesVersion;
+    c->m_homeHierarchyVersion = Transform::hierarchyVersion();
+    c->m_checkedFrameEpoch = 0;
+  }
+  Rigidbody2D* rb = c->m_home;
+  if (rb != c->m_rigidbody || !c->m_body) {
+    MarkDirty(*c);
+    return;
+  }
+  if (rb) {
+    // Most moves come from above the body (a ring turning its flights): when nothing between the collider
+    // and the body's object changed and the body's own frame held, the collider's frame in the body held.
+    const Transform& bodyTransform = rb->transform();
+    std::uint64_t stamp = 0;
+    for (const Transform* n = &t; n && n != &bodyTransform; n = n->parent())
+      stamp += n->localVersion();
+    const std::uint64_t epoch = BodyFrameEpoch(*rb);
+    if (c->m_checkedFrameEpoch == epoch && c->m_checkedPathStamp == stamp) return;
+    Affine2D rel = RelativeToBody(*rb->m_body, Affine2D::FromMatrix(t.localToWorldMatrix()));
+    if (!rel.Near(c->m_builtRelative, 5e-5f)) {
+      if (!rel.Near(c->m_builtRelative)) {
+        c->m_shapeDirty = true;
+        MarkDirty(*c);
+        return;
       }
-      c->m_checkedFrameEpoch = epoch;
-      c->m_checkedPathStamp = stamp;
-      continue;
+      // Within the tolerance but close to its edge: checked in full next time too.
+      c->m_checkedFrameEpoch = 0;
+      return;
     }
-    Affine2D world = Affine2D::FromMatrix(t.localToWorldMatrix());
-    Vec2 position{world.tx, world.ty};
-    float angle = t.rotationZ() * Deg2Rad;
-    Affine2D rel = Affine2D::RelativeToPose(position, angle, world);
-    if (!rel.Near(c->m_builtRelative) || !Finite(position) || !std::isfinite(angle)) {
-      c->m_shapeDirty = true;
-      MarkDirty(*c);
-    } else if (V(c->m_body->GetPosition()) != position || c->m_body->GetAngle() != angle) {
-      c->m_body->SetTransform(b2Vec2(position.x, position.y), angle);
-    }
+    c->m_checkedFrameEpoch = epoch;
+    c->m_checkedPathStamp = stamp;
+    return;
+  }
+  Affine2D world = Affine2D::FromMatrix(t.localToWorldMatrix());
+  Vec2 position{world.tx, world.ty};
+  float angle = t.rotationZ() * Deg2Rad;
+  Affine2D rel = Affine2D::RelativeToPose(position, angle, world);
+  if (!rel.Near(c->m_builtRelative) || !Finite(position) || !std::isfinite(angle)) {
+    c->m_shapeDirty = true;
+    MarkDirty(*c);
+  } else if (V(c->m_body->GetPosition()) != position || c->m_body->GetAngle() != angle) {
+    c->m_body->SetTransform(b2Vec2(position.x, position.y), angle);
   }
 }
 
@@ -266,9 +286,45 @@ void PhysicsWorld::SyncTransforms() {
     c.erase(std::remove(c.begin(), c.end(), nullptr), c.end());
     m_impl->holes = false;
   }
-  SyncBodies();
-  SyncColliders();
+  if (!SyncMoved()) {
+    m_impl->moves.Clear();
+    SyncBodies();
+    SyncColliders();
+    m_impl->walkAll = false;
+    m_impl->layerVersionSeen = GameObject::layerVersion();
+  }
   FlushDirty();
+}
+
+// Looks only at the bodies and colliders whose transforms changed since the last synchronisation, in the
+// order the whole walk would take them (what did not change would do nothing there). False when everything
+// must be walked instead: after a registration, a removal or a layer change, or when most of the world moved
+// (a turning ring is walked in order as cheaply as it is gathered).
+bool PhysicsWorld::SyncMoved() {
+  Impl& m = *m_impl;
+  if (m.walkAll || m.layerVersionSeen != GameObject::layerVersion()) return false;
+  if (m.moves.size() * 2 > m.colliders.size() + m.bodies.size()) return false;
+  m.moves.Take(m.moved);
+  m.movedBodies.clear();
+  m.movedColliders.clear();
+  for (Transform* t : m.moved) {
+    if (!t) continue;
+    for (const auto& component : t->gameObject().components()) {
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+        if (rb->m_registered && rb->m_world == this) m.movedBodies.push_back(rb);
+      } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+        if (c->m_registered && c->m_world == this) m.movedColliders.push_back(c);
+      }
+    }
+  }
+  const auto joinedFirst = [](const auto* a, const auto* b) { return a->m_registration < b->m_registration; };
+  std::sort(m.movedBodies.begin(), m.movedBodies.end(), joinedFirst);
+  std::sort(m.movedColliders.begin(), m.movedColliders.end(), joinedFirst);
+  for (Rigidbody2D* rb : m.movedBodies)
+    SyncBody(*rb);
+  for (Collider2D* c : m.movedColliders)
+    SyncCollider(*c);
+  return true;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -113,6 +113,9 @@ private:
   void FlushDirty();
   void SyncBodies();
   void SyncColliders();
+  void SyncBody(Rigidbody2D& body);
+  void SyncCollider(Collider2D& collider);
+  bool SyncMoved();
   std::uint64_t BodyFrameEpoch(Rigidbody2D& body);
   void WriteBack();
   void FindKinematicOverlaps();

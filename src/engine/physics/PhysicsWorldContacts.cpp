@@ -59,7 +59,20 @@ void PhysicsWorld::RecordBeginPair(Collider2D& x, Collider2D& y, bool trigger, b
   Collider2D& a = xFirst ? x : y;
   Collider2D& b = xFirst ? y : x;
   PairKey key{a.m_serial, b.m_serial, trigger};
-  auto [it, inserted] = m_impl->pairs.try_emplace(key);
+  auto& pairs = m_impl->pairs;
+  auto it = pairs.find(key);
+  const bool inserted = it == pairs.end();
+  if (inserted) {
+    if (m_impl->spareNodes.empty()) {
+      it = pairs.try_emplace(key).first;
+    } else {
+      auto node = std::move(m_impl->spareNodes.back());
+      m_impl->spareNodes.pop_back();
+      node.key() = key;
+      node.mapped() = PairState{};
+      it = pairs.insert(std::move(node)).position;
+    }
+  }
   PairState& s = it->second;
   if (inserted) {
     s.a = Ref<Collider2D>(&a);
@@ -111,8 +124,10 @@ void PhysicsWorld::RecordEnd(const PairKey& key) {
 // ---- delivery ---------------------------------------------------------------------------------
 
 void PhysicsWorld::DeliverContacts() {
-  std::vector<ContactEvent> events;
-  std::vector<PairKey> keys;
+  Borrowed<ContactEvent> borrowedEvents(m_impl->spareEvents);
+  Borrowed<PairKey> borrowedKeys(m_impl->spareKeys);
+  std::vector<ContactEvent>& events = borrowedEvents.items;
+  std::vector<PairKey>& keys = borrowedKeys.items;
   keys.swap(m_impl->dirtyPairs);
   for (const PairKey& key : keys) {
     auto it = m_impl->pairs.find(key);
@@ -151,7 +166,12 @@ void PhysicsWorld::DeliverContacts() {
     s.touchingAtFlush = after;
     s.began = false;
     s.pointCount = 0;
-    if (after == 0) m_impl->pairs.erase(it);
+    if (after == 0) {
+      // The node is kept for the next pair that touches (its references let go now, as an erase would).
+      auto node = m_impl->pairs.extract(it);
+      node.mapped() = PairState{};
+      m_impl->spareNodes.push_back(std::move(node));
+    }
   }
   for (const ContactEvent& e : events)
     Deliver(e);
@@ -167,7 +187,8 @@ void PhysicsWorld::Deliver(const ContactEvent& e) {
     if (!self || !otherRef) return; // one of them is gone: nothing sensible to tell
 
     // Everyone who hears about it, fixed before the first hook runs (hooks may add or remove components).
-    std::vector<Ref<Component>> listeners;
+    Borrowed<Ref<Component>> borrowedListeners(m_impl->spareListeners);
+    std::vector<Ref<Component>>& listeners = borrowedListeners.items;
     auto addObject = [&](GameObject& object) {
       for (const auto& c : object.components())
         listeners.emplace_back(c.get());

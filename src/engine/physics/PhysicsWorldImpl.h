@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -77,6 +78,26 @@ struct PhysicsWorld::ContactEvent {
   int pointCount = 0;
 };
 
+// A vector lent out of a spare one for the length of a scope and given back with its memory, so that work done
+// every step allocates nothing once the vectors have grown. A nested borrow of the same spare gets a fresh
+// vector; the larger one is kept.
+template <typename T> struct Borrowed {
+  explicit Borrowed(std::vector<T>& from) : spare(from), items(std::move(from)) { items.clear(); }
+  ~Borrowed() {
+    items.clear();
+    if (items.capacity() > spare.capacity()) spare = std::move(items);
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  std::vector<T>& spare;
+  std::vector<T> items;
+};
+
+struct PhysicsWorld::Guarded {
+  Rigidbody2D* body;
+  b2Vec2 from; // the body's centre before the sub-step
+};
+
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(this);
@@ -113,11 +134,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::map<PairKey, PairState> pairs;
   std::vector<PairKey> dirtyPairs;
   std::map<PairKey, std::pair<Collider2D*, Collider2D*>> kinematicOverlaps;
-};
 
-struct PhysicsWorld::Guarded {
-  Rigidbody2D* body;
-  b2Vec2 from; // the body's centre before the sub-step
+  // Memory kept from step to step: map nodes of pairs that parted (reused for the next pairs that touch) and
+  // the vectors the step and the delivery work in.
+  std::vector<std::map<PairKey, PairState>::node_type> spareNodes;
+  std::vector<PairKey> spareKeys;
+  std::vector<ContactEvent> spareEvents;
+  std::vector<Ref<Component>> spareListeners;
+  std::vector<Guarded> spareGuarded;
+
+  // The transforms of registered bodies and colliders that changed since the last synchronisation: most steps
+  // only the ball moved, and only what moved is looked at. After a registration, a removal or a layer change,
+  // everything is walked once more.
+  TransformMoves moves;
+  std::vector<Transform*> moved;
+  std::vector<Rigidbody2D*> movedBodies;
+  std::vector<Collider2D*> movedColliders;
+  std::uint64_t registrations = 0;
+  std::uint64_t layerVersionSeen = 0;
+  bool walkAll = true;
 };
 
 } // namespace Engine::Physics

@@ -48,7 +48,8 @@ void PhysicsWorld::Step(float dt) {
   }
   int subSteps = std::clamp(static_cast<int>(std::ceil(need)), 1, std::max(1, maxSubSteps));
   float h = dt / static_cast<float>(subSteps);
-  std::vector<Guarded> guarded;
+  Borrowed<Guarded> borrowedGuarded(m_impl->spareGuarded);
+  std::vector<Guarded>& guarded = borrowedGuarded.items;
   for (Rigidbody2D* rb : m_impl->bodies)
     if (rb && rb->m_body && rb->m_tunnellingGuard) guarded.push_back({rb, {0, 0}});
   for (int i = 0; i < subSteps; ++i) {

@@ -76,6 +76,10 @@ public:
   const std::vector<DrawCommand>& commands() const { return m_commands; }
   int triangleCount() const { return static_cast<int>(m_indices.size() / 3); }
 
+  // Vertices a renderer may work in before it sends them (a mesh carried to the screen), kept with the list so
+  // that its memory lasts from frame to frame; Clear leaves it alone.
+  std::vector<Vertex>& scratch() { return m_scratch; }
+
 private:
   DrawCommand& CommandFor(const Texture* texture, bool grey);
 
@@ -83,6 +87,7 @@ private:
   std::vector<int> m_indices;
   std::vector<DrawCommand> m_commands;
   std::vector<SDL_Rect> m_clips;
+  std::vector<Vertex> m_scratch;
   Rect m_cull;
   bool m_culling = false;
 };

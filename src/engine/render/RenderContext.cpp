@@ -72,12 +72,13 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
     uvOffset = material->mainTextureOffset;
   }
   const Mat4 m = m_worldToScreen * objectToWorld;
-  m_scratch.resize(n);
+  std::vector<Vertex>& scratch = m_list.scratch();
+  scratch.resize(n);
   bool outside = false;
   Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 s = ToScreen(m, mesh.positions[i]);
-    m_scratch[i].position = {s.x, s.y};
+    scratch[i].position = {s.x, s.y};
     lo = glm::min(lo, s);
     hi = glm::max(hi, s);
   }
@@ -85,7 +86,7 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
   // A mesh reaching past the screen (the planet's rings) sends only the triangles that touch it.
   const bool partly = m_list.Outside(lo.x, lo.y, lo.x, lo.y) || m_list.Outside(hi.x, hi.y, hi.x, hi.y);
   for (std::size_t i = 0; i < n; ++i) {
-    Vertex& v = m_scratch[i];
+    Vertex& v = scratch[i];
     Color c = base;
     if (i < mesh.colors.size()) {
       const Color& vc = mesh.colors[i];
@@ -107,7 +108,7 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
     // Clamped textures and in-range coordinates go straight through as one batch.
     DrawList::Reservation r =
         m_list.Reserve(texture, static_cast<int>(n), static_cast<int>(mesh.indices.size() / 3 * 3), grey);
-    std::copy(m_scratch.begin(), m_scratch.end(), r.vertices);
+    std::copy(scratch.begin(), scratch.end(), r.vertices);
     const bool clamp = texture && outside;
     if (clamp)
       for (std::size_t i = 0; i < n; ++i) {
@@ -127,7 +128,7 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
     std::size_t kept = 0;
     for (std::size_t t = 0; t < count; t += 3) {
       const int a = index(t), b = index(t + 1), c = index(t + 2);
-      if (m_list.Outside(m_scratch[a], m_scratch[b], m_scratch[c])) continue;
+      if (m_list.Outside(scratch[a], scratch[b], scratch[c])) continue;
       r.indices[kept++] = r.baseIndex + a;
       r.indices[kept++] = r.baseIndex + b;
       r.indices[kept++] = r.baseIndex + c;
@@ -143,7 +144,7 @@ void RenderContext::DrawMesh(const Mesh2D& mesh, const Mat4& objectToWorld, cons
       if (idx < 0 || static_cast<std::size_t>(idx) >= n)
         ok = false;
       else
-        tri[k] = m_scratch[idx];
+        tri[k] = scratch[idx];
     }
     if (ok && !(partly && m_list.Outside(tri[0], tri[1], tri[2]))) EmitWrapped(texture, grey, tri);
   }

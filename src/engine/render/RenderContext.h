@@ -42,7 +42,6 @@ private:
   DrawList& m_list;
   const Camera& m_camera;
   Mat4 m_worldToScreen;
-  std::vector<Vertex> m_scratch;
 };
 
 } // namespace Engine::Render

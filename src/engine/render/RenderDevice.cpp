@@ -84,6 +84,7 @@ bool RenderDevice::InitOffscreenGL(int width, int height) {
   }
   m_backend = Backend::OffscreenOpenGL;
   m_backendName = "opengl (offscreen)";
+  m_finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   PrepareRenderer(m_renderer);
   SetViewport(0, 0, width, height);
   return true;
@@ -298,7 +299,12 @@ void RenderDevice::ReadPixels(Image& out) {
 }
 
 void RenderDevice::Present() {
-  if (m_renderer) SDL_RenderPresent(m_renderer);
+  if (!m_renderer) return;
+  SDL_RenderPresent(m_renderer);
+  // A window's swap waits for the frame to be drawn; an offscreen surface's does not, and a CPU rasteriser then
+  // keeps the frame's work queued until something reads the pixels, so a later frame (a screenshot's) pays for
+  // all the frames before it. Finishing here keeps each frame's cost in its own frame.
+  if (m_finish) m_finish();
 }
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture, bool grey) {

@@ -108,6 +108,7 @@ private:
   int m_submitsSinceCollect = 0;
   bool m_fingerprinting = false, m_fingerprintOnly = false;
   PictureFingerprint m_fingerprint;
+  void (*m_finish)() = nullptr; // offscreen OpenGL's glFinish, called as a frame is presented
 };
 
 } // namespace Engine::Render

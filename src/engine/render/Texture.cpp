@@ -33,7 +33,13 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
       m_id(g_nextId++) {
   const std::size_t need = static_cast<std::size_t>(m_width) * m_height * 4;
   if (m_rgba.size() != need) m_rgba.resize(need, 0);
-  if (makeGreyCopy) m_grey = GreyOf(m_rgba);
+  m_greyWanted = makeGreyCopy;
+}
+
+const std::vector<std::uint8_t>& Texture::greyPixels() const {
+  if (!m_greyWanted) return m_rgba;
+  if (m_grey.empty()) m_grey = GreyOf(m_rgba);
+  return m_grey;
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name,

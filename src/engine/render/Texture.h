@@ -1,7 +1,7 @@
 #pragma once
 // Pixels the renderer can draw, kept in memory as RGBA so any render device (window, offscreen, software) can
-// upload them when it first draws them. A texture made from art also carries its grey copy, made once at load
-// time: the grey look of a world swaps to it instead of running a shader.
+// upload them when it first draws them. A texture made from art also has a grey copy, made the first time it is
+// asked for (most pictures are never drawn grey): the grey look of a world swaps to it instead of running a shader.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,9 +40,9 @@ public:
   std::uint64_t id() const { return m_id; }
   bool isPlaceholder() const { return m_placeholder; }
   const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
-  // The grey copy, or the colour pixels when none was made.
-  const std::vector<std::uint8_t>& greyPixels() const { return m_grey.empty() ? m_rgba : m_grey; }
-  bool hasGreyCopy() const { return !m_grey.empty(); }
+  // The grey copy (made now if it was not yet), or the colour pixels when the texture has none.
+  const std::vector<std::uint8_t>& greyPixels() const;
+  bool hasGreyCopy() const { return m_greyWanted; }
 
   WrapMode wrapMode = WrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;
@@ -52,7 +52,8 @@ private:
   int m_width;
   int m_height;
   std::vector<std::uint8_t> m_rgba;
-  std::vector<std::uint8_t> m_grey;
+  mutable std::vector<std::uint8_t> m_grey; // made on first use
+  bool m_greyWanted = false;
   std::string m_name;
   std::uint64_t m_id;
   bool m_placeholder = false;

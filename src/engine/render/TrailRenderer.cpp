@@ -16,8 +16,10 @@ void TrailRenderer::OnEnable() {
 void TrailRenderer::Age() {
   const double now = app().time().time();
   const double life = std::max(0.0f, time);
-  while (!m_points.empty() && now - m_points.front().born >= life)
-    m_points.pop_front();
+  std::size_t old = 0;
+  while (old < m_points.size() && now - m_points[old].born >= life)
+    ++old;
+  if (old > 0) m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(old));
 }
 
 void TrailRenderer::LateUpdate() {
@@ -31,15 +33,16 @@ void TrailRenderer::LateUpdate() {
 void TrailRenderer::Draw(RenderContext& context) {
   if (m_points.empty() || time <= 0.0f) return;
   // The ribbon runs from the object (head) back to the oldest point.
-  std::vector<Vec3> path;
-  path.reserve(m_points.size() + 1);
+  std::vector<Vec3>& path = m_path;
+  path.clear();
   const Vec3 head = transform().position();
   if (emitting && glm::distance(Vec2(head), Vec2(m_points.back().position)) > 1e-5f) path.push_back(head);
   for (auto it = m_points.rbegin(); it != m_points.rend(); ++it)
     path.push_back(it->position);
   if (path.size() < 2) return;
 
-  std::vector<float> along(path.size(), 0.0f);
+  std::vector<float>& along = m_along;
+  along.assign(path.size(), 0.0f);
   for (std::size_t i = 1; i < path.size(); ++i)
     along[i] = along[i - 1] + glm::distance(Vec2(path[i]), Vec2(path[i - 1]));
   const float total = along.back() > 0 ? along.back() : 1.0f;

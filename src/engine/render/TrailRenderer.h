@@ -5,7 +5,6 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
 
-#include <deque>
 #include <vector>
 
 namespace Engine::Render {
@@ -38,11 +37,13 @@ private:
     Vec3 position;
     double born;
   };
-  std::deque<Point> m_points; // oldest first
+  std::vector<Point> m_points; // oldest first; kept in one block so a flight's points reuse its memory
   std::vector<Vec3> m_positions;
   std::vector<Color> m_colors;
   std::vector<Vec2> m_uvs;
   std::vector<int> m_indices;
+  std::vector<Vec3> m_path;   // head to tail, rebuilt each frame drawn
+  std::vector<float> m_along; // distance along the path to each of its points
 };
 
 } // namespace Engine::Render

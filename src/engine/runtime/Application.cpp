@@ -61,7 +61,7 @@ void Application::RunFrame(double realSeconds) {
   // 2. Clocks.
   m_time.BeginFrame(realSeconds);
 
-  std::vector<Scene*> scenes = m_scenes->scenes();
+  const std::array<Scene*, 2> scenes = m_scenes->scenes();
   for (Scene* s : scenes)
     s->RunStarts();
 

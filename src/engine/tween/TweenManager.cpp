@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Engine::Tweening {
@@ -303,35 +304,92 @@ namespace {
 // need the general way this frame: anything with callbacks or a delay, a loop coming round, the clock standing
 // still, a target that is gone. Nothing in here calls out, so the loop stays tight. With Verify, each target is
 // looked up first (some object was destroyed since the last frame).
+//
+// One slot: `ease` is the slot's own ease, a constant where a run of slots with the same ease is moved.
 template <bool Verify>
-std::size_t MoveQuick(TweenManager::Slot* block, std::uint32_t first, std::uint32_t last, const float* clocks,
-                      std::uint16_t* rest) {
+[[gnu::always_inline]] inline void MoveOne(TweenManager::Slot& s, Ease ease, std::uint32_t j, const float* clocks,
+                                           std::uint16_t* rest, std::size_t& restCount) {
   constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
   constexpr std::uint16_t Fast = Quick | Started | Captured;
-  std::size_t restCount = 0;
-  for (std::uint32_t j = first; j < last; ++j) {
+  const std::uint16_t flags = s.flags;
+  if ((flags & (Moving | Fast)) == (Alive | Fast) && !(s.delayElapsed < s.delay)) {
+    const float d = clocks[(flags & Unscaled) ? 1 : 0];
+    const float time = s.loopTime + d;
+    if (d > 0 && time < s.duration - static_cast<float>(Tolerance) &&
+        (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
+      s.loopTime = time;
+      float t = time * s.invDuration;
+      float e;
+      if (s.loopType == LoopType::Restart) {
+        e = EaseMath::Evaluate(ease, t, -1.0f, 0.0f);
+      } else {
+        if (s.loopType == LoopType::Yoyo && (s.loopIndex & 1)) t = 1.0f - t;
+        e = EaseMath::Evaluate(ease, t, -1.0f, 0.0f);
+        if (s.loopType == LoopType::Incremental) e += static_cast<float>(s.loopIndex);
+      }
+      *static_cast<float*>(s.target) = s.start0 + s.change0 * e;
+      return;
+    }
+  }
+  if ((flags & Moving) == Alive) rest[restCount++] = static_cast<std::uint16_t>(j);
+}
+
+// Slots from `j` on while they share the ease E (its formula then needs no dispatch); returns where the run
+// ended. The common case, a started quick tween that restarts its loops, is told from one read of the flags,
+// the ease and the loop type together.
+template <bool Verify, Ease E>
+std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t last, const float* clocks,
+                      std::uint16_t* rest, std::size_t& restCount) {
+  constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
+  constexpr std::uint16_t Fast = Quick | Started | Captured;
+  constexpr std::uint32_t Mask = (Moving | Fast | Unscaled) | 0xFFu << 16 | 0xFFu << 24;
+  constexpr std::uint32_t Plain =
+      (Alive | Fast) | static_cast<std::uint32_t>(E) << 16 | static_cast<std::uint32_t>(LoopType::Restart) << 24;
+  const float d = clocks[0];
+  // A clock standing still moves nothing here: every slot goes the general way.
+  const std::uint32_t mask = d > 0 ? Mask : 0;
+  for (; j < last; ++j) {
     TweenManager::Slot& s = block[j];
-    const std::uint16_t flags = s.flags;
-    if ((flags & (Moving | Fast)) == (Alive | Fast) && !(s.delayElapsed < s.delay)) {
-      const float d = clocks[(flags & Unscaled) ? 1 : 0];
+    std::uint32_t word;
+    std::memcpy(&word, &s.flags, sizeof word);
+    if ((word & mask) == Plain && !(s.delayElapsed < s.delay)) {
       const float time = s.loopTime + d;
-      if (d > 0 && time < s.duration - static_cast<float>(Tolerance) &&
+      if (time < s.duration - static_cast<float>(Tolerance) &&
           (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
         s.loopTime = time;
-        float t = time * s.invDuration;
-        float e;
-        if (s.loopType == LoopType::Restart) {
-          e = EaseMath::Evaluate(s.ease, t, -1.0f, 0.0f);
-        } else {
-          if (s.loopType == LoopType::Yoyo && (s.loopIndex & 1)) t = 1.0f - t;
-          e = EaseMath::Evaluate(s.ease, t, -1.0f, 0.0f);
-          if (s.loopType == LoopType::Incremental) e += static_cast<float>(s.loopIndex);
-        }
-        *static_cast<float*>(s.target) = s.start0 + s.change0 * e;
+        *static_cast<float*>(s.target) =
+            s.start0 + s.change0 * EaseMath::Evaluate(E, time * s.invDuration, -1.0f, 0.0f);
         continue;
       }
     }
-    if ((flags & Moving) == Alive) rest[restCount++] = static_cast<std::uint16_t>(j);
+    if (s.ease != E) break;
+    MoveOne<Verify>(s, E, j, clocks, rest, restCount);
+  }
+  return j;
+}
+
+using MoveRunFn = std::uint32_t (*)(TweenManager::Slot*, std::uint32_t, std::uint32_t, const float*, std::uint16_t*,
+                                    std::size_t&);
+template <bool Verify, std::size_t... I>
+constexpr std::array<MoveRunFn, sizeof...(I)> MoveRuns(std::index_sequence<I...>) {
+  return {{&MoveRun<Verify, static_cast<Ease>(I)>...}};
+}
+
+template <bool Verify>
+std::size_t MoveQuick(TweenManager::Slot* block, std::uint32_t first, std::uint32_t last, const float* clocks,
+                      std::uint16_t* rest) {
+  static constexpr std::array<MoveRunFn, EaseCount> runs =
+      MoveRuns<Verify>(std::make_index_sequence<static_cast<std::size_t>(EaseCount)>{});
+  std::size_t restCount = 0;
+  std::uint32_t j = first;
+  while (j < last) {
+    const auto ease = static_cast<std::size_t>(block[j].ease);
+    if (ease < runs.size()) {
+      j = runs[ease](block, j, last, clocks, rest, restCount);
+    } else {
+      MoveOne<Verify>(block[j], block[j].ease, j, clocks, rest, restCount);
+      ++j;
+    }
   }
   return restCount;
 }

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +92,10 @@ struct alignas(64) TweenManager::Slot {
   std::uint8_t axis = 0;
 };
 static_assert(sizeof(TweenManager::Slot) == 64, "a slot is one cache line");
+// The frame loop reads the flags, the ease and the loop type as one little-endian 32-bit word.
+static_assert(offsetof(TweenManager::Slot, ease) == offsetof(TweenManager::Slot, flags) + 2 &&
+                  offsetof(TweenManager::Slot, loopType) == offsetof(TweenManager::Slot, flags) + 3,
+              "flags, ease and loop type sit side by side");
 
 struct TweenManager::SlotInfo {
   std::uint32_t generation = 1;
