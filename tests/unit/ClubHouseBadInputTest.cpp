@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cctype>
 
 namespace CollectionTest {
@@ -143,6 +145,15 @@ const BadInputRow Rows[] = {
        EXPECT_TRUE(Rules::IsSeasonalEventDue(Dec31, 0));
        EXPECT_FALSE(Rules::IsSeasonalEventDue(Jan1, Dec31)); // seen last night: the same winter
        EXPECT_TRUE(Rules::IsSeasonalEventDue(Jan1, Dec31 - 365 * 86400));
+     }},
+    {"a daily gift to a save at the top of the diamonds' range",
+     [](CollectionFixture& f) { f.datas->SetLastDailyGiftTime(1767268800); },
+     [](CollectionFixture& f) {
+       f.main->utcNow = 1767268800 + 86400;
+       f.datas->SetDiamonds(std::numeric_limits<int>::max() - 10);
+       bool newDay = true;
+       EXPECT_TRUE(Rules::GrantDailyGift(*f.main, newDay));
+       EXPECT_EQ(f.datas->diamonds(), std::numeric_limits<int>::max()) << "no wrap to a negative count";
      }},
     {"a clock moved back a day", [](CollectionFixture& f) { f.datas->SetLastDailyGiftTime(1767268800); },
      [](CollectionFixture& f) {

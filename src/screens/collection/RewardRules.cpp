@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "screens/MainSceneOps.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Quillo::Scene::MainScene::UI::RewardRules {
 
 namespace {
@@ -60,7 +63,9 @@ bool GrantDailyGift(Quillo::Screens::IMainScene& main, bool& newDay) {
     return false;
   }
   datas.SetLastDailyGiftTime(now);
-  datas.SetDiamonds(datas.diamonds() + DailyGiftDiamonds);
+  datas.SetDiamonds(static_cast<int>(
+      std::min<long long>(static_cast<long long>(datas.diamonds()) + DailyGiftDiamonds,
+                          std::numeric_limits<int>::max()))); // a save at the top of the range stays there
   datas.SetCoins(datas.coins() + DailyGiftCoins);
   datas.SaveDatas();
   main.OpenPopupNamed(Quillo::Screens::ScreenNames::DailyGiftPopup);

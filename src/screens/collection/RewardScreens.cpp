@@ -15,6 +15,9 @@
 #include "ui/MathHelper.h"
 #include "ui/PushButton.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Quillo::Scene::MainScene::UI {
 
 using CollectionWidgets::Label;
@@ -200,7 +203,9 @@ void ChristmasPanel::GetReward() {
   m_getRewardButton->SetInteractable(false);
   GameDatas& datas = m_main->datas();
   datas.SetCoins(datas.coins() + m_reward);
-  datas.SetDiamonds(datas.diamonds() + 100);
+  datas.SetDiamonds(static_cast<int>(
+      std::min<long long>(static_cast<long long>(datas.diamonds()) + 100,
+                          std::numeric_limits<int>::max()))); // a save at the top of the range stays there
   datas.AddBalls(3, 3);
   datas.SetSelectedBallId(3);
   datas.SetLastChristmasEventSeenTime(m_main->UtcTime());
