@@ -169,7 +169,7 @@ private:
   int m_tappedType = -1;
   Engine::Random m_jackpotRandom;
   Engine::EventHandle m_collectHandle = 0, m_readyHandle = 0;
-  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0;
+  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0, m_orbitHandle = 0;
 };
 
 // The headless game of --autoplay: loads the tuning and catalogue, builds the game on a fresh player record
