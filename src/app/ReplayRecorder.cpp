@@ -61,6 +61,7 @@ void ReplayRecorder::Start() {
     m_lastLanding = t;
   });
   if (MobileJoyPad::ShotArea* area = m_setup.shotArea) {
+    m_shotArea = Engine::Ref<MobileJoyPad::ShotArea>(area);
     m_fingerHandle = area->onFingerTaken.Subscribe([this](int finger) {
       m_finger = finger;
       m_fingerTaken = true;
@@ -71,14 +72,14 @@ void ReplayRecorder::Start() {
 }
 
 void ReplayRecorder::OnDestroy() {
-  GameManager* gm = m_gm.Get();
-  if (!gm) return;
-  gm->onReset.Unsubscribe(m_resetHandle);
-  gm->onGameOver.Unsubscribe(m_overHandle);
-  gm->onOrbit.Unsubscribe(m_orbitHandle);
-  gm->onDecision.Unsubscribe(m_decisionHandle);
-  gm->onWorldLanding.Unsubscribe(m_landHandle);
-  if (MobileJoyPad::ShotArea* area = m_setup.shotArea; area && !area->destroyed()) {
+  if (GameManager* gm = m_gm.Get()) {
+    gm->onReset.Unsubscribe(m_resetHandle);
+    gm->onGameOver.Unsubscribe(m_overHandle);
+    gm->onOrbit.Unsubscribe(m_orbitHandle);
+    gm->onDecision.Unsubscribe(m_decisionHandle);
+    gm->onWorldLanding.Unsubscribe(m_landHandle);
+  }
+  if (MobileJoyPad::ShotArea* area = m_shotArea.Get()) {
     area->onFingerTaken.Unsubscribe(m_fingerHandle);
     area->onKeyTap.Unsubscribe(m_keyHandle);
   }
@@ -104,7 +105,7 @@ void ReplayRecorder::TakePlayer() {
 }
 
 void ReplayRecorder::BeginGame(bool fromReset) {
-  GameManager* gm = m_setup.gameManager;
+  GameManager* gm = m_gm.Get();
   // A game cut short by a reset (an orbit left, a travel) is not kept.
   m_recording = false;
   m_replay = Replay{};
@@ -214,7 +215,7 @@ void ReplayRecorder::Update() {
       m_replay.frameNs.emplace_back(ns, 1);
     m_lastLengthFrame = time.frameCount();
   }
-  GameManager* gm = m_setup.gameManager;
+  GameManager* gm = m_gm.Get();
   if (gm && !m_tapped) {
     if (gm->playing() || gm->gameState() != GameManager::GameState::None) {
       m_tapped = true; // the drive is under way: what the player brought is what it was played with
@@ -267,7 +268,7 @@ void ReplayRecorder::Update() {
 
 void ReplayRecorder::FixedUpdate() {
   if (!m_recording) return;
-  GameManager* gm = m_setup.gameManager;
+  GameManager* gm = m_gm.Get();
   if (!gm || !gm->playing() || gm->gameState() != GameManager::GameState::Fairway) return;
   if (!gm->m_ball || !gm->m_ball->rigidbody || m_replay.ghost.size() >= Replay::MaxGhostPoints) return;
   m_replay.ghost.push_back(gm->m_ball->rigidbody->position());

@@ -93,6 +93,7 @@ private:
 
   Setup m_setup;
   Engine::Ref<GameManager> m_gm;
+  Engine::Ref<MobileJoyPad::ShotArea> m_shotArea;
   Replay m_replay;
   Replay m_last;
   bool m_recording = false;

@@ -180,9 +180,12 @@ Replay FromJson(const Json& j) {
     Refuse("the frames' lengths are not a list of [nanoseconds, count]");
   std::int64_t totalFrames = 0;
   for (const Json& run : frames) {
-    if (!run.is_array() || run.size() != 2 || !run[0].is_number_integer() || !run[1].is_number_integer())
+    // A frame of its own length is written as the bare length.
+    const bool single = run.is_number_integer();
+    if (!single && (!run.is_array() || run.size() != 2 || !run[0].is_number_integer() || !run[1].is_number_integer()))
       Refuse("the frames' lengths are not a list of [nanoseconds, count]");
-    const long long ns = run[0].get<long long>(), count = run[1].get<long long>();
+    const long long ns = single ? run.get<long long>() : run[0].get<long long>();
+    const long long count = single ? 1 : run[1].get<long long>();
     if (ns < 0 || ns > 10 * 1'000'000'000LL) Refuse("a frame's length is out of range (" + std::to_string(ns) + " ns)");
     if (count < 1 || count > Replay::MaxFrames + 1 - totalFrames)
       Refuse("the frames' lengths add up to more than the longest game");
@@ -282,8 +285,12 @@ std::string Replay::ToJson() const {
                 {"shot", Exact(shotAngle)},
                 {"wall", wallClock}};
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
-  for (const auto& [ns, count] : frameNs)
-    runs.push_back({ns, count});
+  for (const auto& [ns, count] : frameNs) {
+    if (count == 1)
+      runs.push_back(ns);
+    else
+      runs.push_back({ns, count});
+  }
   j["clock"]["frames"] = std::move(runs);
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const ReplayInput& in : inputs) {

@@ -19,7 +19,7 @@
 // Inputs: t = the tap key, d/m/u = finger down, move, up at (x, y) pixels, c = another try on the green,
 // g = the game given up, s = the game stopped (timed out), G = another golfer chosen, p / o = the developer's
 // forced perfect game / orbit shot. Frames count from the frame the game started; "frames" holds the length
-// of each of them in nanoseconds as [length, how many in a row].
+// of each of them in nanoseconds as [length, how many in a row], or the bare length of a frame on its own.
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
