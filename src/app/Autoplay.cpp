@@ -125,8 +125,14 @@ void Autoplay::Start() {
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_green.Begin(); });
   m_otherGreenHandle = gm.onOtherGreenLanding.Subscribe([this] { m_green.OnPuttRested(); });
   m_overHandle = gm.onGameOver.Subscribe([this] { m_gameOver = true; });
-  // A replayed orbit shot ends where its recording did: when the orbit circles on.
-  if (m_settings.script) m_orbitHandle = gm.onOrbit.Subscribe([this] { m_gameOver = true; });
+  // An orbit shot has no game over: its game ends when the orbit circles on and the next world is offered (a
+  // replay ends there; a run reports it once the tee is back).
+  m_orbitHandle = gm.onOrbit.Subscribe([this] {
+    if (m_settings.script)
+      m_gameOver = true;
+    else
+      m_orbitEnded = true;
+  });
   m_settings.green.onDecision = [this](char kind) { Decide(kind); };
   if (m_settings.main) StartScreens();
   if (m_settings.script) {
@@ -157,6 +163,7 @@ void Autoplay::UpdateScripted() {
       }
       gm.ResetGame();
       if (m_scene.arrow) m_scene.arrow->ResetGame();
+      if (script.armed) gm.ArmDriveInputNow();
       NextGame();
       return;
     }
@@ -250,7 +257,7 @@ void Autoplay::NextGame() {
   m_frames = 0;
   m_flightStart = -1;
   m_green = AutoplayGreen(m_settings.green);
-  m_gameOver = m_timedOut = m_landed = false;
+  m_gameOver = m_timedOut = m_landed = m_orbitEnded = m_orbitCaptured = false;
   m_collected = m_nextReady = m_tripled = m_tripleTried = false;
   m_collectedCoins = 0;
   m_jackpot = 0;
@@ -277,6 +284,10 @@ void Autoplay::Update() {
   }
   GameManager& gm = *m_scene.gameManager;
   ++m_frames;
+  if (m_orbitEnded && !m_orbitCaptured) {
+    CaptureEnd(); // as the orbit offers the next world, the frame after it did, as a replay sees it
+    m_orbitCaptured = true;
+  }
   // A popup between drives is answered before anything else is tapped (the drive waits under it).
   if (m_settings.main && AnswerScreens()) return;
   switch (m_phase) {
@@ -317,6 +328,10 @@ void Autoplay::Update() {
       gm.ResetGame();
       if (m_scene.arrow) m_scene.arrow->ResetGame();
       NextGame();
+      return;
+    }
+    if (m_orbitCaptured && !gm.playing() && gm.gameState() == GameManager::GameState::None) {
+      AfterReport(); // the orbit was left and the tee is back: no card, nothing collected
       return;
     }
     if (!gm.playing()) break; // stopped: waiting for the end of the game

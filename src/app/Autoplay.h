@@ -149,6 +149,7 @@ private:
   int m_scriptPutts = 0;
   std::string m_lastLine;
   bool m_scriptBegun = false;
+  bool m_orbitEnded = false, m_orbitCaptured = false; // an orbit shot offered the next world
   // Through the screens.
   GameEnd m_end;
   long long m_overFrames = 0;  // frames of the game when it ended

@@ -120,6 +120,8 @@ int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, co
   datas.SetSelectedCharacterId(replay.golfer);
   datas.SetCoins(replay.coins);
   datas.SetWorldBestScore(replay.worldId, replay.best);
+  for (int g = 0; g < replay.goal; ++g)
+    datas.IncrementWorldCurrentGoal(replay.worldId);
 
   GameContext context;
   context.config = &config;

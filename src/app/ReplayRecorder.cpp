@@ -101,6 +101,7 @@ void ReplayRecorder::TakePlayer() {
   r.ball = d->selectedBallId();
   r.coins = d->coins();
   r.best = d->GetWorldBestScore(d->selectedWorldId());
+  r.goal = d->GetWorldCurrentGoal(d->selectedWorldId());
   r.unlocked = d->savedDatas().unlockedWorlds;
 }
 
@@ -132,6 +133,7 @@ void ReplayRecorder::BeginGame(bool fromReset) {
   }
   if (gm) {
     r.drive = gm->driveRandom().state();
+    r.armed = gm->armed();
     r.decorations = gm->decorationState();
     if (gm->m_bounceMaterial && gm->m_greenMaterial && gm->m_bounceMaterial->userCount() > 0) {
       r.surfaceBounce = gm->m_bounceMaterial->bounciness();

@@ -248,6 +248,11 @@ Engine::Routine GameManager::ArmAfterDelay() {
   m_pressHandle = m_shotArea->onPress.Subscribe([this] { PrepareShot(); });
 }
 
+void GameManager::ArmDriveInputNow() {
+  if (!m_shotArea || armed()) return;
+  m_pressHandle = m_shotArea->onPress.Subscribe([this] { PrepareShot(); });
+}
+
 void GameManager::DisarmDriveInput() {
   if (m_pressHandle && m_shotArea) m_shotArea->onPress.Unsubscribe(m_pressHandle);
   m_pressHandle = 0;
@@ -566,6 +571,7 @@ bool GameManager::ResetGame() {
   ResetOrbit();
   m_totalRotation = 0;
   m_lastAngle = 0;
+  m_distance = 0; // an orbit shot never measures one: it must not show the last drive's
   if (feedback) feedback->ResetFeedbacks();
   if (m_ball) {
     m_ball->ResetBall();

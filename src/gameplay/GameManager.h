@@ -177,6 +177,9 @@ public:
   HoleScores holeScore() const { return m_holeScore; }
   bool playing() const { return m_playing; }
   bool armed() const { return m_pressHandle != 0; }
+  // The drive's tap is taken from now on (a replayed game that began with the tap already armed: a reset
+  // keeps the tap armed when the last game never teed off).
+  void ArmDriveInputNow();
   bool isPerfectShot() const { return m_isPerfectShot; }
   bool firstGoldenBall() const { return m_firstGoldenBall; }
   int distance() const { return m_distance; }

@@ -128,6 +128,7 @@ Replay FromJson(const Json& j) {
   r.golfer = static_cast<int>(Integer(player, "golfer", 0, 1000));
   r.coins = Unsigned(player, "coins");
   r.best = static_cast<int>(Integer(player, "best", 0, 2'000'000'000));
+  r.goal = static_cast<int>(Integer(player, "goal", 0, 1000));
   const Json& unlocked = Field(player, "unlocked");
   if (!unlocked.is_array() || unlocked.size() > 1000) Refuse("\"unlocked\" is not a list of worlds");
   for (const Json& w : unlocked) {
@@ -172,6 +173,9 @@ Replay FromJson(const Json& j) {
   r.surfaceBounce = Finite(surface[0], "the surfaces' bounce", -1, 100);
   r.greenBounce = Finite(surface[1], "the green's bounce", -1, 100);
   r.shotAngle = Finite(Field(clock, "shot"), "the arrow's angle", -1, 360);
+  const Json& armed = Field(clock, "armed");
+  if (!armed.is_boolean()) Refuse("\"armed\" is not true or false");
+  r.armed = armed.get<bool>();
   const Json& wall = Field(clock, "wall");
   if (!wall.is_boolean()) Refuse("\"wall\" is not true or false");
   r.wallClock = wall.get<bool>();
@@ -271,6 +275,7 @@ std::string Replay::ToJson() const {
                  {"golfer", golfer},
                  {"coins", coins},
                  {"best", best},
+                 {"goal", goal},
                  {"unlocked", unlocked}};
   j["seeds"] = {{"run", runSeed},
                 {"decorations", {decorations[0], decorations[1], decorations[2], decorations[3]}},
@@ -283,6 +288,7 @@ std::string Replay::ToJson() const {
                 {"golfer", {golferState, golferTime}},
                 {"surface", {Exact(surfaceBounce), Exact(greenBounce)}},
                 {"shot", Exact(shotAngle)},
+                {"armed", armed},
                 {"wall", wallClock}};
   nlohmann::ordered_json runs = nlohmann::ordered_json::array();
   for (const auto& [ns, count] : frameNs) {

@@ -8,7 +8,8 @@
 // The file is a small JSON object (format 2, documented in the README):
 //   {"format":2, "version":"0.1.0", "world":"meadow", "worldId":0, "planet":"planets/meadow_hard",
 //    "planetHash":"md5:...", "game":3, "fromReset":true, "screen":[540,960],
-//    "player":{"levels":[s,v,b], "ball":0, "golferType":0, "golfer":0, "coins":12, "best":345, "unlocked":[0]},
+//    "player":{"levels":[s,v,b], "ball":0, "golferType":0, "golfer":0, "coins":12, "best":345, "goal":1,
+//    "unlocked":[0]},
 //    "seeds":{"run":4, "decorations":[a,b,c,d], "drive":[a,b,c,d]},
 //    "clock":{"fixedStep":0.016666668, "pendingNs":0, "timeScale":1, "birds":12.5, "arrow":[state, seconds],
 //    "golfer":[state, seconds], "surface":[bounce, green], "wall":false, "frames":[[16666667, 812]]},
@@ -72,6 +73,7 @@ struct Replay {
   int ball = 0, golferType = 0, golfer = 0;
   std::uint64_t coins = 0;
   int best = 0;
+  int goal = 0;              // the world's distance goals reached (a perfect tap on a finished world is an orbit shot)
   std::vector<int> unlocked; // the worlds open to the player (an orbit shot needs the next one locked)
 
   std::uint64_t runSeed = 1;
@@ -90,6 +92,8 @@ struct Replay {
   float surfaceBounce = -1, greenBounce = -1;
   // The arrow's angle when the drive's tap stopped it (-1: no drive).
   float shotAngle = -1;
+  // The drive's tap was already armed when the game began.
+  bool armed = false;
   int golferState = -1;
   double golferTime = 0;
   // The length of every frame from the game's start, [nanoseconds, frames in a row]: on the fixed clock of a

@@ -174,6 +174,32 @@ TEST(ReplayTest, APerfectDriveAHoledPuttAndAThreePuttGiveUpReplayToTheirLines) {
   }
 }
 
+// Once a world's goals are all reached a perfect drive is an orbit shot, which has no game over: the run goes on
+// past it (the autoplay stays in its world) and that game, ended when the next world was offered, replays to
+// its line.
+TEST(ReplayTest, ARunGoesOnPastAnOrbitShotAndItsGameReplaysToItsLine) {
+  PlatformTest::TempFolder folder;
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 9, 62, "meadow"));
+  ASSERT_EQ(lines.size(), 62u);
+  int orbit = 0;
+  for (std::size_t i = 0; i < lines.size() && orbit == 0; ++i) {
+    const auto line = nlohmann::json::parse(lines[i]);
+    if (line["perfect"].get<bool>() && line["state"] == "None") orbit = static_cast<int>(i) + 1;
+  }
+  ASSERT_GT(orbit, 0) << "the seeded run no longer holds an orbit shot";
+  const auto line = nlohmann::json::parse(lines[static_cast<std::size_t>(orbit - 1)]);
+  EXPECT_EQ(line["distance"].get<int>(), 0); // an orbit travels no distance, whatever the last drive did
+  char name[32];
+  std::snprintf(name, sizeof name, "game-%06d.json", orbit);
+  const auto file = Quillo::Replay::ReadFile(folder.File(name));
+  ASSERT_TRUE(file.replay) << file.error;
+  EXPECT_EQ(file.replay->result.landing, "Orbit");
+  int code = -1;
+  std::string errors;
+  EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(orbit - 1)] + "\n");
+  EXPECT_EQ(code, 0) << errors;
+}
+
 // Recording changes nothing of the run: the same seed prints the same lines with --record-dir and without,
 // screens, shopping and a golfer chosen at the tee included; a folder that cannot be written is logged once
 // and the run goes on to the same lines.

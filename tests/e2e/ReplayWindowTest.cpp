@@ -9,6 +9,7 @@
 #include "app/GameScenes.h"
 #include "app/GameplayScene.h"
 #include "app/LaunchOptions.h"
+#include "app/MainSceneManager.h"
 #include "app/PlayerDataLoader.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -150,6 +152,17 @@ TEST(ReplayWindowTest, GamesPlayedAsInAWindowReplayToTheEndTheyHad) {
          g.gm()->ForcePerfectGame();
          return false;
        }},
+      {"a drive after travelling to another world", "meadow",
+       [](WindowGame& g) {
+         // The planet is rebuilt, its decorations drawn again, and the game reset there.
+         bool reset = false;
+         g.gm()->onReset.Subscribe([&] { reset = true; });
+         g.driver().scene().FindObjectOfType<Quillo::Scene::MainSceneManager>()->OnWorldChange(2);
+         EXPECT_TRUE(g.FramesUntil([&] { return reset && g.gm()->armed(); }, 600));
+         g.Frames(23);
+         g.driver().Primary();
+         return false;
+       }},
       {"the forced orbit shot", "dunes",
        [](WindowGame& g) {
          Quillo::GameDatas& datas = *Quillo::PlayerDataLoader::datas();
@@ -177,10 +190,13 @@ TEST(ReplayWindowTest, GamesPlayedAsInAWindowReplayToTheEndTheyHad) {
       ended = {gm->distance(), gm->lastEarnedCoins(), gm->holeScore(), gm->isPlayingOrbitalShot()};
       EXPECT_EQ(ended.orbit, orbit);
       game.Frames(2);
-      // Kept out of the data folder, which goes with the game.
-      ASSERT_TRUE(std::filesystem::exists(game.Replays("game-000001.json")));
-      std::filesystem::copy_file(game.Replays("game-000001.json"), file,
-                                 std::filesystem::copy_options::overwrite_existing);
+      // The game's file (a game cut short by a travel is not kept), out of the data folder that goes with the
+      // game.
+      std::string newest;
+      for (const auto& e : std::filesystem::directory_iterator(game.Replays("")))
+        if (e.path().filename().string().rfind("game-", 0) == 0) newest = std::max(newest, e.path().string());
+      ASSERT_FALSE(newest.empty());
+      std::filesystem::copy_file(newest, file, std::filesystem::copy_options::overwrite_existing);
     }
     int code = -1;
     std::string errors;
