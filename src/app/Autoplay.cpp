@@ -178,7 +178,9 @@ void Autoplay::UpdateScripted() {
   while (m_nextInput < script.inputs.size() && script.inputs[m_nextInput].frame <= frame + 1) {
     const ReplayInput& in = script.inputs[m_nextInput];
     if (in.frame > frame) { // reaches the game with the next frame, as the finger's did
-      if (in.kind == ReplayInput::Kind::ForcePerfect) {
+      if (in.kind == ReplayInput::Kind::FocusLost || in.kind == ReplayInput::Kind::FocusBack) {
+        app().input().QueueFocus(in.kind == ReplayInput::Kind::FocusBack);
+      } else if (in.kind == ReplayInput::Kind::ForcePerfect) {
         gm.ForcePerfectGame();
       } else if (in.kind == ReplayInput::Kind::ForceOrbit) {
         gm.ForceOrbitShot();

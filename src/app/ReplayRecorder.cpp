@@ -68,10 +68,13 @@ void ReplayRecorder::Start() {
     });
     m_keyHandle = area->onKeyTap.Subscribe([this] { m_keyTapped = true; });
   }
+  // Going to the background lets go of a finger and of a putt's aim: it is part of the game.
+  m_focusHandle = app().input().onFocusChanged.Subscribe([this](bool focused) { m_focus.push_back(focused); });
   BeginGame(false); // the first game stands at the tee as the scene starts
 }
 
 void ReplayRecorder::OnDestroy() {
+  app().input().onFocusChanged.Unsubscribe(m_focusHandle);
   if (GameManager* gm = m_gm.Get()) {
     gm->onReset.Unsubscribe(m_resetHandle);
     gm->onGameOver.Unsubscribe(m_overHandle);
@@ -205,6 +208,8 @@ void ReplayRecorder::Update() {
   }
   const bool fingerTaken = m_fingerTaken, keyTapped = m_keyTapped;
   m_fingerTaken = m_keyTapped = false;
+  std::vector<bool> focus;
+  focus.swap(m_focus);
   if (!m_recording) return;
   const std::int64_t frame = Frame();
   if (frame > Replay::MaxFrames) m_overflowed = true;
@@ -238,6 +243,9 @@ void ReplayRecorder::Update() {
       }
     }
   }
+  // Told before this frame's input, so a replay hands it over with the frame before.
+  for (bool focused : focus)
+    Push({frame, focused ? ReplayInput::Kind::FocusBack : ReplayInput::Kind::FocusLost, {0, 0}});
   if (keyTapped) {
     FlushMove();
     Push({frame, ReplayInput::Kind::Tap, {0, 0}});

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Scene;
@@ -108,6 +109,8 @@ private:
   std::int64_t m_lastLengthFrame = -1;
   int m_finger = -1; // the finger the surface follows, while it is down
   bool m_fingerTaken = false, m_keyTapped = false;
+  std::vector<bool> m_focus; // the game went to the background (false) or came back this frame
+  Engine::EventHandle m_focusHandle = 0;
   bool m_hasMove = false;
   ReplayInput m_lastMove;
   const void* m_golferSeen = nullptr;

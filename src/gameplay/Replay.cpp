@@ -87,6 +87,10 @@ std::optional<ReplayInput::Kind> KindOf(const std::string& s) {
     return ReplayInput::Kind::ForcePerfect;
   case 'o':
     return ReplayInput::Kind::ForceOrbit;
+  case 'f':
+    return ReplayInput::Kind::FocusLost;
+  case 'F':
+    return ReplayInput::Kind::FocusBack;
   }
   return std::nullopt;
 }

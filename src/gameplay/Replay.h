@@ -14,13 +14,14 @@
 //    "clock":{"fixedStep":0.016666668, "pendingNs":0, "timeScale":1, "birds":12.5, "arrow":[state, seconds],
 //    "golfer":[state, seconds], "surface":[bounce, green], "wall":false, "frames":[[16666667, 812]]},
 //    "inputs":[[frame,"t"], [frame,"d",x,y], [frame,"m",x,y], [frame,"u",x,y], [frame,"c"], [frame,"g"],
-//    [frame,"s"], [frame,"G",type,id], [frame,"p"], [frame,"o"]],
+//    [frame,"s"], [frame,"G",type,id], [frame,"p"], [frame,"o"], [frame,"f"], [frame,"F"]],
 //    "result":{"distance":..., "landing":"Fair", "holeScore":"None", "coins":..., "line":"{...}", "lineFrom":0},
 //    "ghost":{"cm":[x0,y0,x1,y1,...]}}                                         <- only in a world's best game
 // Inputs: t = the tap key, d/m/u = finger down, move, up at (x, y) pixels, c = another try on the green,
 // g = the game given up, s = the game stopped (timed out), G = another golfer chosen, p / o = the developer's
-// forced perfect game / orbit shot. Frames count from the frame the game started; "frames" holds the length
-// of each of them in nanoseconds as [length, how many in a row], or the bare length of a frame on its own.
+// forced perfect game / orbit shot, f / F = the game went to the background / came back. Frames count from the frame
+// the game started; "frames" holds the length of each of them in nanoseconds as [length, how many in a row], or the
+// bare length of a frame on its own.
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
@@ -44,7 +45,9 @@ struct ReplayInput {
     Stop = 's',
     Golfer = 'G',
     ForcePerfect = 'p',
-    ForceOrbit = 'o'
+    ForceOrbit = 'o',
+    FocusLost = 'f',
+    FocusBack = 'F'
   };
   std::int64_t frame = 0;
   Kind kind = Kind::Tap;

@@ -132,6 +132,7 @@ struct WindowCase {
   const char* world;
   // Plays the drive once the tee is armed; true when the game ends with an orbit rather than at rest.
   std::function<bool(WindowGame&)> drive;
+  const char* kinds = ""; // input kinds the recorded file must hold
 };
 
 TEST(ReplayWindowTest, GamesPlayedAsInAWindowReplayToTheEndTheyHad) {
@@ -151,7 +152,19 @@ TEST(ReplayWindowTest, GamesPlayedAsInAWindowReplayToTheEndTheyHad) {
        [](WindowGame& g) {
          g.gm()->ForcePerfectGame();
          return false;
-       }},
+       },
+       "p"},
+      {"a drive that went to the background in flight", "glacier",
+       [](WindowGame& g) {
+         g.Frames(40);
+         g.driver().Primary();
+         g.Frames(50);
+         g.driver().Pause();
+         g.Frames(20);
+         g.driver().Resume();
+         return false;
+       },
+       "tfF"},
       {"a drive after travelling to another world", "meadow",
        [](WindowGame& g) {
          // The planet is rebuilt, its decorations drawn again, and the game reset there.
@@ -170,7 +183,8 @@ TEST(ReplayWindowTest, GamesPlayedAsInAWindowReplayToTheEndTheyHad) {
            datas.IncrementWorldCurrentGoal(datas.selectedWorldId());
          g.gm()->ForceOrbitShot();
          return true;
-       }},
+       },
+       "o"},
   };
   PlatformTest::TempFolder kept;
   for (const WindowCase& c : cases) {
@@ -197,6 +211,14 @@ TEST(ReplayWindowTest, GamesPlayedAsInAWindowReplayToTheEndTheyHad) {
         if (e.path().filename().string().rfind("game-", 0) == 0) newest = std::max(newest, e.path().string());
       ASSERT_FALSE(newest.empty());
       std::filesystem::copy_file(newest, file, std::filesystem::copy_options::overwrite_existing);
+      const auto recorded = Quillo::Replay::ReadFile(file);
+      ASSERT_TRUE(recorded.replay) << recorded.error;
+      for (const char* k = c.kinds; *k; ++k) {
+        bool held = false;
+        for (const Quillo::ReplayInput& in : recorded.replay->inputs)
+          held = held || static_cast<char>(in.kind) == *k;
+        EXPECT_TRUE(held) << "no input '" << *k << "' in the file";
+      }
     }
     int code = -1;
     std::string errors;
