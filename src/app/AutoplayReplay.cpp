@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.h"
 #include "app/LaunchOptions.h"
+#include "app/ReplayRecorder.h"
 #include "data/GameAssets.h"
 #include "data/GameConfig.h"
 #include "data/GameDatas.h"
@@ -19,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -55,6 +58,19 @@ bool SameResult(const Replay::Result& recorded, const std::string& line, bool or
 std::string ResultText(const Replay::Result& r) {
   return "distance " + std::to_string(r.distance) + ", landing " + r.landing + ", hole score " + r.holeScore +
          ", coins " + std::to_string(r.coins);
+}
+
+// Where a replayed flight first left the recorded one (kept to the hundredth of a unit, as the file keeps it).
+std::string FlightDifference(const std::vector<Engine::Vec2>& recorded, const std::vector<Engine::Vec2>& played) {
+  const auto cm = [](float v) { return std::lround(v * 100.0f); };
+  const std::size_t n = std::min(recorded.size(), played.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (cm(recorded[i].x) != cm(played[i].x) || cm(recorded[i].y) != cm(played[i].y))
+      return "the flight left the recorded one at physics step " + std::to_string(i) + " of the drive (" +
+             std::to_string(recorded[i].x) + ", " + std::to_string(recorded[i].y) + " recorded, " +
+             std::to_string(played[i].x) + ", " + std::to_string(played[i].y) + " played)";
+  return "the flight kept to the recorded one for its " + std::to_string(n) + " physics steps (" +
+         std::to_string(recorded.size()) + " recorded, " + std::to_string(played.size()) + " played)";
 }
 
 int Refuse(const std::string& file, const std::string& why) {
@@ -148,14 +164,28 @@ int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, co
     std::fflush(stdout);
   };
   GameManager* gm = nullptr;
+  ReplayRecorder* flight = nullptr; // the replayed flight, to tell where it left a recorded one
   app.scenes().RegisterScene("Replay", [&](Engine::Scene& scene) {
     GameplaySceneOptions sceneOptions;
     sceneOptions.withEffects = !options.headless;
     GameplayScene built = BuildGameplayScene(scene, context, sceneOptions);
     gm = built.gameManager;
+    if (!replay.ghost.empty()) {
+      ReplayRecorder::Setup setup;
+      setup.gameManager = gm;
+      flight = &scene.CreateObject("ReplayFlight").AddComponent<ReplayRecorder>(setup);
+    }
     scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, settings);
   });
+  // The game clock brought to where it stood when the recorded game's first frame began (the birds bob on it,
+  // the green times a ball on it), in empty frames before the game is built.
+  app.time().timeScale = 1;
+  if (app.time().timeNs() > replay.clockNs)
+    Engine::Log::Warn("replay", "the clock is already past the recorded game's; the replay may part from it");
+  for (std::int64_t left = replay.clockNs - app.time().timeNs(); left > 0; left = replay.clockNs - app.time().timeNs())
+    app.RunFrame(static_cast<double>(std::min<std::int64_t>(left, 300'000'000)) / 1e9);
   if (!app.scenes().LoadSceneNow("Replay")) return 1;
+  app.time().timeScale = replay.timeScale; // as the recorded game's first frame began
   // Frame by frame as long as the recorded ones; a game never outlasts its last input by more than the
   // autoplay's give-up time and the end-of-game wait.
   const std::int64_t lastInput = replay.inputs.empty() ? 0 : replay.inputs.back().frame;
@@ -179,6 +209,7 @@ int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, co
     }
   }
   const bool orbit = gm && !gm->destroyed() && gm->isPlayingOrbitalShot();
+  const std::string flightDifference = flight ? FlightDifference(replay.ghost, flight->last().ghost) : std::string();
   app.scenes().activeScene().DestroyAllNow();
   if (line.empty()) {
     std::fprintf(stderr, "quillo-golf: the replay %s did not come to an end\n", file.c_str());
@@ -188,6 +219,7 @@ int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, co
     std::fprintf(stderr, "quillo-golf: the replay %s ended differently from the recorded game:\n  recorded %s\n",
                  file.c_str(),
                  replay.result.line.empty() ? ResultText(replay.result).c_str() : replay.result.line.c_str());
+    if (!flightDifference.empty()) std::fprintf(stderr, "  %s\n", flightDifference.c_str());
     return 1;
   }
   return 0;

@@ -39,6 +39,7 @@ const char* const HoleNames[] = {"None", "Birdie", "Eagle", "Albatros"};
 void ReplayRecorder::Awake() {
   m_seenFrame = app().time().frameCount();
   m_seenNs = m_seenBeforeNs = app().time().unscaledTimeNs();
+  m_seenTimeNs = m_seenBeforeTimeNs = app().time().timeNs();
 }
 
 void ReplayRecorder::Start() {
@@ -89,6 +90,10 @@ void ReplayRecorder::OnDestroy() {
 }
 
 std::int64_t ReplayRecorder::Frame() const { return app().time().frameCount() - m_startFrame; }
+
+std::int64_t ReplayRecorder::FrameStartTimeNs() const {
+  return app().time().frameCount() == m_seenFrame ? m_seenBeforeTimeNs : m_seenTimeNs;
+}
 
 std::int64_t ReplayRecorder::FrameLengthNs() const {
   const Engine::Time& t = app().time();
@@ -160,6 +165,7 @@ void ReplayRecorder::BeginGame(bool fromReset) {
   r.fixedStep = time.fixedDeltaTime;
   r.timeScale = time.timeScale;
   r.accumulatorNs = time.fixedAccumulatorNs();
+  r.clockNs = FrameStartTimeNs();
   r.wallClock = !app().options().headless || app().options().realTimeClock;
   // The frame the game begins in runs on after the beginning: its length counts.
   r.frameNs.emplace_back(FrameLengthNs(), 1);
@@ -204,6 +210,8 @@ void ReplayRecorder::Update() {
   if (time.frameCount() != m_seenFrame) {
     m_seenBeforeNs = m_seenNs;
     m_seenNs = time.unscaledTimeNs();
+    m_seenBeforeTimeNs = m_seenTimeNs;
+    m_seenTimeNs = time.timeNs();
     m_seenFrame = time.frameCount();
   }
   const bool fingerTaken = m_fingerTaken, keyTapped = m_keyTapped;

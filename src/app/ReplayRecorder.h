@@ -89,6 +89,7 @@ private:
   void TakePlayer();
   std::int64_t Frame() const;
   std::int64_t FrameLengthNs() const;
+  std::int64_t FrameStartTimeNs() const;
   void Push(ReplayInput in);
   void FlushMove();
 
@@ -106,6 +107,7 @@ private:
   std::int64_t m_lineFrom = 0;
   // The clock as this component last saw it, to tell the length of the current frame.
   std::int64_t m_seenFrame = -1, m_seenNs = 0, m_seenBeforeNs = 0;
+  std::int64_t m_seenTimeNs = 0, m_seenBeforeTimeNs = 0; // the game clock likewise
   std::int64_t m_lastLengthFrame = -1;
   int m_finger = -1; // the finger the surface follows, while it is down
   bool m_fingerTaken = false, m_keyTapped = false;

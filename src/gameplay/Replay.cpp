@@ -160,6 +160,7 @@ Replay FromJson(const Json& j) {
   r.fixedStep = Finite(Field(clock, "fixedStep"), "the fixed step", 1e-4f, 0.1f);
   r.timeScale = Finite(Field(clock, "timeScale"), "the time scale", 0, 10);
   r.accumulatorNs = Integer(clock, "pendingNs", 0, 1'000'000'000);
+  r.clockNs = Integer(clock, "timeNs", 0, 100LL * 24 * 3600 * 1'000'000'000LL);
   r.birdsAngle = Finite(Field(clock, "birds"), "the birds' angle", -1e7f, 1e7f);
   auto playback = [&](const char* key, int& state, double& time) {
     const Json& at = Field(clock, key);
@@ -286,6 +287,7 @@ std::string Replay::ToJson() const {
                 {"drive", {drive[0], drive[1], drive[2], drive[3]}}};
   j["clock"] = {{"fixedStep", Exact(fixedStep)},
                 {"pendingNs", accumulatorNs},
+                {"timeNs", clockNs},
                 {"timeScale", Exact(timeScale)},
                 {"birds", Exact(birdsAngle)},
                 {"arrow", {arrowState, arrowTime}},

@@ -87,6 +87,8 @@ struct Replay {
   float timeScale = 1;
   float birdsAngle = 0;
   std::int64_t accumulatorNs = 0; // game time not yet stepped
+  // The game clock when the game's first frame began: the birds bob and the green's timings run on it.
+  std::int64_t clockNs = 0;
   // The aim arrow's swing goes on from game to game: where its animation stood when the game began.
   int arrowState = -1;
   double arrowTime = 0;
