@@ -182,8 +182,14 @@ int RunAutoplayReplay(Engine::Application& app, const LaunchOptions& options, co
   app.time().timeScale = 1;
   if (app.time().timeNs() > replay.clockNs)
     Engine::Log::Warn("replay", "the clock is already past the recorded game's; the replay may part from it");
+  // One long frame nearly all the way (a window would draw each frame), then one to the very nanosecond.
+  const float longestFrame = app.time().maximumDeltaTime;
+  app.time().maximumDeltaTime = 1e9f;
+  if (const std::int64_t left = replay.clockNs - app.time().timeNs(); left > 1'000'000)
+    app.RunFrame(static_cast<double>(left - 1'000'000) / 1e9);
   for (std::int64_t left = replay.clockNs - app.time().timeNs(); left > 0; left = replay.clockNs - app.time().timeNs())
-    app.RunFrame(static_cast<double>(std::min<std::int64_t>(left, 300'000'000)) / 1e9);
+    app.RunFrame(static_cast<double>(left) / 1e9);
+  app.time().maximumDeltaTime = longestFrame;
   if (!app.scenes().LoadSceneNow("Replay")) return 1;
   app.time().timeScale = replay.timeScale; // as the recorded game's first frame began
   // Frame by frame as long as the recorded ones; a game never outlasts its last input by more than the
