@@ -178,6 +178,7 @@ void ReplayRecorder::BeginGame(bool fromReset) {
   m_landed = false;
   m_lastLanding = WorldElement::WorldElementType::Fair;
   m_fingerTaken = m_keyTapped = false;
+  m_fingerKept = false;
   m_recording = true;
 }
 
@@ -263,9 +264,14 @@ void ReplayRecorder::Update() {
     if (e.kind == Engine::PointerEvent::Kind::Down && fingerTaken && e.fingerId == m_finger) {
       FlushMove();
       Push({frame, ReplayInput::Kind::Down, e.position});
+      m_fingerKept = true;
       continue;
     }
     if (m_finger < 0 || e.fingerId != m_finger) continue;
+    if (!m_fingerKept) {
+      if (e.kind == Engine::PointerEvent::Kind::Up || e.kind == Engine::PointerEvent::Kind::Cancel) m_finger = -1;
+      continue;
+    }
     switch (e.kind) {
     case Engine::PointerEvent::Kind::Move:
       // Only the last move before the finger lifts decides the putt; the ones before it only drew the dots.
@@ -279,6 +285,7 @@ void ReplayRecorder::Update() {
       FlushMove();
       Push({frame, ReplayInput::Kind::Up, e.position});
       m_finger = -1;
+      m_fingerKept = false;
       break;
     }
   }

@@ -109,7 +109,8 @@ private:
   std::int64_t m_seenFrame = -1, m_seenNs = 0, m_seenBeforeNs = 0;
   std::int64_t m_seenTimeNs = 0, m_seenBeforeTimeNs = 0; // the game clock likewise
   std::int64_t m_lastLengthFrame = -1;
-  int m_finger = -1; // the finger the surface follows, while it is down
+  int m_finger = -1;         // the finger the surface follows, while it is down
+  bool m_fingerKept = false; // its touch-down is in this game (a finger down before the game began is not)
   bool m_fingerTaken = false, m_keyTapped = false;
   std::vector<bool> m_focus; // the game went to the background (false) or came back this frame
   Engine::EventHandle m_focusHandle = 0;
