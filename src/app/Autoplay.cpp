@@ -250,7 +250,7 @@ void Autoplay::NextGame() {
     if (gm.m_planet && gm.m_planet->m_birdsParent) gm.m_planet->m_birdsParent->SetLocalRotationZ(script->birdsAngle);
     if (m_scene.arrow && m_scene.arrow->m_arrowAnimator)
       m_scene.arrow->m_arrowAnimator->SetPlayback({script->arrowState, script->arrowTime});
-    if (Engine::Anim::Animator* golfer = GolferAnimator(gameObject().scene()))
+    if (Engine::Anim::Animator* golfer = GolferAnimator(gm))
       golfer->SetPlayback({script->golferState, script->golferTime});
   } else if (m_settings.recorder) {
     m_settings.recorder->CountLineFramesFromNow(); // the line's "frames" count from here

@@ -5,8 +5,10 @@
 #include "data/GameAssets.h"
 #include "data/GameDatas.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Input.h"
@@ -19,9 +21,10 @@
 
 namespace Quillo {
 
-Engine::Anim::Animator* GolferAnimator(Engine::Scene& scene) {
-  for (Golfer* g : scene.FindObjectsOfType<Golfer>())
-    if (g->m_animator && !g->destroyed()) return g->m_animator;
+Engine::Anim::Animator* GolferAnimator(const GameManager& gm) {
+  if (!gm.m_golferParent) return nullptr;
+  for (Golfer* g : gm.m_golferParent->gameObject().GetComponentsInChildren<Golfer>(true))
+    if (g->m_animator && !g->destroyed() && !g->gameObject().destroyed()) return g->m_animator;
   return nullptr;
 }
 
@@ -154,7 +157,7 @@ void ReplayRecorder::BeginGame(bool fromReset) {
     r.arrowState = at.state;
     r.arrowTime = at.time;
   }
-  Engine::Anim::Animator* golfer = GolferAnimator(gameObject().scene());
+  Engine::Anim::Animator* golfer = gm ? GolferAnimator(*gm) : nullptr;
   m_golferSeen = golfer;
   if (golfer) {
     const auto at = golfer->playback();
@@ -241,7 +244,7 @@ void ReplayRecorder::Update() {
       if (gm->m_forceOrbitShot) Push({frame, ReplayInput::Kind::ForceOrbit, {0, 0}});
     } else {
       TakePlayer();
-      Engine::Anim::Animator* golfer = GolferAnimator(gameObject().scene());
+      Engine::Anim::Animator* golfer = GolferAnimator(*gm);
       if (golfer != m_golferSeen && m_setup.datas) {
         // Another golfer chosen at the tee: it stands there from this frame on.
         Push({frame,

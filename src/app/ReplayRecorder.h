@@ -40,8 +40,8 @@ class GameManager;
 class GameDatas;
 class ReplayStore;
 
-// The animator of the golfer standing in `scene`, if there is one.
-Engine::Anim::Animator* GolferAnimator(Engine::Scene& scene);
+// The animator of the golfer standing at the game's tee, if there is one (not a picture of one on a screen).
+Engine::Anim::Animator* GolferAnimator(const GameManager& gm);
 // How a game ended, as its line and its replay name it: "Hole", "Water", "Green", the last landing's kind, or
 // "None" when the ball never landed.
 std::string LandingName(const GameManager& gm, bool landed, WorldElement::WorldElementType lastLanding);
