@@ -19,6 +19,8 @@
 #include "gameplay/ShotArea.h"
 #include "world/PlanetManager.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Quillo {
 
 Engine::Anim::Animator* GolferAnimator(const GameManager& gm) {
@@ -132,7 +134,7 @@ void ReplayRecorder::BeginGame(bool fromReset) {
     r.planet = assets->planets[static_cast<std::size_t>(r.worldId)].Prefab(m_setup.planetDifficulty);
   }
   if (!r.planet.empty()) r.planetHash = PlanetHashOf(r.planet);
-  r.game = ++m_games;
+  r.game = m_games + 1; // a game cut short takes no number: the next one is played under it
   r.fromReset = fromReset;
   r.screenWidth = app().screenWidth();
   r.screenHeight = app().screenHeight();
@@ -174,7 +176,6 @@ void ReplayRecorder::BeginGame(bool fromReset) {
   r.frameNs.emplace_back(FrameLengthNs(), 1);
   m_lastLengthFrame = time.frameCount();
   m_startFrame = time.frameCount();
-  m_lineFrom = 0;
   m_hasMove = false;
   m_tapped = false;
   m_overflowed = false;
@@ -206,7 +207,10 @@ void ReplayRecorder::Decide(ReplayInput::Kind kind) {
 }
 
 void ReplayRecorder::CountLineFramesFromNow() {
-  if (m_recording) m_lineFrom = Frame();
+  // Said before the game began too: a trip through the club house comes between the autoplay's start of the
+  // game and the journey's reset the recorded game begins with.
+  m_lineMark = app().time().frameCount();
+  m_lineMarked = true;
 }
 
 void ReplayRecorder::Update() {
@@ -306,6 +310,10 @@ void ReplayRecorder::EndGame() {
   if (!m_recording) return;
   FlushMove();
   m_recording = false;
+  ++m_games;
+  // The frame its line counts from, before the game's own first one when the autoplay began it earlier.
+  const std::int64_t lineFrom = m_lineMarked ? m_lineMark - m_startFrame : 0;
+  m_lineMarked = false;
   if (m_overflowed) {
     Engine::Log::Warn("replay", "game {} was too long to record; it is not kept", m_replay.game);
     return;
@@ -315,7 +323,7 @@ void ReplayRecorder::EndGame() {
   m_replay.result.landing = gm.isPlayingOrbitalShot() ? "Orbit" : LandingName(gm, m_landed, m_lastLanding);
   m_replay.result.holeScore = HoleNames[static_cast<int>(gm.holeScore()) & 3];
   m_replay.result.coins = gm.lastEarnedCoins();
-  m_replay.result.lineFrom = m_lineFrom;
+  m_replay.result.lineFrom = lineFrom;
   m_last = std::move(m_replay);
   m_replay = Replay{};
   ++m_ended;
@@ -330,6 +338,9 @@ void ReplayRecorder::Finish(const std::string& line) {
   if (!m_pending) return;
   m_pending = false;
   m_last.result.line = line;
+  // The file goes by the game's number in the line.
+  const auto j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_object() && j.contains("game") && j["game"].is_number_integer()) m_last.game = j["game"].get<long long>();
   if (m_setup.store) m_setup.store->Save(m_last);
 }
 

@@ -69,7 +69,7 @@ public:
   // The autoplay's line of the last game that ended, and the frame of that game its "frames" count from; the
   // game is written now.
   void Finish(const std::string& line);
-  // The autoplay starts counting the frames of the game being recorded now.
+  // The autoplay starts counting the frames of its next game to end now (which may begin later, after a trip).
   void CountLineFramesFromNow();
 
   bool recording() const { return m_recording; }
@@ -104,7 +104,8 @@ private:
   bool m_pending = false;    // m_last waits for its line
   long long m_games = 0, m_ended = 0;
   std::int64_t m_startFrame = 0;
-  std::int64_t m_lineFrom = 0;
+  std::int64_t m_lineMark = 0; // the frame the autoplay began counting its game's frames at
+  bool m_lineMarked = false;
   // The clock as this component last saw it, to tell the length of the current frame.
   std::int64_t m_seenFrame = -1, m_seenNs = 0, m_seenBeforeNs = 0;
   std::int64_t m_seenTimeNs = 0, m_seenBeforeTimeNs = 0; // the game clock likewise

@@ -242,7 +242,8 @@ Replay FromJson(const Json& j) {
   r.result.holeScore = Text(result, "holeScore");
   r.result.coins = static_cast<int>(Integer(result, "coins", -2'000'000'000, 2'000'000'000));
   if (result.contains("line")) r.result.line = Text(result, "line", 4096);
-  if (result.contains("lineFrom")) r.result.lineFrom = Integer(result, "lineFrom", 0, Replay::MaxFrames);
+  if (result.contains("lineFrom"))
+    r.result.lineFrom = Integer(result, "lineFrom", -Replay::MaxFrames, Replay::MaxFrames);
 
   if (j.contains("ghost")) {
     const Json& cm = Field(Field(j, "ghost"), "cm");

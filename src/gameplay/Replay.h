@@ -115,7 +115,8 @@ struct Replay {
     std::string landing, holeScore;
     int coins = 0;
     std::string line; // the autoplay's line for the game, when it has one
-    // The frame of the game the line's "frames" count from (the autoplay may start counting after the reset).
+    // The frame of the game the line's "frames" count from (the autoplay may start counting after the reset,
+    // or before it, when a trip through the club house led to the game: then it is negative).
     std::int64_t lineFrom = 0;
   } result;
 

@@ -82,7 +82,7 @@ struct RunCase {
 // Every world, several seeds: each recorded game replays to its very line (distance, landing, hole score,
 // coins and all). Between them the runs hold plain drives, greens with putts, holes and give-ups.
 TEST(ReplayTest, EveryRecordedGameOfARunReplaysToTheSameLine) {
-  const RunCase cases[] = {{"meadow", 4, 6}, {"dunes", 2, 4}, {"glacier", 3, 4}, {"lagoon", 5, 4}};
+  const RunCase cases[] = {{"meadow", 6, 6}, {"dunes", 2, 4}, {"glacier", 7, 4}, {"lagoon", 3, 4}};
   std::set<std::string> landings, holes;
   int putted = 0;
   for (const RunCase& c : cases) {
@@ -125,6 +125,72 @@ TEST(ReplayTest, GamesLateInALongRunReplayToTheSameLine) {
   }
 }
 
+// A run that travels: the orbit game (no card, its line written on the world it was played on), the first game
+// on the world the orbit led to, and the games on either side of a trip through the club house (the trip is
+// played before the game's reset, on the world it leaves): each has its file, under its line's number, and
+// replays to its line. A run whose last game goes into orbit ends there, its game kept too.
+TEST(ReplayTest, GamesAroundAJourneyToAnotherWorldReplayToTheirLines) {
+  PlatformTest::TempFolder folder;
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 4, 50, "meadow"));
+  ASSERT_EQ(lines.size(), 50u);
+  std::vector<nlohmann::json> parsed;
+  for (const std::string& l : lines)
+    parsed.push_back(nlohmann::json::parse(l));
+  auto visited = [](const nlohmann::json& l, const char* what) {
+    for (const auto& v : l["visited"])
+      if (v == what) return true;
+    return false;
+  };
+  struct Case {
+    const char* name;
+    std::function<bool(std::size_t)> is; // by index in the run
+  };
+  const Case cases[] = {
+      {"an orbit game", [&](std::size_t i) { return parsed[i]["landing"] == "Orbit"; }},
+      {"the first game on the world an orbit led to",
+       [&](std::size_t i) {
+         return i > 0 && parsed[i - 1]["landing"] == "Orbit" && parsed[i]["world"] != parsed[i - 1]["world"];
+       }},
+      {"a game on the world before, through the club house",
+       [&](std::size_t i) {
+         return i > 0 && visited(parsed[i], "clubHouseTravel") && parsed[i]["world"] != parsed[i - 1]["world"];
+       }},
+      {"the game back home through the club house",
+       [&](std::size_t i) {
+         return i > 1 && visited(parsed[i], "clubHouseTravel") && visited(parsed[i - 1], "clubHouseTravel") &&
+                parsed[i]["world"] == parsed[i - 2]["world"];
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int game = 0;
+    for (std::size_t i = 0; i < lines.size() && game == 0; ++i)
+      if (c.is(i)) game = static_cast<int>(i) + 1;
+    ASSERT_GT(game, 0) << "the seeded run no longer holds " << c.name;
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%06d.json", game);
+    int code = -1;
+    std::string errors;
+    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(game - 1)] + "\n") << name;
+    EXPECT_EQ(code, 0) << errors;
+  }
+
+  int orbit = 0;
+  for (std::size_t i = 0; i < parsed.size() && orbit == 0; ++i)
+    if (parsed[i]["landing"] == "Orbit") orbit = static_cast<int>(i) + 1;
+  ASSERT_GT(orbit, 0);
+  PlatformTest::TempFolder ending;
+  const std::vector<std::string> upToOrbit = Lines(Record(ending.path(), 4, orbit, "meadow"));
+  ASSERT_EQ(upToOrbit.size(), static_cast<std::size_t>(orbit));
+  EXPECT_EQ(upToOrbit.back(), lines[static_cast<std::size_t>(orbit - 1)]);
+  char name[32];
+  std::snprintf(name, sizeof name, "game-%06d.json", orbit);
+  int code = -1;
+  std::string errors;
+  EXPECT_EQ(Play(ending.File(name), code, &errors), upToOrbit.back() + "\n");
+  EXPECT_EQ(code, 0) << errors;
+}
+
 // Plays `games` through the screens without recording: the lines a plain run prints.
 std::string PlainRun(std::uint64_t seed, int games, const std::string& world) {
   Engine::Preferences prefs;
@@ -147,8 +213,8 @@ std::string PlainRun(std::uint64_t seed, int games, const std::string& world) {
 // a putt holed, three putts and the hole given up): the replay of that game prints its very line.
 TEST(ReplayTest, APerfectDriveAHoledPuttAndAThreePuttGiveUpReplayToTheirLines) {
   PlatformTest::TempFolder folder;
-  const std::vector<std::string> lines = Lines(Record(folder.path(), 3, 18, "meadow"));
-  ASSERT_EQ(lines.size(), 18u);
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 3, 23, "lagoon"));
+  ASSERT_EQ(lines.size(), 23u);
   struct Case {
     const char* name;
     std::function<bool(const nlohmann::json&)> is;

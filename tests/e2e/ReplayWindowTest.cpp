@@ -257,6 +257,10 @@ TEST(ReplayWindowTest, TheGhostComesAfterTheFirstBestDriveAndTheSwitchHidesItAtO
   gm->onGameOver.Subscribe([&] { over = true; });
   gm->onReset.Subscribe([&] { reset = true; });
 
+  // A first start is greeted by the daily gift: the player closes it before the first drive.
+  ASSERT_TRUE(game.FramesUntil([&] { return game.TapControl("DailyGiftCloseButton"); }, 600));
+  ASSERT_TRUE(game.FramesUntil(
+      [&] { return !Quillo::UI::FindVisibleControl(game.driver().app(), "DailyGiftCloseButton"); }, 600));
   ASSERT_TRUE(game.FramesUntil([&] { return gm->armed(); }, 600));
   game.driver().Primary();
   ASSERT_TRUE(game.FramesUntil([&] { return over; }, 60 * 60));
