@@ -14,6 +14,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/runtime/Application.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "gameplay/AimArrow.h"
 #include "gameplay/GameContext.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GhostBall.h"
@@ -60,6 +61,8 @@ Run Play(int games, bool record, std::uint64_t seed) {
     if (record) {
       Quillo::ReplayRecorder::Setup setup;
       setup.gameManager = gm;
+      setup.shotArea = game.shotArea;
+      setup.arrow = game.arrow ? game.arrow->m_arrowAnimator : nullptr;
       setup.datas = &datas;
       setup.world = "meadow";
       recorder = &scene.CreateObject("ReplayRecorder").AddComponent<Quillo::ReplayRecorder>(setup);

@@ -127,7 +127,12 @@ void Autoplay::Start() {
   m_greenHandle = gm.onFirstGreenLanding.Subscribe([this] { m_green.Begin(); });
   m_otherGreenHandle = gm.onOtherGreenLanding.Subscribe([this] { m_green.OnPuttRested(); });
   m_overHandle = gm.onGameOver.Subscribe([this] { m_gameOver = true; });
-  m_orbitHandle = gm.onOrbit.Subscribe([this] { m_orbited = true; });
+  // An orbit shot has no game over: its game ends when the orbit circles on and the next world is offered
+  // (a replay ends there; a run answers the orbit panel and reports the game as it does).
+  m_orbitHandle = gm.onOrbit.Subscribe([this] {
+    m_orbited = true;
+    if (m_settings.script) m_gameOver = true;
+  });
   m_settings.green.onDecision = [this](char kind) { Decide(kind); };
   if (m_settings.main) StartScreens();
   if (m_settings.script) {
@@ -140,7 +145,8 @@ void Autoplay::Start() {
 }
 
 void Autoplay::Decide(char kind) {
-  if (m_settings.recorder) m_settings.recorder->Decide(static_cast<ReplayInput::Kind>(kind));
+  // The game tells the recorder of another try and of a game given up itself; a timeout is the autoplay's.
+  if (m_settings.recorder && kind == 's') m_settings.recorder->Decide(ReplayInput::Kind::Stop);
 }
 
 void Autoplay::UpdateScripted() {
@@ -157,6 +163,7 @@ void Autoplay::UpdateScripted() {
       }
       gm.ResetGame();
       if (m_scene.arrow) m_scene.arrow->ResetGame();
+      if (script.armed) gm.ArmDriveInputNow();
       NextGame();
       return;
     }
@@ -171,7 +178,19 @@ void Autoplay::UpdateScripted() {
   while (m_nextInput < script.inputs.size() && script.inputs[m_nextInput].frame <= frame + 1) {
     const ReplayInput& in = script.inputs[m_nextInput];
     if (in.frame > frame) { // reaches the game with the next frame, as the finger's did
-      if (in.kind == ReplayInput::Kind::Tap) {
+      if (in.kind == ReplayInput::Kind::FocusLost || in.kind == ReplayInput::Kind::FocusBack) {
+        app().input().QueueFocus(in.kind == ReplayInput::Kind::FocusBack);
+      } else if (in.kind == ReplayInput::Kind::ForcePerfect) {
+        gm.ForcePerfectGame();
+      } else if (in.kind == ReplayInput::Kind::ForceOrbit) {
+        gm.ForceOrbitShot();
+      } else if (in.kind == ReplayInput::Kind::Golfer) {
+        if (GameDatas* datas = m_settings.datas) {
+          datas->SetSelectedCharacterType(static_cast<int>(in.at.x));
+          datas->SetSelectedCharacterId(static_cast<int>(in.at.y));
+        }
+        gm.UpdateGolfer();
+      } else if (in.kind == ReplayInput::Kind::Tap) {
         app().input().QueuePrimary();
       } else if (in.kind == ReplayInput::Kind::Down || in.kind == ReplayInput::Kind::Move ||
                  in.kind == ReplayInput::Kind::Up) {
@@ -213,7 +232,7 @@ void Autoplay::OnDestroy() {
   m_scene.gameManager->onFirstGreenLanding.Unsubscribe(m_greenHandle);
   m_scene.gameManager->onOtherGreenLanding.Unsubscribe(m_otherGreenHandle);
   m_scene.gameManager->onGameOver.Unsubscribe(m_overHandle);
-  m_scene.gameManager->onOrbit.Unsubscribe(m_orbitHandle);
+  if (m_orbitHandle) m_scene.gameManager->onOrbit.Unsubscribe(m_orbitHandle);
 }
 
 void Autoplay::NextGame() {
@@ -224,16 +243,17 @@ void Autoplay::NextGame() {
     // The game goes on from the very state it was recorded in.
     GameManager& gm = *m_scene.gameManager;
     gm.driveRandom().SetState(script->drive);
+    gm.m_replayShotAngle = script->shotAngle;
     app().time().fixedDeltaTime = script->fixedStep;
     app().time().timeScale = script->timeScale;
     app().time().SetFixedAccumulatorNs(script->accumulatorNs);
     if (gm.m_planet && gm.m_planet->m_birdsParent) gm.m_planet->m_birdsParent->SetLocalRotationZ(script->birdsAngle);
     if (m_scene.arrow && m_scene.arrow->m_arrowAnimator)
       m_scene.arrow->m_arrowAnimator->SetPlayback({script->arrowState, script->arrowTime});
-    if (Engine::Anim::Animator* golfer = GolferAnimator(gameObject().scene()))
+    if (Engine::Anim::Animator* golfer = GolferAnimator(gm))
       golfer->SetPlayback({script->golferState, script->golferTime});
   } else if (m_settings.recorder) {
-    m_settings.recorder->BeginGame(m_played + 1, m_played > 0);
+    m_settings.recorder->CountLineFramesFromNow(); // the line's "frames" count from here
   }
   m_phase = Phase::WaitArmed;
   m_frames = 0;
@@ -367,6 +387,7 @@ void Autoplay::Report() {
     landing = "Green";
   else
     landing = m_landed ? WorldElement::TypeName(m_lastLanding) : "None";
+  if (m_settings.script) m_overFrames -= m_settings.script->result.lineFrom;
 
   ++m_played;
   ++m_gamesInWorld;
@@ -384,7 +405,19 @@ void Autoplay::Report() {
   line["obstaclesBroken"] = end.obstaclesBroken;
   line["putts"] = putts();
   line["timedOut"] = m_timedOut;
-  if (GameDatas* datas = m_settings.datas; datas && m_settings.prices) {
+  if (m_settings.script) {
+    // A replay plays the game again, not the screens after it: what they decided comes as it was recorded.
+    if (m_settings.datas) {
+      nlohmann::ordered_json levels;
+      for (int type = 0; type < UpgradeCount; ++type)
+        levels[UpgradeName(type)] = end.levels[type];
+      line["levels"] = levels;
+    }
+    const auto recorded = nlohmann::ordered_json::parse(m_settings.script->result.line, nullptr, false);
+    if (recorded.is_object())
+      for (const auto& [key, value] : recorded.items())
+        if (!line.contains(key)) line[key] = value;
+  } else if (GameDatas* datas = m_settings.datas; datas && m_settings.prices) {
     // The levels this drive was played with, then the end-of-game shopping.
     nlohmann::ordered_json levels;
     for (int type = 0; type < UpgradeCount; ++type)
@@ -413,8 +446,7 @@ void Autoplay::Report() {
     m_visits.clear();
   }
   m_lastLine = line.dump();
-  if (m_settings.recorder)
-    m_settings.recorder->EndGame(end.distance, landing, HoleName(end.holeScore), end.lastEarnedCoins, m_lastLine);
+  if (m_settings.recorder) m_settings.recorder->Finish(m_lastLine);
   if (m_settings.output) m_settings.output(m_lastLine);
 }
 
@@ -517,43 +549,37 @@ int RunAutoplay(Engine::Application& app, const LaunchOptions& options, Engine::
     GameplaySceneOptions sceneOptions;
     sceneOptions.withEffects = !options.headless || !options.screenshot.empty(); // drawn when a picture is asked for
     Autoplay::Settings own = settings;
-    GameplayScene built;
-    if (!store) {
-      // The whole main scene with its screens; the autoplay taps them. (A recorded run plays the game alone,
-      // as its replays do, so that every recorded game replays to its line.)
-      Scene::MainSceneManager::Host host;
-      host.context = context;
-      host.gameplay = sceneOptions;
-      host.canWatchRewardedVideo = [] { return Orvane::OVMediation::IsRewardedReady(); };
-      host.showVideo = [](bool highValue, std::function<void(bool)> closed) {
-        if (highValue)
-          Orvane::OVMediation::ShowRewardedWithId(Orvane::OVMediation::HighValueRewardedAdUnitId(), std::move(closed),
-                                                  "default");
-        else
-          Orvane::OVMediation::ShowRewarded(std::move(closed), "default");
-      };
-      host.highValueAds = [] { return Orvane::OVRemoteConfig::GetBooleanValue("HighValueAds"); };
-      host.utcLaunchTime = 0; // a run's clock: the seasonal panel and the gifts never depend on the day
-      // A run is a player's first session of a new day, whatever the date: the daily gift opens the run.
-      Screens::MainPanel::clocks() = {};
-      Screens::MainPanel::clocks().newDay = &newDay;
-      own.main = &scene.CreateObject("MainSceneManager").AddComponent<Scene::MainSceneManager>(std::move(host));
-      built = own.main->game();
-    } else {
-      built = BuildGameplayScene(scene, context, sceneOptions);
-    }
+    // The whole main scene with its screens; the autoplay taps them.
+    Scene::MainSceneManager::Host host;
+    host.context = context;
+    host.gameplay = sceneOptions;
+    host.canWatchRewardedVideo = [] { return Orvane::OVMediation::IsRewardedReady(); };
+    host.showVideo = [](bool highValue, std::function<void(bool)> closed) {
+      if (highValue)
+        Orvane::OVMediation::ShowRewardedWithId(Orvane::OVMediation::HighValueRewardedAdUnitId(), std::move(closed),
+                                                "default");
+      else
+        Orvane::OVMediation::ShowRewarded(std::move(closed), "default");
+    };
+    host.highValueAds = [] { return Orvane::OVRemoteConfig::GetBooleanValue("HighValueAds"); };
+    host.utcLaunchTime = 0; // a run's clock: the seasonal panel and the gifts never depend on the day
+    // A run is a player's first session of a new day, whatever the date: the daily gift opens the run.
+    Screens::MainPanel::clocks() = {};
+    Screens::MainPanel::clocks().newDay = &newDay;
+    own.main = &scene.CreateObject("MainSceneManager").AddComponent<Scene::MainSceneManager>(std::move(host));
+    GameplayScene built = own.main->game();
     if (store) {
+      // Every game is recorded as it is played through the screens; its line completes it.
       ReplayRecorder::Setup setup;
       setup.gameManager = built.gameManager;
+      setup.shotArea = built.shotArea;
       setup.arrow = built.arrow ? built.arrow->m_arrowAnimator : nullptr;
       setup.datas = &datas;
+      setup.assets = &assets;
+      setup.planetDifficulty = config.game.planetDifficulty;
       setup.store = store.get();
-      setup.worldId = worldId;
-      setup.world = WorldName(assets, worldId);
-      setup.planet = assets.planets[static_cast<std::size_t>(worldId)].Prefab(config.game.planetDifficulty);
-      setup.planetHash = PlanetHashOf(setup.planet);
       setup.runSeed = static_cast<std::uint64_t>(options.seed);
-      setup.decorationSeed = decorationSeed;
+      setup.awaitLine = true;
       own.recorder = &scene.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>(setup);
     }
     scene.CreateObject("Autoplay").AddComponent<Autoplay>(built, own);

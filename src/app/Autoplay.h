@@ -199,12 +199,11 @@ private:
   int m_errandTarget = -1;
   int m_gamesInWorld = 0; // games played since the last arrival in a world
   int m_awayFrom = -1;    // the world to go back to after a game on an earlier one; -1 when at home
-  Engine::EventHandle m_orbitHandle = 0;
   std::uint64_t m_coinsBeforeTap = 0;
   int m_tappedType = -1;
   Engine::Random m_jackpotRandom;
   Engine::EventHandle m_collectHandle = 0, m_readyHandle = 0;
-  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0;
+  Engine::EventHandle m_landHandle = 0, m_greenHandle = 0, m_otherGreenHandle = 0, m_overHandle = 0, m_orbitHandle = 0;
 };
 
 // The headless game of --autoplay: loads the tuning and catalogue, builds the game on a fresh player record

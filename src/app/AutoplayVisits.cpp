@@ -90,6 +90,7 @@ bool Autoplay::AnswerScreens() {
         // The orbit's game is over: its line is written on the world it was played on, before the journey.
         Report();
         m_orbitReported = true;
+        if (done()) app().RequestQuit(); // the run's last game: no journey to wait for
       }
       return true;
     }

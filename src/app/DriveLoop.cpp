@@ -68,38 +68,24 @@ void DriveLoop::Build(Engine::Scene& scene, const std::string& askedWorld) {
   m_game = BuildGameplayScene(scene, m_context, sceneOptions);
   GameManager& gm = *m_game.gameManager;
   m_gameManager = Engine::Ref<GameManager>(&gm);
-  // Every game is recorded into the replays folder; the world's best drive flies again as a ghost.
-  const int worldId = datas->selectedWorldId();
-  const std::string worldName = WorldName(m_assets, worldId);
+  // Every game is recorded into the replays folder; the world's best drive flies again as a ghost, from the
+  // first best drive on, unless the player turned it off (read every frame, so the settings act at once).
   m_replays = std::make_unique<ReplayStore>(Engine::DataFolder::File("replays"), /*keepAll=*/false);
   ReplayRecorder::Setup setup;
   setup.gameManager = &gm;
+  setup.shotArea = m_game.shotArea;
   setup.arrow = m_game.arrow ? m_game.arrow->m_arrowAnimator : nullptr;
   setup.datas = datas;
+  setup.assets = &m_assets;
+  setup.planetDifficulty = m_config.game.planetDifficulty;
   setup.store = m_replays.get();
-  setup.worldId = worldId;
-  setup.world = worldName;
-  if (worldId >= 0 && worldId < static_cast<int>(m_assets.planets.size())) {
-    setup.planet = m_assets.planets[static_cast<std::size_t>(worldId)].Prefab(m_config.game.planetDifficulty);
-    setup.planetHash = PlanetHashOf(setup.planet);
-  }
-  setup.runSeed = app().options().seed;
+  setup.runSeed = static_cast<std::uint64_t>(app().options().seed);
   m_recorder = &scene.CreateObject("ReplayRecorder").AddComponent<ReplayRecorder>(setup);
-  m_recorder->BeginGame(1, false);
-  if (m_context.preferences->GetInt(GhostBall::EnabledKey, 1) != 0)
-    if (auto best = m_replays->Best(worldName); best && !best->ghost.empty()) {
-      Engine::Log::Info("replay", "the ghost of the best drive of {} ({} units) flies beside the ball", worldName,
-                        best->result.distance);
-      AddGhostBall(scene, gm, std::move(best->ghost), /*withPicture=*/true);
-    }
+  Engine::Preferences* preferences = m_context.preferences;
+  m_ghost = &AddGhostBall(scene, gm, {}, /*withPicture=*/true,
+                          [preferences] { return preferences->GetInt(GhostBall::EnabledKey, 1) != 0; });
+  ShowBestAsGhost();
   m_overHandle = gm.onGameOver.Subscribe([this] {
-    GameManager& over = *m_game.gameManager;
-    const std::string landing = over.holeScore() != GameManager::HoleScores::None   ? "Hole"
-                                : over.gameState() == GameManager::GameState::Green ? "Green"
-                                                                                    : "Fair";
-    static const char* const holes[] = {"None", "Birdie", "Eagle", "Albatros"};
-    m_recorder->EndGame(over.distance(), landing, holes[static_cast<int>(over.holeScore()) & 3],
-                        over.lastEarnedCoins());
     if (m_screensLead)
       ++m_gamesOver;
     else
@@ -127,20 +113,39 @@ void DriveLoop::OnDestroy() {
   gm->onOtherGreenLanding.Unsubscribe(m_missHandle);
 }
 
+void DriveLoop::ShowBestAsGhost() {
+  if (!m_ghost || !m_replays || !m_context.datas) return;
+  const std::string world = WorldName(m_assets, m_context.datas->selectedWorldId());
+  if (world == m_ghostWorld && m_ghostBest >= m_context.datas->GetWorldBestScore(m_context.datas->selectedWorldId()))
+    return;
+  auto best = m_replays->Best(world);
+  m_ghostWorld = world;
+  m_ghostBest = best ? best->result.distance : 0;
+  if (!best || best->ghost.empty()) {
+    m_ghost->SetPath({});
+    return;
+  }
+  Engine::Log::Info("replay", "the ghost of the best drive of {} ({} units) flies beside the ball", world,
+                    best->result.distance);
+  m_ghost->SetPath(std::move(best->ghost));
+}
+
 Engine::Routine DriveLoop::NextGame() {
   ++m_gamesOver;
   co_await Engine::WaitForSeconds(m_nextGameDelay);
   m_game.gameManager->ResetGame();
   if (m_game.arrow) m_game.arrow->ResetGame();
-  m_recorder->BeginGame(m_gamesOver + 1, true);
+  ShowBestAsGhost(); // a new best drive flies from the next drive on
 }
 
 void DriveLoop::OnNextGame() {
-  if (m_recorder) m_recorder->BeginGame(m_gamesOver + 1, true);
+  // The recorder begins the game from the reset itself. A new best drive (or another world's, after a travel)
+  // flies from the next drive on.
+  ShowBestAsGhost();
 }
 
-void DriveLoop::RecordDecision(char kind) {
-  if (m_recorder) m_recorder->Decide(static_cast<ReplayInput::Kind>(kind));
+void DriveLoop::RecordDecision(char /*kind*/) {
+  // The game tells the recorder of its decisions itself.
 }
 
 Engine::Routine DriveLoop::AfterMissedPutt() {
@@ -149,10 +154,8 @@ Engine::Routine DriveLoop::AfterMissedPutt() {
   GameManager& gm = *m_game.gameManager;
   if (!gm.playing() || gm.gameState() != GameManager::GameState::Green) co_return;
   if (m_missedPutts < m_puttTries) {
-    m_recorder->Decide(ReplayInput::Kind::Chance);
     gm.OneMoreChance();
   } else {
-    m_recorder->Decide(ReplayInput::Kind::GiveUp);
     gm.StopGame(); // given up: the plain distance payment
   }
 }

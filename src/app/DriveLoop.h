@@ -25,6 +25,7 @@ namespace Quillo {
 class GameDatas;
 class GameManager;
 class ReplayRecorder;
+class GhostBall;
 class ReplayStore;
 
 class DriveLoop final : public Engine::Component {
@@ -68,6 +69,8 @@ private:
   Engine::Routine NextGame();
   Engine::Routine AfterMissedPutt();
   Engine::Routine ShowDayTime(int dayTime);
+  // The ghost follows the best drive kept for the world now played (none before the first).
+  void ShowBestAsGhost();
 
   GameConfig m_config;
   GameAssets m_assets;
@@ -80,6 +83,9 @@ private:
   int m_missedPutts = 0;
   std::unique_ptr<ReplayStore> m_replays;
   ReplayRecorder* m_recorder = nullptr;
+  GhostBall* m_ghost = nullptr;
+  std::string m_ghostWorld;
+  int m_ghostBest = -1;
   Engine::EventHandle m_overHandle = 0, m_greenHandle = 0, m_missHandle = 0;
 };
 

@@ -350,6 +350,10 @@ void Ball::ResetBall() {
   m_stopedTimer = 0;
   m_useGravity = true;
   m_holeEntered = nullptr;
+  // A new game has touched no green yet: the time to the hole counts from this game's first touch, even on the
+  // green the last game ended on.
+  m_green = Engine::Ref<GreenMesh>();
+  m_touchGreenTime = 0;
   m_pictureScale = 1;
   if (m_renderer) {
     const Engine::Vec3 local = m_renderer->transform().localPosition();

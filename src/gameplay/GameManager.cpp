@@ -108,7 +108,7 @@ void GameManager::Start() {
   m_planetPerimeter = 2 * Engine::Pi * radius;
   if (m_ball) {
     m_ball->SetGravityCenter(PlanetCenter());
-    m_ballStop = m_ball->onStop.Subscribe([this] { StopGame(); });
+    m_ballStop = m_ball->onStop.Subscribe([this] { FinishGame(); });
     m_ballGreen = m_ball->onGreen.Subscribe([this](GreenMesh* green) { GreenLanding(green); });
     m_ballHole = m_ball->onStopInHole.Subscribe([this](float time) { StopInHole(time); });
     m_ballLand = m_ball->onLand.Subscribe([this](WorldElement::WorldElementType t) { OnWorldlLanding(t); });
@@ -169,6 +169,7 @@ void GameManager::UpdateWorld() {
     Engine::Log::Warn("gameplay", "planet '{}' of world {} could not be built", prefab, worldId);
     return;
   }
+  m_decorationState = PlanetManager::DecorationRandom().state();
   m_planet->PlaceDecorations();
   // The feedback recolours for the world and starts its music.
   if (feedback) feedback->UpdateWorld(worldId);
@@ -259,6 +260,11 @@ Engine::Routine GameManager::ArmAfterDelay() {
   m_pressHandle = m_shotArea->onPress.Subscribe([this] { PrepareShot(); });
 }
 
+void GameManager::ArmDriveInputNow() {
+  if (!m_shotArea || armed()) return;
+  m_pressHandle = m_shotArea->onPress.Subscribe([this] { PrepareShot(); });
+}
+
 void GameManager::DisarmDriveInput() {
   if (m_pressHandle && m_shotArea) m_shotArea->onPress.Unsubscribe(m_pressHandle);
   m_pressHandle = 0;
@@ -277,6 +283,7 @@ void GameManager::PrepareShot() {
     m_mainPanel->StopArrow();
     m_shotAngle = m_mainPanel->GetShotAngle();
   }
+  if (m_replayShotAngle >= 0) m_shotAngle = m_replayShotAngle;
   if (ShotLaunch::InPerfectWindow(m_shotAngle, settings)) {
     // The perfect swing, staged by its club and ball moments; or the orbit shot's, asked now that the tap is perfect.
     m_isPerfectShot = true;
@@ -494,10 +501,15 @@ void GameManager::StopInHole(float time) {
     m_camera->SetHoleView(GreenPlay::CameraAngleForGreen(angle, m_totalRotation));
   }
   onHoleLanding.Raise(m_holeScore);
-  StopGame();
+  FinishGame();
 }
 
 void GameManager::StopGame() {
+  if (!m_stopped && m_playing) onDecision.Raise('g');
+  FinishGame();
+}
+
+void GameManager::FinishGame() {
   if (m_stopped) {
     // A ball can report a second stop (a hole after sand, say); the game was already priced and ended.
     Engine::Log::Debug("gameplay", "second stop of the same game ignored");
@@ -571,6 +583,7 @@ bool GameManager::ResetGame() {
   ResetOrbit();
   m_totalRotation = 0;
   m_lastAngle = 0;
+  m_distance = 0; // an orbit shot never measures one: it must not show the last drive's
   if (feedback) feedback->ResetFeedbacks();
   if (m_ball) {
     m_ball->ResetBall();
@@ -609,6 +622,7 @@ bool GameManager::ResetGame() {
   m_playing = false;
   const bool first = m_firstGoldenBall;
   m_firstGoldenBall = false;
+  onReset.Raise();
   return first;
 }
 

@@ -91,6 +91,9 @@ public:
   HighScoreFX* m_highScoreFX = nullptr;
   bool m_forcePerfect = false;   // debug: the next drive is the forced perfect game
   bool m_forceOrbitShot = false; // debug: the next drive is an orbit shot
+  // A replayed drive: the arrow's angle the recorded tap stopped it at (the arrow may have been held by a
+  // screen at the tee in the recorded game); negative: the arrow's own.
+  float m_replayShotAngle = -1;
 
   // Putting: physics steps per prediction dot, and the holder of the dots (placed at the ball, turned to its
   // frame) with its child, the dots' parent, which the power pointer turns toward the aim.
@@ -121,6 +124,11 @@ public:
   Engine::Event<WorldElement::WorldElementType> onWorldLanding;
   Engine::Event<> onOrbit;
   Engine::Event<> onGameOver;
+  // The end of ResetGame: a new game stands at the tee.
+  Engine::Event<> onReset;
+  // A decision taken for the player during a game: 'c' another try on the green (OneMoreChance), 'g' the game
+  // stopped from outside (StopGame: given up or timed out) rather than by the ball coming to rest.
+  Engine::Event<char> onDecision;
 
   // --- Operations ---
   void UpdateWorld();
@@ -169,6 +177,9 @@ public:
   HoleScores holeScore() const { return m_holeScore; }
   bool playing() const { return m_playing; }
   bool armed() const { return m_pressHandle != 0; }
+  // The drive's tap is taken from now on (a replayed game that began with the tap already armed: a reset
+  // keeps the tap armed when the last game never teed off).
+  void ArmDriveInputNow();
   bool isPerfectShot() const { return m_isPerfectShot; }
   bool firstGoldenBall() const { return m_firstGoldenBall; }
   int distance() const { return m_distance; }
@@ -203,6 +214,9 @@ public:
   float lastLaunchRandom() const { return m_lastLaunchRandom; }
   // The drive's own generator (a recorded game stores its state and a replay restores it).
   Engine::Random& driveRandom() { return m_random; }
+  // The decorations' generator as it stood just before this planet placed its decorations: a replay places
+  // them again from it.
+  const Engine::Random::State& decorationState() const { return m_decorationState; }
 
   // "400,900,1600" -> {400, 900, 1600}; nullopt when any piece is not a 32-bit decimal integer.
   static std::optional<std::vector<float>> ParseUnlockDistances(const std::string& text);
@@ -216,6 +230,8 @@ public:
   ~GameManager() override;
 
 private:
+  // The end of a game however it came (the ball at rest, in the hole, or stopped from outside).
+  void FinishGame();
   void ApplyRemoteGoals();
   void ArmDriveInput();
   Engine::Routine ArmAfterDelay();
@@ -286,6 +302,7 @@ private:
   // birds are placed at random), so drawing the drive's numbers there would let the decorations change the
   // shots; from here a seed replays the same drives.
   Engine::Random m_random;
+  Engine::Random::State m_decorationState{0, 0, 0, 0};
   Engine::EventHandle m_pressHandle = 0;
   Engine::RoutineHandle m_armRoutine{};
   Engine::EventHandle m_shootHandle = 0, m_wooshHandle = 0;

@@ -214,6 +214,7 @@ void GameManager::OneMoreChance() {
     Engine::Log::Debug("gameplay", "second try ignored: no putt has come to rest");
     return;
   }
+  onDecision.Raise('c');
   PrepareGreenShot({0, 0}, false);
   if (m_ball) {
     if (Engine::Physics::Rigidbody2D* body = m_ball->rigidbody) {

@@ -218,7 +218,7 @@ void GameManager::UnlockAllCharacter() {
 void GameManager::DebugAutoStrike() {
   if (m_playing || (!m_forcePerfect && !m_forceOrbitShot)) return;
   // The tap comes by itself while the arrow crosses the perfect window.
-  const float angle = m_mainPanel ? m_mainPanel->GetShotAngle() : 0.0f;
+  const float angle = m_replayShotAngle >= 0 ? m_replayShotAngle : m_mainPanel ? m_mainPanel->GetShotAngle() : 0.0f;
   const GameSettings* settings = m_context && m_context->config ? &m_context->config->game : nullptr;
   if (ShotLaunch::InPerfectWindow(angle, settings)) PrepareShot();
   if (m_camera) m_camera->SetTargetAngle(-m_totalRotation);

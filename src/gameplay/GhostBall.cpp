@@ -11,10 +11,24 @@
 #include <algorithm>
 namespace Quillo {
 
+void GhostBall::SetPath(std::vector<Engine::Vec2> path) {
+  if (m_flying) {
+    // The drive under way keeps the flight it started beside.
+    m_nextPath = std::move(path);
+    m_hasNextPath = true;
+    return;
+  }
+  m_path = std::move(path);
+}
+
 void GhostBall::Start() {
   Show(false);
   if (m_launch)
     m_startHandle = m_launch->Subscribe([this] {
+      if (m_hasNextPath) {
+        m_path = std::move(m_nextPath);
+        m_hasNextPath = false;
+      }
       m_step = 0;
       m_flying = !m_path.empty();
       if (m_trail) m_trail->Clear();
@@ -41,7 +55,7 @@ void GhostBall::FixedUpdate() {
   const Engine::Vec2 p = m_path[std::min(m_step, m_path.size() - 1)];
   transform().SetPosition({p.x, p.y, -0.05f});
   if (m_step < m_path.size()) ++m_step;
-  Show(true);
+  Show(Enabled());
 }
 
 void GhostBall::Update() {
@@ -49,13 +63,20 @@ void GhostBall::Update() {
   if (m_flying && m_atTee && m_atTee()) {
     m_flying = false;
     Show(false);
+    if (m_hasNextPath) {
+      m_path = std::move(m_nextPath);
+      m_hasNextPath = false;
+    }
   }
+  // Turned off (or on again) in the settings: at once, even in the middle of a flight.
+  if (m_flying && m_step > 0) Show(Enabled());
 }
 
 GhostBall& AddGhostBall(Engine::Scene& scene, GameManager& gameManager, std::vector<Engine::Vec2> path,
-                        bool withPicture) {
+                        bool withPicture, std::function<bool()> enabled) {
   Engine::GameObject& root = scene.CreateObject("GhostBall");
   auto& ghost = root.AddComponent<GhostBall>();
+  ghost.m_enabled = std::move(enabled);
   ghost.m_launch = &gameManager.onStartGame;
   ghost.m_launchAlive = [ref = Engine::Ref<GameManager>(&gameManager)] { return ref.Get() != nullptr; };
   ghost.m_atTee = [gm = &gameManager] { return gm->gameState() == GameManager::GameState::None && !gm->playing(); };

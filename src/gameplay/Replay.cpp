@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace Quillo {
 namespace {
@@ -80,6 +81,16 @@ std::optional<ReplayInput::Kind> KindOf(const std::string& s) {
     return ReplayInput::Kind::GiveUp;
   case 's':
     return ReplayInput::Kind::Stop;
+  case 'G':
+    return ReplayInput::Kind::Golfer;
+  case 'p':
+    return ReplayInput::Kind::ForcePerfect;
+  case 'o':
+    return ReplayInput::Kind::ForceOrbit;
+  case 'f':
+    return ReplayInput::Kind::FocusLost;
+  case 'F':
+    return ReplayInput::Kind::FocusBack;
   }
   return std::nullopt;
 }
@@ -121,6 +132,7 @@ Replay FromJson(const Json& j) {
   r.golfer = static_cast<int>(Integer(player, "golfer", 0, 1000));
   r.coins = Unsigned(player, "coins");
   r.best = static_cast<int>(Integer(player, "best", 0, 2'000'000'000));
+  r.goal = static_cast<int>(Integer(player, "goal", 0, 1000));
   const Json& unlocked = Field(player, "unlocked");
   if (!unlocked.is_array() || unlocked.size() > 1000) Refuse("\"unlocked\" is not a list of worlds");
   for (const Json& w : unlocked) {
@@ -131,20 +143,24 @@ Replay FromJson(const Json& j) {
 
   const Json& seeds = Field(j, "seeds");
   r.runSeed = Unsigned(seeds, "run");
-  r.decorationSeed = Unsigned(seeds, "decorations");
-  const Json& drive = Field(seeds, "drive");
-  if (!drive.is_array() || drive.size() != 4) Refuse("the drive seed is not four numbers");
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (!drive[i].is_number_unsigned() || drive[i].get<std::uint64_t>() > 0xffffffffull)
-      Refuse("the drive seed is not four 32-bit numbers");
-    r.drive[i] = drive[i].get<std::uint32_t>();
-  }
-  if ((r.drive[0] | r.drive[1] | r.drive[2] | r.drive[3]) == 0) Refuse("the drive seed is all zeros");
+  auto generator = [&](const char* key, const char* what, Engine::Random::State& state) {
+    const Json& words = Field(seeds, key);
+    if (!words.is_array() || words.size() != 4) Refuse(std::string("the seeds' ") + what + " is not four numbers");
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!words[i].is_number_unsigned() || words[i].get<std::uint64_t>() > 0xffffffffull)
+        Refuse(std::string("the seeds' ") + what + " is not four 32-bit numbers");
+      state[i] = words[i].get<std::uint32_t>();
+    }
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) Refuse(std::string("the seeds' ") + what + " is all zeros");
+  };
+  generator("decorations", "decoration state", r.decorations);
+  generator("drive", "drive state", r.drive);
 
   const Json& clock = Field(j, "clock");
   r.fixedStep = Finite(Field(clock, "fixedStep"), "the fixed step", 1e-4f, 0.1f);
   r.timeScale = Finite(Field(clock, "timeScale"), "the time scale", 0, 10);
   r.accumulatorNs = Integer(clock, "pendingNs", 0, 1'000'000'000);
+  r.clockNs = Integer(clock, "timeNs", 0, 100LL * 24 * 3600 * 1'000'000'000LL);
   r.birdsAngle = Finite(Field(clock, "birds"), "the birds' angle", -1e7f, 1e7f);
   auto playback = [&](const char* key, int& state, double& time) {
     const Json& at = Field(clock, key);
@@ -161,6 +177,30 @@ Replay FromJson(const Json& j) {
   if (!surface.is_array() || surface.size() != 2) Refuse("the surfaces' bounce is not [bounce, green]");
   r.surfaceBounce = Finite(surface[0], "the surfaces' bounce", -1, 100);
   r.greenBounce = Finite(surface[1], "the green's bounce", -1, 100);
+  r.shotAngle = Finite(Field(clock, "shot"), "the arrow's angle", -1, 360);
+  const Json& armed = Field(clock, "armed");
+  if (!armed.is_boolean()) Refuse("\"armed\" is not true or false");
+  r.armed = armed.get<bool>();
+  const Json& wall = Field(clock, "wall");
+  if (!wall.is_boolean()) Refuse("\"wall\" is not true or false");
+  r.wallClock = wall.get<bool>();
+  const Json& frames = Field(clock, "frames");
+  if (!frames.is_array() || frames.empty() || frames.size() > static_cast<std::size_t>(Replay::MaxFrames))
+    Refuse("the frames' lengths are not a list of [nanoseconds, count]");
+  std::int64_t totalFrames = 0;
+  for (const Json& run : frames) {
+    // A frame of its own length is written as the bare length.
+    const bool single = run.is_number_integer();
+    if (!single && (!run.is_array() || run.size() != 2 || !run[0].is_number_integer() || !run[1].is_number_integer()))
+      Refuse("the frames' lengths are not a list of [nanoseconds, count]");
+    const long long ns = single ? run.get<long long>() : run[0].get<long long>();
+    const long long count = single ? 1 : run[1].get<long long>();
+    if (ns < 0 || ns > 10 * 1'000'000'000LL) Refuse("a frame's length is out of range (" + std::to_string(ns) + " ns)");
+    if (count < 1 || count > Replay::MaxFrames + 1 - totalFrames)
+      Refuse("the frames' lengths add up to more than the longest game");
+    totalFrames += count;
+    r.frameNs.emplace_back(ns, count);
+  }
 
   const Json& inputs = Field(j, "inputs");
   if (!inputs.is_array()) Refuse("\"inputs\" is not a list");
@@ -185,6 +225,11 @@ Replay FromJson(const Json& j) {
       if (e.size() != 4) Refuse("a finger input at frame " + std::to_string(in.frame) + " has no position");
       in.at.x = Finite(e[2], "a finger position", 0, static_cast<float>(r.screenWidth));
       in.at.y = Finite(e[3], "a finger position", 0, static_cast<float>(r.screenHeight));
+    } else if (in.kind == ReplayInput::Kind::Golfer) {
+      if (e.size() != 4 || !e[2].is_number_integer() || !e[3].is_number_integer() || e[2].get<long long>() < 0 ||
+          e[2].get<long long>() > 2 || e[3].get<long long>() < 0 || e[3].get<long long>() > 1000)
+        Refuse("a golfer change at frame " + std::to_string(in.frame) + " does not name a golfer");
+      in.at = {static_cast<float>(e[2].get<int>()), static_cast<float>(e[3].get<int>())};
     } else if (e.size() != 2) {
       Refuse("an input at frame " + std::to_string(in.frame) + " has values it should not have");
     }
@@ -197,6 +242,8 @@ Replay FromJson(const Json& j) {
   r.result.holeScore = Text(result, "holeScore");
   r.result.coins = static_cast<int>(Integer(result, "coins", -2'000'000'000, 2'000'000'000));
   if (result.contains("line")) r.result.line = Text(result, "line", 4096);
+  if (result.contains("lineFrom"))
+    r.result.lineFrom = Integer(result, "lineFrom", -Replay::MaxFrames, Replay::MaxFrames);
 
   if (j.contains("ghost")) {
     const Json& cm = Field(Field(j, "ghost"), "cm");
@@ -234,21 +281,39 @@ std::string Replay::ToJson() const {
                  {"golfer", golfer},
                  {"coins", coins},
                  {"best", best},
+                 {"goal", goal},
                  {"unlocked", unlocked}};
-  j["seeds"] = {{"run", runSeed}, {"decorations", decorationSeed}, {"drive", {drive[0], drive[1], drive[2], drive[3]}}};
+  j["seeds"] = {{"run", runSeed},
+                {"decorations", {decorations[0], decorations[1], decorations[2], decorations[3]}},
+                {"drive", {drive[0], drive[1], drive[2], drive[3]}}};
   j["clock"] = {{"fixedStep", Exact(fixedStep)},
                 {"pendingNs", accumulatorNs},
+                {"timeNs", clockNs},
                 {"timeScale", Exact(timeScale)},
                 {"birds", Exact(birdsAngle)},
                 {"arrow", {arrowState, arrowTime}},
                 {"golfer", {golferState, golferTime}},
-                {"surface", {Exact(surfaceBounce), Exact(greenBounce)}}};
+                {"surface", {Exact(surfaceBounce), Exact(greenBounce)}},
+                {"shot", Exact(shotAngle)},
+                {"armed", armed},
+                {"wall", wallClock}};
+  nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+  for (const auto& [ns, count] : frameNs) {
+    if (count == 1)
+      runs.push_back(ns);
+    else
+      runs.push_back({ns, count});
+  }
+  j["clock"]["frames"] = std::move(runs);
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const ReplayInput& in : inputs) {
     nlohmann::ordered_json e = {in.frame, std::string(1, static_cast<char>(in.kind))};
     if (IsPointer(in.kind)) {
       e.push_back(static_cast<double>(in.at.x));
       e.push_back(static_cast<double>(in.at.y));
+    } else if (in.kind == ReplayInput::Kind::Golfer) {
+      e.push_back(static_cast<int>(in.at.x));
+      e.push_back(static_cast<int>(in.at.y));
     }
     list.push_back(std::move(e));
   }
@@ -259,6 +324,7 @@ std::string Replay::ToJson() const {
   result["holeScore"] = this->result.holeScore;
   result["coins"] = this->result.coins;
   if (!this->result.line.empty()) result["line"] = this->result.line;
+  if (this->result.lineFrom != 0) result["lineFrom"] = this->result.lineFrom;
   j["result"] = std::move(result);
   if (!ghost.empty()) {
     std::vector<long long> cm;
@@ -318,6 +384,14 @@ Replay::Parsed Replay::ReadFile(const std::string& path) {
     return out;
   }
   return Parse(text);
+}
+
+std::int64_t Replay::FrameLengthNs(std::int64_t index) const {
+  for (const auto& [ns, count] : frameNs) {
+    if (index < count) return ns;
+    index -= count;
+  }
+  return frameNs.empty() ? 16'666'667 : frameNs.back().first;
 }
 
 std::string PlanetFileHash(std::string_view contents) { return "md5:" + Engine::Crypto::Md5Hex(contents); }

@@ -41,6 +41,7 @@ void ShotArea::OnPointerDown(Engine::UI::PointerEventData& e) {
   if (std::find(m_fingers.begin(), m_fingers.end(), e.pointerId) == m_fingers.end()) m_fingers.push_back(e.pointerId);
   _touches = static_cast<int>(m_fingers.size());
   if (_touches > 1) return; // only the first finger counts
+  onFingerTaken.Raise(e.pointerId);
   if (HoldToClick::IsHoldingActive) {
     Engine::Log::Debug("input", "NN: OnPointerDown: Hold is active");
     return;
@@ -99,6 +100,7 @@ void ShotArea::KeyTap() {
   // A key is a finger that touches and lifts at once, without a drag. Ignored while a real finger is down,
   // so the keyboard cannot cut a drag short.
   if (_touches > 0 || HoldToClick::IsHoldingActive) return;
+  onKeyTap.Raise();
   m_axis = m_axisScreen = {0, 0};
   StartRoutine([](ShotArea* self) -> Engine::Routine {
     co_await Engine::WaitForSeconds(PressDelay);

@@ -38,6 +38,10 @@ public:
   Engine::Event<> onRelease;
   MoveEvent onValueChange;       // drag vector in pixels
   MoveEvent onValueChangeScreen; // drag vector in screen fractions
+  // The input that reached the surface, for the game's recording: the finger it follows touched down (its
+  // pointer id), and a key tap it took.
+  Engine::Event<int> onFingerTaken;
+  Engine::Event<> onKeyTap;
 
   // Touch-down point minus the current point: pixels, and x / screen width, y / screen height.
   Engine::Vec2 axis() const { return m_axis; }

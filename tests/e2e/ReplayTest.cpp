@@ -1,5 +1,6 @@
 // Replays: a recorded autoplay run plays again game by game to the same lines; a damaged or foreign replay
 // is refused with exit code 2; the ghost flies the recorded flight and never touches the real ball.
+#include "support/LogCapture.h"
 #include "unit/PlatformTempFolder.h"
 
 #include "app/Autoplay.h"
@@ -19,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,7 +82,7 @@ struct RunCase {
 // Every world, several seeds: each recorded game replays to its very line (distance, landing, hole score,
 // coins and all). Between them the runs hold plain drives, greens with putts, holes and give-ups.
 TEST(ReplayTest, EveryRecordedGameOfARunReplaysToTheSameLine) {
-  const RunCase cases[] = {{"meadow", 4, 6}, {"dunes", 2, 4}, {"glacier", 3, 4}, {"lagoon", 5, 4}};
+  const RunCase cases[] = {{"meadow", 6, 6}, {"dunes", 2, 4}, {"glacier", 7, 4}, {"lagoon", 3, 4}};
   std::set<std::string> landings, holes;
   int putted = 0;
   for (const RunCase& c : cases) {
@@ -121,6 +123,163 @@ TEST(ReplayTest, GamesLateInALongRunReplayToTheSameLine) {
     EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(g - 1)] + "\n") << name;
     EXPECT_EQ(code, 0) << errors;
   }
+}
+
+// A run that travels: the orbit game (no card, its line written on the world it was played on), the first game
+// on the world the orbit led to, and the games on either side of a trip through the club house (the trip is
+// played before the game's reset, on the world it leaves): each has its file, under its line's number, and
+// replays to its line. A run whose last game goes into orbit ends there, its game kept too.
+TEST(ReplayTest, GamesAroundAJourneyToAnotherWorldReplayToTheirLines) {
+  PlatformTest::TempFolder folder;
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 4, 50, "meadow"));
+  ASSERT_EQ(lines.size(), 50u);
+  std::vector<nlohmann::json> parsed;
+  for (const std::string& l : lines)
+    parsed.push_back(nlohmann::json::parse(l));
+  auto visited = [](const nlohmann::json& l, const char* what) {
+    for (const auto& v : l["visited"])
+      if (v == what) return true;
+    return false;
+  };
+  struct Case {
+    const char* name;
+    std::function<bool(std::size_t)> is; // by index in the run
+  };
+  const Case cases[] = {
+      {"an orbit game", [&](std::size_t i) { return parsed[i]["landing"] == "Orbit"; }},
+      {"the first game on the world an orbit led to",
+       [&](std::size_t i) {
+         return i > 0 && parsed[i - 1]["landing"] == "Orbit" && parsed[i]["world"] != parsed[i - 1]["world"];
+       }},
+      {"a game on the world before, through the club house",
+       [&](std::size_t i) {
+         return i > 0 && visited(parsed[i], "clubHouseTravel") && parsed[i]["world"] != parsed[i - 1]["world"];
+       }},
+      {"the game back home through the club house",
+       [&](std::size_t i) {
+         return i > 1 && visited(parsed[i], "clubHouseTravel") && visited(parsed[i - 1], "clubHouseTravel") &&
+                parsed[i]["world"] == parsed[i - 2]["world"];
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int game = 0;
+    for (std::size_t i = 0; i < lines.size() && game == 0; ++i)
+      if (c.is(i)) game = static_cast<int>(i) + 1;
+    ASSERT_GT(game, 0) << "the seeded run no longer holds " << c.name;
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%06d.json", game);
+    int code = -1;
+    std::string errors;
+    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(game - 1)] + "\n") << name;
+    EXPECT_EQ(code, 0) << errors;
+  }
+
+  int orbit = 0;
+  for (std::size_t i = 0; i < parsed.size() && orbit == 0; ++i)
+    if (parsed[i]["landing"] == "Orbit") orbit = static_cast<int>(i) + 1;
+  ASSERT_GT(orbit, 0);
+  PlatformTest::TempFolder ending;
+  const std::vector<std::string> upToOrbit = Lines(Record(ending.path(), 4, orbit, "meadow"));
+  ASSERT_EQ(upToOrbit.size(), static_cast<std::size_t>(orbit));
+  EXPECT_EQ(upToOrbit.back(), lines[static_cast<std::size_t>(orbit - 1)]);
+  char name[32];
+  std::snprintf(name, sizeof name, "game-%06d.json", orbit);
+  int code = -1;
+  std::string errors;
+  EXPECT_EQ(Play(ending.File(name), code, &errors), upToOrbit.back() + "\n");
+  EXPECT_EQ(code, 0) << errors;
+}
+
+// Plays `games` through the screens without recording: the lines a plain run prints.
+std::string PlainRun(std::uint64_t seed, int games, const std::string& world) {
+  Engine::Preferences prefs;
+  Engine::Preferences::SetShared(&prefs);
+  Engine::Testing::HeadlessDriver driver;
+  driver.app().random().Seed(seed);
+  Quillo::LaunchOptions options;
+  options.headless = true;
+  options.seed = static_cast<long long>(seed);
+  options.autoplay = games;
+  options.world = world;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Quillo::RunAutoplay(driver.app(), options, prefs), 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  Engine::Preferences::SetShared(nullptr);
+  return out;
+}
+
+// The kinds of game a replay must bring back, each found in a seeded run through the screens (a perfect drive,
+// a putt holed, three putts and the hole given up): the replay of that game prints its very line.
+TEST(ReplayTest, APerfectDriveAHoledPuttAndAThreePuttGiveUpReplayToTheirLines) {
+  PlatformTest::TempFolder folder;
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 3, 23, "lagoon"));
+  ASSERT_EQ(lines.size(), 23u);
+  struct Case {
+    const char* name;
+    std::function<bool(const nlohmann::json&)> is;
+  };
+  const Case cases[] = {
+      {"a perfect drive", [](const nlohmann::json& l) { return l["perfect"].get<bool>(); }},
+      {"a holed putt", [](const nlohmann::json& l) { return l["holeScore"] == "Birdie"; }},
+      {"a three-putt give-up",
+       [](const nlohmann::json& l) { return l["putts"] == 3 && l["holeScore"] == "None" && l["landing"] == "Green"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int game = 0;
+    for (std::size_t i = 0; i < lines.size() && game == 0; ++i)
+      if (c.is(nlohmann::json::parse(lines[i]))) game = static_cast<int>(i) + 1;
+    ASSERT_GT(game, 0) << "the seeded run no longer holds " << c.name;
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%06d.json", game);
+    int code = -1;
+    std::string errors;
+    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(game - 1)] + "\n") << name;
+    EXPECT_EQ(code, 0) << errors;
+  }
+}
+
+// Once a world's goals are all reached a perfect drive is an orbit shot, which has no game over: the run goes on
+// past it (the autoplay stays in its world) and that game, ended when the next world was offered, replays to
+// its line.
+TEST(ReplayTest, ARunGoesOnPastAnOrbitShotAndItsGameReplaysToItsLine) {
+  PlatformTest::TempFolder folder;
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 9, 62, "meadow"));
+  ASSERT_EQ(lines.size(), 62u);
+  int orbit = 0;
+  for (std::size_t i = 0; i < lines.size() && orbit == 0; ++i) {
+    const auto line = nlohmann::json::parse(lines[i]);
+    if (line["perfect"].get<bool>() && line["state"] == "None") orbit = static_cast<int>(i) + 1;
+  }
+  ASSERT_GT(orbit, 0) << "the seeded run no longer holds an orbit shot";
+  const auto line = nlohmann::json::parse(lines[static_cast<std::size_t>(orbit - 1)]);
+  EXPECT_EQ(line["distance"].get<int>(), 0); // an orbit travels no distance, whatever the last drive did
+  char name[32];
+  std::snprintf(name, sizeof name, "game-%06d.json", orbit);
+  const auto file = Quillo::Replay::ReadFile(folder.File(name));
+  ASSERT_TRUE(file.replay) << file.error;
+  EXPECT_EQ(file.replay->result.landing, "Orbit");
+  int code = -1;
+  std::string errors;
+  EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(orbit - 1)] + "\n");
+  EXPECT_EQ(code, 0) << errors;
+}
+
+// Recording changes nothing of the run: the same seed prints the same lines with --record-dir and without,
+// screens, shopping and a golfer chosen at the tee included; a folder that cannot be written is logged once
+// and the run goes on to the same lines.
+TEST(ReplayTest, RecordingLeavesTheRunsLinesAsTheyAreEvenWhenTheFolderCannotBeWritten) {
+  const std::string plain = PlainRun(3, 12, "dunes");
+  ASSERT_FALSE(plain.empty());
+  PlatformTest::TempFolder folder;
+  EXPECT_EQ(Record(folder.path(), 3, 12, "dunes"), plain);
+  EXPECT_NE(plain.find("newGolfer"), std::string::npos) << "the run should choose a new golfer at a tee";
+
+  std::ofstream(folder.File("blocked")) << "a file where the folder would be";
+  QuilloTest::LogCapture log;
+  EXPECT_EQ(Record(folder.File("blocked/replays"), 3, 12, "dunes"), plain);
+  EXPECT_EQ(log.Count("replays", "warning"), 1) << log.All();
 }
 
 // One good replay, then each hostile change of it: refused with exit 2 and a message naming the problem.
@@ -190,6 +349,19 @@ TEST(ReplayTest, DamagedOrForeignReplaysAreRefusedWithTheReason) {
        }),
        "unknown kind"},
       {"edited seeds", edited([](auto& j) { j["seeds"]["decorations"] = 12345; }), "seeds"},
+      {"a frame of negative length", edited([](auto& j) {
+         j["clock"]["frames"] = {{-16666667, 10}};
+       }),
+       "frame's length"},
+      {"a billion frames", edited([](auto& j) {
+         j["clock"]["frames"] = {{16666667, 1'000'000'000}};
+       }),
+       "longest game"},
+      {"a golfer change naming no golfer", edited([](auto& j) {
+         j["inputs"] = {{5, "G", -3, 0}};
+       }),
+       "golfer"},
+      {"an arrow angle that is text", edited([](auto& j) { j["clock"]["shot"] = "thirty"; }), "arrow's angle"},
       {"a missing field", edited([](auto& j) { j.erase("player"); }), "\"player\""},
   };
   for (const Case& c : cases) {

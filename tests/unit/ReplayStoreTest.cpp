@@ -26,12 +26,18 @@ Quillo::Replay AGame(long long game, int distance, int best) {
   r.best = best;
   r.unlocked = {0};
   r.drive = {1, 2, 3, 4};
+  r.decorations = {5, 6, 7, 8};
   r.fixedStep = 0.02f;
+  r.wallClock = true;
+  r.frameNs = {{16'666'667, 60}, {16'702'113, 1}, {33'333'334, 2}};
+  r.shotAngle = 37.43099975585938f;
   r.accumulatorNs = 1234567;
   r.birdsAngle = 12.345678f;
   r.arrowState = 0;
   r.arrowTime = 1.8500000964850187;
-  r.inputs = {{64, Quillo::ReplayInput::Kind::Tap, {0, 0}},
+  r.inputs = {{10, Quillo::ReplayInput::Kind::Golfer, {0, 2}},
+              {20, Quillo::ReplayInput::Kind::ForcePerfect, {0, 0}},
+              {64, Quillo::ReplayInput::Kind::Tap, {0, 0}},
               {300, Quillo::ReplayInput::Kind::Down, {270, 528}},
               {310, Quillo::ReplayInput::Kind::Move, {250.12345f, 600.5f}},
               {313, Quillo::ReplayInput::Kind::Up, {250.12345f, 600.5f}},
@@ -53,6 +59,15 @@ TEST(ReplayStoreTest, AReplayReadsBackExactlyAsWritten) {
   EXPECT_EQ(back.replay->birdsAngle, r.birdsAngle);
   EXPECT_EQ(back.replay->arrowTime, r.arrowTime);
   EXPECT_EQ(back.replay->accumulatorNs, r.accumulatorNs);
+  EXPECT_EQ(back.replay->decorations, r.decorations);
+  EXPECT_EQ(back.replay->frameNs, r.frameNs);
+  EXPECT_TRUE(back.replay->wallClock);
+  EXPECT_EQ(back.replay->shotAngle, r.shotAngle);
+  // Frame lengths read back one by one, and past the end the last one goes on.
+  EXPECT_EQ(back.replay->FrameLengthNs(59), 16'666'667);
+  EXPECT_EQ(back.replay->FrameLengthNs(60), 16'702'113);
+  EXPECT_EQ(back.replay->FrameLengthNs(62), 33'333'334);
+  EXPECT_EQ(back.replay->FrameLengthNs(500), 33'333'334);
 }
 
 TEST(ReplayStoreTest, KeepsTheLastTwentyGamesAndTheBestOfTheWorldWithItsFlight) {
