@@ -4,11 +4,24 @@
 #include "engine/platform/Preferences.h"
 
 #include <set>
+#include <string>
 
 namespace Quillo::Feedback {
 
+namespace {
+// The keys as strings made once: they are read in every frame of play, which must not allocate.
+const std::string& ReducedMotionName() {
+  static const std::string key(Comfort::ReducedMotionKey);
+  return key;
+}
+const std::string& ColourSafeName() {
+  static const std::string key(Comfort::ColourSafeKey);
+  return key;
+}
+} // namespace
+
 bool Comfort::ReducedMotion(const Engine::Preferences& preferences) {
-  return preferences.GetInt(ReducedMotionKey, 0) != 0;
+  return preferences.GetInt(ReducedMotionName(), 0) != 0;
 }
 
 bool Comfort::ReducedMotion() { return ReducedMotion(Engine::Preferences::Shared()); }
@@ -31,7 +44,7 @@ float Comfort::TextScale() {
   return Engine::Preferences::Shared().GetInt(LargerTextKey, 0) != 0 ? LargerTextScale : 1.0f;
 }
 
-bool Comfort::ColourSafe() { return Engine::Preferences::Shared().GetInt(ColourSafeKey, 0) != 0; }
+bool Comfort::ColourSafe() { return Engine::Preferences::Shared().GetInt(ColourSafeName(), 0) != 0; }
 
 Engine::Color Comfort::PerfectBandColor(bool colourSafe) {
   return colourSafe ? Engine::Color::FromHex("#0072B2") : Engine::Color::FromHex("#FFC83D");

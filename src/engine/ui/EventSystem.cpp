@@ -59,7 +59,8 @@ void EventSystem::EnsureOverlay() {
 }
 
 void EventSystem::DrawCanvases(Render::DrawList& list) {
-  for (Canvas* c : SortedCanvases()) {
+  SortCanvasesInto(m_drawOrder);
+  for (Canvas* c : m_drawOrder) {
     c->Rebuild();
     c->Draw(list);
   }
@@ -78,17 +79,26 @@ void EventSystem::UnregisterCanvas(Canvas& canvas) {
 
 std::vector<Canvas*> EventSystem::SortedCanvases() const {
   std::vector<Canvas*> out;
+  SortCanvasesInto(out);
+  return out;
+}
+
+void EventSystem::SortCanvasesInto(std::vector<Canvas*>& out) const {
+  out.clear();
   for (Canvas* c : m_canvases) {
     // A canvas inside another canvas is drawn as part of the outer one.
     Transform* parent = c->transform().parent();
     if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
     if (c->isActiveAndEnabled()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  // By sorting order, then by creation: an insertion sort, stable and without a buffer (a few canvases).
+  const auto before = [](const Canvas* a, const Canvas* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->creationIndex() < b->creationIndex();
-  });
-  return out;
+  };
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 void EventSystem::RegisterTouchSurface(GameObject& surface) {

@@ -58,6 +58,8 @@ public:
   void UnregisterCanvas(Canvas& canvas);
   // Root canvases, bottom first (drawing order).
   std::vector<Canvas*> SortedCanvases() const;
+  // The same into `out`, reusing its memory (a frame's drawing allocates nothing).
+  void SortCanvasesInto(std::vector<Canvas*>& out) const;
 
   void RegisterTouchSurface(GameObject& surface);
   void UnregisterTouchSurface(GameObject& surface);
@@ -75,6 +77,7 @@ public:
   bool IsPointerDown(int fingerId) const { return m_pointers.count(fingerId) != 0; }
 
 private:
+  std::vector<Canvas*> m_drawOrder; // DrawCanvases' order, kept from frame to frame
   struct Finger {
     PointerEventData data;
     Ref<GameObject> rawPress; // what was hit at the press

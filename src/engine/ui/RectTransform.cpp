@@ -78,11 +78,9 @@ void RectTransform::SyncTransform() {
 }
 
 void RectTransform::SyncChain() {
-  std::vector<RectTransform*> chain;
-  for (RectTransform* r = this; r; r = r->parentRectTransform())
-    chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    (*it)->SyncTransform();
+  // Outermost first; the recursion is as deep as the interface (a handful), and allocates nothing.
+  if (RectTransform* parent = parentRectTransform()) parent->SyncChain();
+  SyncTransform();
 }
 
 Vec2 RectTransform::anchoredPosition() const {
