@@ -21,22 +21,6 @@ using Engine::Vec2;
 using Engine::UI::Alignment;
 using Engine::UI::RectTransform;
 
-GameObject& Place(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Vec2 anchor, Vec2 offset,
-                  Vec2 size) {
-  GameObject& go = scene.CreateObject(name, &parent);
-  RectTransform& rt = RectTransform::Of(go);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(offset);
-  return go;
-}
-
-GameObject& Stretch(Engine::Scene& scene, const std::string& name, Engine::Transform& parent) {
-  GameObject& go = scene.CreateObject(name, &parent);
-  RectTransform::Of(go).StretchToParent();
-  return go;
-}
-
 Engine::UI::Text& Label(GameObject& go, const std::string& text, int size, Color color) {
   auto& t = go.AddComponent<Engine::UI::Text>(text);
   t.SetFontSize(size);

@@ -3,6 +3,7 @@
 // and the pictures of what can be collected, drawn from the catalogue's own art (a golfer's head from the
 // pieces its rig wears, a ball in its colour, a planet in its fairway colour).
 #include "engine/core/Math.h"
+#include "screens/ScreenKit.h"
 
 #include <string>
 #include <vector>
@@ -26,17 +27,16 @@ class PushButton;
 
 namespace Quillo::Scene::MainScene::UI::CollectionWidgets {
 
-inline const Engine::Color Ink{0.231f, 0.165f, 0.247f, 1};
-inline const Engine::Color Cream{1.0f, 0.965f, 0.898f, 1};
-inline const Engine::Color PanelCream{1.0f, 0.953f, 0.863f, 1};
-inline const Engine::Color Gold{1.0f, 0.784f, 0.239f, 1};
+using Quillo::Screens::Kit::Cream;
+using Quillo::Screens::Kit::Gold;
+using Quillo::Screens::Kit::Ink;
+using Quillo::Screens::Kit::PanelCream;
+using Quillo::Screens::Kit::Place;
+using Quillo::Screens::Kit::Stretch;
+
 // What a locked item's picture is drawn with: a dark silhouette, so the shape shows and the look does not.
 inline const Engine::Color LockedMaterial{0.231f, 0.165f, 0.247f, 0.85f};
 
-// A rectangle centred on `anchor` of its parent (fractions), offset and sized in canvas units.
-Engine::GameObject& Place(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Engine::Vec2 anchor,
-                          Engine::Vec2 offset, Engine::Vec2 size);
-Engine::GameObject& Stretch(Engine::Scene& scene, const std::string& name, Engine::Transform& parent);
 Engine::UI::Text& Label(Engine::GameObject& go, const std::string& text, int size, Engine::Color color = Ink);
 Engine::UI::Image& Panel(Engine::GameObject& go); // the cream card sprite, sliced
 Quillo::UI::PushButton& Button(Engine::Scene& scene, const std::string& name, Engine::Transform& parent,

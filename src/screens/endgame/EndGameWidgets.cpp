@@ -12,22 +12,6 @@ namespace Quillo::Scene::MainScene::UI::Widgets {
 
 using Engine::UI::RectTransform;
 
-Engine::GameObject& Place(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Engine::Vec2 anchor,
-                          Engine::Vec2 offset, Engine::Vec2 size) {
-  Engine::GameObject& go = scene.CreateObject(name, &parent);
-  RectTransform& rt = RectTransform::Of(go);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(offset);
-  return go;
-}
-
-Engine::GameObject& Stretch(Engine::Scene& scene, const std::string& name, Engine::Transform& parent) {
-  Engine::GameObject& go = scene.CreateObject(name, &parent);
-  RectTransform::Of(go).StretchToParent();
-  return go;
-}
-
 Engine::UI::Image& Picture(Engine::GameObject& go, const std::string& sprite, float border) {
   auto& image = go.AddComponent<Engine::UI::Image>();
   image.SetSprite(sprite);

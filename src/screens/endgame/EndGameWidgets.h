@@ -3,6 +3,7 @@
 // their parent, labels in the game's ink and cream, push buttons in the art's styles, and the colours of the
 // art direction.
 #include "engine/core/Math.h"
+#include "screens/ScreenKit.h"
 
 #include <string>
 
@@ -22,9 +23,12 @@ class PushButton;
 
 namespace Quillo::Scene::MainScene::UI::Widgets {
 
-inline constexpr Engine::Color Ink{0.231f, 0.165f, 0.247f, 1};
-inline constexpr Engine::Color Cream{1.0f, 0.965f, 0.898f, 1};
-inline constexpr Engine::Color Gold{1.0f, 0.784f, 0.239f, 1};
+using Quillo::Screens::Kit::Cream;
+using Quillo::Screens::Kit::Gold;
+using Quillo::Screens::Kit::Ink;
+using Quillo::Screens::Kit::Place;
+using Quillo::Screens::Kit::Stretch;
+
 inline constexpr Engine::Color GoldDeep{0.878f, 0.604f, 0.102f, 1};
 inline constexpr Engine::Color Coral{1.0f, 0.549f, 0.420f, 1};
 inline constexpr Engine::Color Rose{0.949f, 0.447f, 0.498f, 1};
@@ -32,11 +36,6 @@ inline constexpr Engine::Color SkyBlue{0.494f, 0.784f, 0.890f, 1};
 inline constexpr Engine::Color Fairway{0.482f, 0.788f, 0.314f, 1};
 inline constexpr Engine::Color PanelEdge{0.910f, 0.784f, 0.604f, 1};
 
-// A rectangle centred on `anchor` (fractions of the parent), offset and sized in canvas units.
-Engine::GameObject& Place(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Engine::Vec2 anchor,
-                          Engine::Vec2 offset, Engine::Vec2 size);
-// A rectangle over the whole parent.
-Engine::GameObject& Stretch(Engine::Scene& scene, const std::string& name, Engine::Transform& parent);
 // A picture; sliced when `border` is not zero.
 Engine::UI::Image& Picture(Engine::GameObject& go, const std::string& sprite, float border = 0);
 // A bold, centred text that does not catch touches and shrinks to fit its rectangle (long German or Japanese

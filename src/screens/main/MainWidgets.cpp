@@ -19,18 +19,11 @@ using Engine::UI::RectTransform;
 
 GameObject& Place(Engine::Transform& parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 offset,
                   Engine::Vec2 size) {
-  GameObject& go = parent.gameObject().scene().CreateObject(name, &parent);
-  RectTransform& rt = RectTransform::Of(go);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(offset);
-  return go;
+  return Kit::Place(parent.gameObject().scene(), name, parent, anchor, offset, size);
 }
 
 GameObject& Stretch(Engine::Transform& parent, const std::string& name) {
-  GameObject& go = parent.gameObject().scene().CreateObject(name, &parent);
-  RectTransform::Of(go).StretchToParent();
-  return go;
+  return Kit::Stretch(parent.gameObject().scene(), name, parent);
 }
 
 Engine::UI::Text& Label(GameObject& object, const std::string& text, int size, Engine::Color color, bool outline) {

@@ -2,6 +2,7 @@
 // Small builders for the main scene's screens: rectangles placed on their parent, labels in the game's ink and
 // cream, pictures from the interface art and push buttons. Sizes are canvas units of the 1080 x 1920 screen.
 #include "engine/core/Math.h"
+#include "screens/ScreenKit.h"
 
 #include <string>
 
@@ -20,10 +21,10 @@ class PushButton;
 
 namespace Quillo::Screens::Widgets {
 
-inline const Engine::Color Ink{0.231f, 0.165f, 0.247f, 1};
-inline const Engine::Color Cream{1.0f, 0.965f, 0.898f, 1};
-inline const Engine::Color Gold{1.0f, 0.784f, 0.239f, 1};
-inline const Engine::Color PanelCream{1.0f, 0.953f, 0.863f, 1};
+using Quillo::Screens::Kit::Cream;
+using Quillo::Screens::Kit::Gold;
+using Quillo::Screens::Kit::Ink;
+using Quillo::Screens::Kit::PanelCream;
 
 // A rectangle of `size` whose centre sits at `anchor` (fractions of the parent) moved by `offset`.
 Engine::GameObject& Place(Engine::Transform& parent, const std::string& name, Engine::Vec2 anchor, Engine::Vec2 offset,

@@ -14,22 +14,6 @@ namespace Quillo::Screens::SystemUI {
 using Engine::GameObject;
 using Engine::UI::RectTransform;
 
-GameObject& Place(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Engine::Vec2 anchor,
-                  Engine::Vec2 offset, Engine::Vec2 size) {
-  GameObject& go = scene.CreateObject(name, &parent);
-  RectTransform& rt = RectTransform::Of(go);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(offset);
-  return go;
-}
-
-GameObject& Stretch(Engine::Scene& scene, const std::string& name, Engine::Transform& parent) {
-  GameObject& go = scene.CreateObject(name, &parent);
-  RectTransform::Of(go).StretchToParent();
-  return go;
-}
-
 Engine::UI::Text& Label(GameObject& go, const std::string& text, int size, Engine::Color color) {
   auto& t = go.AddComponent<Engine::UI::Text>(text);
   t.SetFontSize(size);

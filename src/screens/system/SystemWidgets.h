@@ -2,6 +2,7 @@
 // The small builders the system's screens are made of: rectangles placed on a parent, labels, push buttons in
 // the game's look, a dimmed backdrop and a card. Sizes are canvas units of the 1080 x 1920 reference screen.
 #include "engine/core/Math.h"
+#include "screens/ScreenKit.h"
 
 #include <string>
 
@@ -21,16 +22,14 @@ class PushButton;
 
 namespace Quillo::Screens::SystemUI {
 
-inline const Engine::Color Ink{0.231f, 0.165f, 0.247f, 1};
-inline const Engine::Color Cream{1.0f, 0.965f, 0.898f, 1};
-inline const Engine::Color Gold{1.0f, 0.784f, 0.239f, 1};
+using Quillo::Screens::Kit::Cream;
+using Quillo::Screens::Kit::Gold;
+using Quillo::Screens::Kit::Ink;
+using Quillo::Screens::Kit::Place;
+using Quillo::Screens::Kit::Stretch;
+
 inline const Engine::Color Leaf{0.31f, 0.69f, 0.38f, 1};
 
-// A rectangle centred on `anchor` of its parent (fractions), offset and sized in canvas units.
-Engine::GameObject& Place(Engine::Scene& scene, const std::string& name, Engine::Transform& parent, Engine::Vec2 anchor,
-                          Engine::Vec2 offset, Engine::Vec2 size);
-// A rectangle covering its parent.
-Engine::GameObject& Stretch(Engine::Scene& scene, const std::string& name, Engine::Transform& parent);
 // A bold centred text that lets touches through.
 Engine::UI::Text& Label(Engine::GameObject& go, const std::string& text, int size, Engine::Color color = Ink);
 // A full-screen dim that swallows touches; the screen's own object.
