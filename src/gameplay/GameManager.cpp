@@ -622,6 +622,9 @@ bool GameManager::ResetGame() {
   m_playing = false;
   const bool first = m_firstGoldenBall;
   m_firstGoldenBall = false;
+  // Every drive starts in a physics world as fresh as a new game's, whatever the last one broke and restored:
+  // a drive then plays the same from its tee, and a replay of it can be trusted.
+  app().physics().Rebuild();
   onReset.Raise();
   return first;
 }

@@ -173,11 +173,11 @@ TEST(GameplayAutoplayTest, ARunPlaysOnAFreshRecordLeavesThePlayersFilesAloneAndR
 // touches its trigger again neither changes the score nor announces a second hole landing. Through the screens
 // the card then pays exactly that, times the jackpot or three when one was taken, and each world's wallet
 // accounts for every coin: what was there, plus the daily gift and what the card paid, less each level bought.
-// (Seed 1 holes at its 20th and 28th games.)
+// (Seed 3 holes at its 2nd and 14th games.)
 TEST(GameplayAutoplayTest, EveryLinesCoinsAreItsOwnLandingAndHoleScoreApplied) {
   PlatformTest::TempFolder folder;
   int code = -1;
-  const std::string out = RunFromTheCommandLine(folder.path(), 1, 30, code);
+  const std::string out = RunFromTheCommandLine(folder.path(), 3, 30, code);
   ASSERT_EQ(code, 0);
   AutoplayRunSupport::Ledger ledger;
   int holes = 0, jackpots = 0;

@@ -80,9 +80,11 @@ struct RunCase {
 };
 
 // Every world, several seeds: each recorded game replays to its very line (distance, landing, hole score,
-// coins and all). Between them the runs hold plain drives, greens with putts, holes and give-ups.
+// coins and all). Between them the runs hold plain drives, greens with putts, holes and give-ups. Each game
+// but a run's first is played in a world that earlier games have shaken up (seed 13's 4th and 6th games
+// bounced differently in a fresh world before every drive started from a rebuilt one).
 TEST(ReplayTest, EveryRecordedGameOfARunReplaysToTheSameLine) {
-  const RunCase cases[] = {{"meadow", 6, 6}, {"dunes", 2, 4}, {"glacier", 7, 4}, {"lagoon", 3, 4}};
+  const RunCase cases[] = {{"meadow", 6, 6}, {"meadow", 13, 6}, {"dunes", 2, 4}, {"glacier", 7, 4}, {"lagoon", 3, 4}};
   std::set<std::string> landings, holes;
   int putted = 0;
   for (const RunCase& c : cases) {
@@ -213,8 +215,8 @@ std::string PlainRun(std::uint64_t seed, int games, const std::string& world) {
 // a putt holed, three putts and the hole given up): the replay of that game prints its very line.
 TEST(ReplayTest, APerfectDriveAHoledPuttAndAThreePuttGiveUpReplayToTheirLines) {
   PlatformTest::TempFolder folder;
-  const std::vector<std::string> lines = Lines(Record(folder.path(), 3, 23, "lagoon"));
-  ASSERT_EQ(lines.size(), 23u);
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 7, 26, "lagoon"));
+  ASSERT_EQ(lines.size(), 26u);
   struct Case {
     const char* name;
     std::function<bool(const nlohmann::json&)> is;
@@ -245,8 +247,8 @@ TEST(ReplayTest, APerfectDriveAHoledPuttAndAThreePuttGiveUpReplayToTheirLines) {
 // its line.
 TEST(ReplayTest, ARunGoesOnPastAnOrbitShotAndItsGameReplaysToItsLine) {
   PlatformTest::TempFolder folder;
-  const std::vector<std::string> lines = Lines(Record(folder.path(), 9, 62, "meadow"));
-  ASSERT_EQ(lines.size(), 62u);
+  const std::vector<std::string> lines = Lines(Record(folder.path(), 12, 14, "meadow"));
+  ASSERT_EQ(lines.size(), 14u);
   int orbit = 0;
   for (std::size_t i = 0; i < lines.size() && orbit == 0; ++i) {
     const auto line = nlohmann::json::parse(lines[i]);

@@ -88,6 +88,7 @@ std::uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
 void PhysicsWorld::Register(Rigidbody2D& body) {
   if (body.m_registered) return;
   body.m_registered = true;
+  if (body.m_serial == 0) body.m_serial = NextSerial();
   ++m_bodiesVersion;
   m_impl->bodies.push_back(&body);
   body.m_registration = ++m_impl->registrations;
@@ -325,6 +326,55 @@ bool PhysicsWorld::SyncMoved() {
   for (Collider2D* c : m.movedColliders)
     SyncCollider(*c);
   return true;
+}
+
+void PhysicsWorld::Rebuild() {
+  SyncTransforms(); // no gaps in the lists, every collider built
+  Impl& m = *m_impl;
+  const auto firstJoinedFirst = [](const auto* a, const auto* b) { return a->m_serial < b->m_serial; };
+  std::sort(m.bodies.begin(), m.bodies.end(), firstJoinedFirst);
+  std::sort(m.colliders.begin(), m.colliders.end(), firstJoinedFirst);
+  for (Rigidbody2D* rb : m.bodies) {
+    if (rb->m_body) {
+      rb->m_velocity = V(rb->m_body->GetLinearVelocity());
+      rb->m_angularVelocityRad = rb->m_body->GetAngularVelocity();
+    }
+    rb->m_body = nullptr;
+    rb->m_attached.clear();
+    rb->m_movePosition.reset();
+    rb->m_moveRotation.reset();
+    rb->m_moving = false;
+    rb->m_frameBody = nullptr;
+    rb->m_registration = ++m.registrations;
+  }
+  for (Collider2D* c : m.colliders) {
+    c->m_fixtures.clear();
+    c->m_builtLoop = false;
+    c->m_body = nullptr;
+    c->m_ownsBody = false;
+    c->m_rigidbody = nullptr;
+    c->m_shapeDirty = true;
+    c->m_registration = ++m.registrations;
+  }
+  m.Restart();
+  ++m_bodiesVersion;
+  // Pairs in touch now are in touch again after the next step: their contacts are counted afresh, and one that
+  // does not come back ends as if it had parted.
+  for (auto& [key, s] : m.pairs) {
+    if (s.touching == 0) continue;
+    s.touching = 0;
+    if (!s.dirty) {
+      s.dirty = true;
+      m.dirtyPairs.push_back(key);
+    }
+  }
+  for (Rigidbody2D* rb : m.bodies)
+    rb->CreateBody();
+  for (Collider2D* c : m.colliders)
+    MarkDirty(*c);
+  m.walkAll = true;
+  FlushDirty();
+  ++m_rebuildCount;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -93,6 +93,14 @@ public:
   void DeliverContacts();
   // Pushes Transforms moved by code and changed colliders into Box2D now (Step and queries do it anyway).
   void SyncTransforms();
+  // Starts the Box2D world afresh and builds every body and collider into it again, in the order each first
+  // joined the world, each where its Transform stands, with its velocity kept. Box2D's results depend on the
+  // order of its bodies, proxies and contacts, which a world's history shuffles (an element switched off and
+  // on again joins at the end): after this, the same scene steps the same way whatever came before. Pairs
+  // touching now stay in touch without a new enter when they touch again in the next step.
+  void Rebuild();
+  // How many times the world was rebuilt.
+  std::int64_t rebuildCount() const { return m_rebuildCount; }
 
   std::int64_t stepCount() const { return m_stepCount; }
   int lastSubSteps() const { return m_lastSubSteps; }
@@ -142,6 +150,7 @@ private:
   Vec3 m_globalGravity{0, -9.81f, 0};
   std::uint32_t m_layerMasks[LayerCount];
   std::int64_t m_stepCount = 0;
+  std::int64_t m_rebuildCount = 0;
   // Changes whenever a body comes or goes: colliders re-check which body they hang on only then (or when the
   // hierarchy changed), not on every move.
   std::uint64_t m_bodiesVersion = 1;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -99,11 +100,20 @@ struct PhysicsWorld::Guarded {
 };
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
-  explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)) {
+  explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)) { Hook(); }
+  void Hook() {
     world.SetContactListener(this);
     world.SetContactFilter(this);
     // Forces added in FixedUpdate must act over every sub-step: cleared once after the whole step.
     world.SetAutoClearForces(false);
+  }
+  // A new, empty Box2D world with the same gravity in place of the old one (whose bodies go with it,
+  // without callbacks).
+  void Restart() {
+    const b2Vec2 gravity = world.GetGravity();
+    world.~b2World();
+    new (&world) b2World(gravity);
+    Hook();
   }
   ~Impl() override {
     world.SetContactListener(nullptr);

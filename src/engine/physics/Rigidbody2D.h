@@ -133,6 +133,7 @@ private:
   // Step bookkeeping, owned by the world.
   std::uint64_t m_seenVersion = 0;
   std::uint64_t m_registration = 0; // when it joined the world: the world's lists run in this order
+  std::uint64_t m_serial = 0;       // when it first joined: a rebuilt world runs in this order
   Vec2 m_lastBodyPosition{0, 0};    // body pose last written to the Transform
   float m_lastBodyAngle = 0;
   Vec2 m_transformPosition{0, 0}; // ... and what the Transform reported right after
