@@ -3,6 +3,8 @@
 // Golden images live in tests/data/golden and are made by this code: after an intended change of the picture,
 // regenerate them with   QUILLO_REGEN_GOLDEN=1 build/<tree>/tests/quillo_tests --gtest_filter='RenderGolden*'
 // (or scripts/regen-golden) and look at them before committing.
+#include "support/LogCapture.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
@@ -334,6 +336,72 @@ TEST(RenderAssets, GoodSvgBecomesATextureOfItsOwnSize) {
   EXPECT_EQ(t->height(), 12);
   EXPECT_EQ(t->pixels()[0], 0xFF);
   EXPECT_EQ(t->pixels()[1], 0x9F);
+}
+
+namespace {
+// A 4 x 4 picture: the left half red, the right half see-through blue.
+std::string WriteHalfRedPng(const std::string& name) {
+  const std::string dir = std::string(::testing::TempDir()) + "/quillo-render-lazy";
+  std::filesystem::create_directories(dir);
+  Image picture(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      picture.Set(x, y, x < 2 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 0});
+  const std::string file = dir + "/" + name;
+  EXPECT_TRUE(picture.SavePng(file));
+  return file;
+}
+} // namespace
+
+// A picture file is read when its pixels are first wanted (by the device, to draw it) and let go once the
+// device holds them; whatever asks for them later, a second device or the grey look, gets them back from the
+// file, the same.
+TEST(RenderAssets, APictureIsReadWhenFirstDrawnAndLetGoOnceTheDeviceHasIt) {
+  TextureStore::Shared().Clear();
+  const std::string file = WriteHalfRedPng("half.png");
+  TexturePtr t = Texture::Load(file);
+  ASSERT_FALSE(t->isPlaceholder());
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_EQ(t->height(), 4);
+  EXPECT_TRUE(t->pixelsReleased()) << "nothing read before it is needed";
+  t->filterMode = Texture::FilterMode::Point;
+  for (int round = 0; round < 2; ++round) { // the second device reads the file again
+    SCOPED_TRACE(round);
+    World w(true);
+    GameObject& go = w.scene().CreateObject("Half");
+    go.transform().SetLocalScale({2, 2, 1});
+    go.AddComponent<SpriteRenderer>(Sprite::Create(t, 4.0f));
+    Image img = w.Capture();
+    EXPECT_EQ(img.At(8, 32), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(img.At(56, 32), (Rgba8{0, 0, 0, 255})) << "the see-through half shows the background";
+    EXPECT_TRUE(t->pixelsReleased()) << "the device holds them";
+  }
+  EXPECT_EQ(t->pixels()[0], 255);
+  EXPECT_EQ(t->pixels()[2 * 4 + 3], 0);
+  EXPECT_FALSE(t->opaque());
+  t->ReleasePixels();
+  EXPECT_EQ(t->greyPixels()[0], 76) << "the grey copy is made from the pixels read again";
+  EXPECT_EQ(t->greyPixels()[3], 255);
+  // Pictures made in memory have nothing to read again from: they keep theirs.
+  TexturePtr made = Solid({1, 2, 3, 255});
+  made->ReleasePixels();
+  EXPECT_FALSE(made->pixelsReleased());
+  EXPECT_EQ(made->pixels()[1], 2);
+  EXPECT_TRUE(made->opaque());
+}
+
+TEST(RenderAssets, APictureCutShortAfterItsHeaderShowsTransparentWithAWarning) {
+  TextureStore::Shared().Clear();
+  const std::string file = WriteHalfRedPng("cut.png");
+  std::filesystem::resize_file(file, 40);
+  QuilloTest::LogCapture log;
+  TexturePtr t = Texture::Load(file);
+  ASSERT_FALSE(t->isPlaceholder());
+  EXPECT_EQ(t->width(), 4);
+  ASSERT_EQ(t->pixels().size(), 64u);
+  for (std::uint8_t v : t->pixels())
+    EXPECT_EQ(v, 0);
+  EXPECT_TRUE(log.Contains("could not be read", "warning")) << log.All();
 }
 
 TEST(RenderSystemHeadless, DrawsOnlyWhenCapturing) {

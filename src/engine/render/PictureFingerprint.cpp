@@ -54,14 +54,8 @@ void PictureFingerprint::Clear(const Color& color, const Color& bars) {
 }
 
 bool PictureFingerprint::Opaque(const Texture& texture, bool grey) {
-  const std::uint64_t key = texture.id() * 2 + (grey ? 1 : 0);
-  if (auto it = m_opaque.find(key); it != m_opaque.end()) return it->second;
-  const std::vector<std::uint8_t>& pixels = grey ? texture.greyPixels() : texture.pixels();
-  bool opaque = !pixels.empty();
-  for (std::size_t i = 3; opaque && i < pixels.size(); i += 4)
-    opaque = pixels[i] == 255;
-  m_opaque.emplace(key, opaque);
-  return opaque;
+  (void)grey; // the grey copy keeps the alpha
+  return texture.opaque();
 }
 
 // Two triangles that together are an axis-aligned rectangle reaching past every edge of the screen, in

@@ -9,7 +9,6 @@
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace Engine::Render {
 
@@ -35,14 +34,13 @@ private:
   template <typename T> void MixValue(const T& value) { Mix(&value, sizeof value); }
   // Forgets what came before: it is hidden.
   void Restart();
-  bool Opaque(const Texture& texture, bool grey);
+  static bool Opaque(const Texture& texture, bool grey);
   bool CoversScreen(const Vertex* v[6]) const;
 
   std::uint64_t m_hash = 0;
   int m_width = 0, m_height = 0;
   bool m_covered = false;
   bool m_drewSinceRestart = false;
-  std::unordered_map<std::uint64_t, bool> m_opaque; // by texture id * 2 + grey; only full-screen candidates
 };
 
 } // namespace Engine::Render

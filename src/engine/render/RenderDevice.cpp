@@ -325,6 +325,7 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool grey) {
   }
   const auto& px = grey ? texture.greyPixels() : texture.pixels();
   SDL_UpdateTexture(slot, nullptr, px.data(), texture.width() * 4);
+  texture.ReleasePixels(); // the device has them now
   SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(slot, texture.filterMode == Texture::FilterMode::Point ? SDL_ScaleModeNearest
                                                                                  : SDL_ScaleModeLinear);

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureStore.h"
 
 #include <SDL.h>
@@ -36,10 +38,59 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
   m_greyWanted = makeGreyCopy;
 }
 
+std::shared_ptr<Texture> Texture::FromFile(int width, int height, std::string file, std::string name,
+                                           bool makeGreyCopy) {
+  auto texture = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{}, std::move(name), makeGreyCopy);
+  texture->m_width = std::max(1, width);
+  texture->m_height = std::max(1, height);
+  std::vector<std::uint8_t>().swap(texture->m_rgba);
+  texture->m_source = std::move(file);
+  texture->m_released = true;
+  return texture;
+}
+
+bool Texture::opaque() const {
+  if (!m_opaqueKnown) {
+    pixels();
+    if (!m_opaqueKnown) ScanAlpha();
+  }
+  return m_opaque;
+}
+
+void Texture::ScanAlpha() const {
+  m_opaque = !m_rgba.empty();
+  for (std::size_t i = 3; m_opaque && i < m_rgba.size(); i += 4)
+    m_opaque = m_rgba[i] == 255;
+  m_opaqueKnown = true;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  if (m_released) {
+    m_released = false;
+    const std::size_t need = static_cast<std::size_t>(m_width) * m_height * 4;
+    auto image = Image::Load(m_source);
+    if (image && image->width == m_width && image->height == m_height && image->rgba.size() == need) {
+      m_rgba = std::move(image->rgba);
+      ScanAlpha(); // known from now on, whether or not the pixels are let go again
+    } else {
+      Log::Warn("render", "texture \"{}\" could not be read from {}: it shows transparent", m_name, m_source);
+      m_rgba.assign(need, 0);
+    }
+  }
+  return m_rgba;
+}
+
 const std::vector<std::uint8_t>& Texture::greyPixels() const {
-  if (!m_greyWanted) return m_rgba;
-  if (m_grey.empty()) m_grey = GreyOf(m_rgba);
+  if (!m_greyWanted) return pixels();
+  if (m_grey.empty()) m_grey = GreyOf(pixels());
   return m_grey;
+}
+
+void Texture::ReleasePixels() const {
+  if (m_source.empty() || m_released) return;
+  std::vector<std::uint8_t>().swap(m_rgba);
+  std::vector<std::uint8_t>().swap(m_grey);
+  m_released = true;
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string name,

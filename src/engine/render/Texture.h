@@ -23,6 +23,10 @@ public:
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name, bool makeGreyCopy = false);
   // By resource path through the shared texture store ("art/ball" or "art/ball.png").
   static std::shared_ptr<Texture> Load(const std::string& resourcePath);
+  // A picture file of a known size, read when its pixels are first asked for (most are only ever read once,
+  // by the render device). A file that then turns out unreadable shows transparent, with a warning.
+  static std::shared_ptr<Texture> FromFile(int width, int height, std::string file, std::string name,
+                                           bool makeGreyCopy = true);
 
   // Built-in textures: a magenta and black checker for missing art, one white pixel, a soft round dot.
   static const std::shared_ptr<Texture>& Placeholder();
@@ -39,21 +43,34 @@ public:
   // Unique for the life of the process: render devices key their uploads by it.
   std::uint64_t id() const { return m_id; }
   bool isPlaceholder() const { return m_placeholder; }
-  const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
+  // The colour pixels (read again from the texture's file if they were let go).
+  const std::vector<std::uint8_t>& pixels() const;
   // The grey copy (made now if it was not yet), or the colour pixels when the texture has none.
   const std::vector<std::uint8_t>& greyPixels() const;
   bool hasGreyCopy() const { return m_greyWanted; }
+  // Whether every pixel is fully opaque (the grey copy keeps the alpha, so it is the same for both).
+  bool opaque() const;
+  // A texture read from a file can let its pixels go once the render device holds them: a picture's memory
+  // is then paid once, not twice. They come back from the file the next time they are asked for (a grey
+  // copy uploaded later, a second device). Textures made in memory keep theirs.
+  void ReleasePixels() const;
+  bool pixelsReleased() const { return m_released; }
 
   WrapMode wrapMode = WrapMode::Clamp;
   FilterMode filterMode = FilterMode::Bilinear;
 
 private:
   friend class TextureStore;
+  void ScanAlpha() const;
   int m_width;
   int m_height;
-  std::vector<std::uint8_t> m_rgba;
+  mutable std::vector<std::uint8_t> m_rgba;
   mutable std::vector<std::uint8_t> m_grey; // made on first use
   bool m_greyWanted = false;
+  mutable bool m_opaque = false;
+  mutable bool m_opaqueKnown = false;
+  std::string m_source; // the file the pixels can be read again from (none: they are kept)
+  mutable bool m_released = false;
   std::string m_name;
   std::uint64_t m_id;
   bool m_placeholder = false;

@@ -4,9 +4,34 @@
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 namespace Engine::Render {
+namespace {
+
+// The width and height a PNG file's header gives, without reading the picture; none for anything else.
+std::optional<std::pair<int, int>> PngSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
+  const auto word = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) | (std::uint32_t{h[at + 2]} << 8) |
+           std::uint32_t{h[at + 3]};
+  };
+  const std::uint32_t w = word(16), ht = word(20);
+  constexpr std::uint32_t Largest = 16384;
+  if (w == 0 || ht == 0 || w > Largest || ht > Largest) return std::nullopt;
+  return std::make_pair(static_cast<int>(w), static_cast<int>(ht));
+}
+
+} // namespace
 
 TextureStore& TextureStore::Shared() {
   static TextureStore store;
@@ -28,8 +53,11 @@ TexturePtr TextureStore::Load(const std::string& resourcePath) {
   }
   if (file.empty()) {
     problem = "missing";
+  } else if (const auto size = PngSize(file)) {
+    texture = Texture::FromFile(size->first, size->second, file, path, true);
   } else if (auto image = Image::Load(file)) {
     texture = Texture::FromPixels(image->width, image->height, std::move(image->rgba), path, true);
+    texture->m_source = file;
   } else {
     problem = "unreadable";
   }
