@@ -3,10 +3,11 @@
 // keeps the values in flat tables. Classes are known by their names whatever library and version the file
 // files them under (another build of the game, another runtime), and members by name, as the runtime's own
 // reader binds them: a member the game does not know is read past, members may come in any order, and a
-// member of the game's own classes that the file lacks keeps its default. The second follows the references from the
-// root and builds the record, checking that each reference leads to an object of the class that belongs there. Nothing
-// named by the file is ever created: a class name is only ever compared with the names we know.
-#include "data/save/SaveFileFormat.h"
+// member of the game's own classes that the file lacks keeps its default. The second (SaveFileRecord.cpp) follows the
+// references from the root and builds the record, checking that each reference leads to an object of the class that
+// belongs there. Nothing named by the file is ever created: a class name is only ever compared with the names we know
+// (SaveFileNames.cpp).
+#include "data/save/SaveFileReading.h"
 
 #include <limits>
 #include <stdexcept>
@@ -21,80 +22,11 @@ namespace {
 using Nrbf::BinaryType;
 using Nrbf::PrimitiveType;
 using Nrbf::RecordType;
-
-class FormatError final : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
+using namespace Reading;
 
 // Inline records (a pair inside its array, an object written where it is referred to) may nest; the save
 // record never nests deeper than this.
 constexpr int MaxDepth = 8;
-
-// A name from the file, fit for a log line.
-std::string Printable(std::string_view s) {
-  constexpr std::size_t Max = 80;
-  std::string out;
-  for (char c : s.substr(0, Max))
-    out.push_back(c >= 0x20 && c < 0x7f ? c : '?');
-  if (s.size() > Max) out += "...";
-  return "'" + out + "'";
-}
-
-const char* RecordName(std::uint8_t type) {
-  switch (static_cast<RecordType>(type)) {
-  case RecordType::SerializedStreamHeader:
-    return "stream header";
-  case RecordType::ClassWithId:
-    return "class-with-id";
-  case RecordType::SystemClassWithMembers:
-    return "system-class-with-members";
-  case RecordType::ClassWithMembers:
-    return "class-with-members";
-  case RecordType::SystemClassWithMembersAndTypes:
-    return "system-class";
-  case RecordType::ClassWithMembersAndTypes:
-    return "class";
-  case RecordType::BinaryObjectString:
-    return "string";
-  case RecordType::BinaryArray:
-    return "array";
-  case RecordType::MemberPrimitiveTyped:
-    return "boxed primitive";
-  case RecordType::MemberReference:
-    return "reference";
-  case RecordType::ObjectNull:
-    return "null";
-  case RecordType::MessageEnd:
-    return "end";
-  case RecordType::BinaryLibrary:
-    return "library";
-  case RecordType::ObjectNullMultiple256:
-  case RecordType::ObjectNullMultiple:
-    return "nulls";
-  case RecordType::ArraySinglePrimitive:
-    return "primitive array";
-  case RecordType::ArraySingleObject:
-    return "object array";
-  case RecordType::ArraySingleString:
-    return "string array";
-  }
-  return "unknown";
-}
-
-enum class ValueTag : std::uint8_t { Absent, Null, Primitive, Reference, Node };
-struct Value {
-  ValueTag tag = ValueTag::Absent;
-  std::uint64_t bits = 0; // the primitive, the referenced object id, or the index of an inline node
-};
-
-enum class NodeKind : std::uint8_t { Object, IntArray, PairArray };
-struct Node {
-  NodeKind kind;
-  const ClassSpec* shape;     // the object's class; for a pair array, its element class
-  std::uint32_t layout;       // objects: index into m_layouts, how the file lays out the members
-  std::uint32_t begin, count; // into m_values (objects), m_ints or m_elements (arrays)
-};
 
 // One member as a class record declares it, in the file's order.
 constexpr std::uint8_t UnknownMember = 0xff;
@@ -107,70 +39,10 @@ struct ClassLayout {
   std::vector<MemberInfo> members;
 };
 
-// A type name with the library names taken out of its generic arguments:
-// "List`1[[System.Int32, mscorlib, Version=4.0.0.0, ...]]" becomes "List`1[[System.Int32]]", so the names of
-// another runtime or another build of the game still name the same types. Empty for a name nested beyond
-// reason, which then matches nothing.
-std::string CanonicalTypeName(std::string_view name) {
-  enum class Frame : std::uint8_t { Arguments, QualifiedArgument, Library };
-  constexpr std::size_t MaxFrames = 16;
-  std::vector<Frame> frames;
-  std::string out;
-  out.reserve(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (!frames.empty() && frames.back() == Frame::Library) {
-      if (c == ']') {
-        frames.pop_back(); // the library's own frame
-        frames.pop_back(); // the argument it qualified
-        out.push_back(']');
-      }
-      continue;
-    }
-    if (c == '[') {
-      if (i + 1 < name.size() && name[i + 1] == ']') { // an array: "[]"
-        out += "[]";
-        ++i;
-        continue;
-      }
-      if (frames.size() >= MaxFrames) return {};
-      const bool argumentStart = !frames.empty() && frames.back() == Frame::Arguments && !out.empty() &&
-                                 (out.back() == '[' || out.back() == ',');
-      frames.push_back(argumentStart ? Frame::QualifiedArgument : Frame::Arguments);
-      out.push_back('[');
-    } else if (c == ']') {
-      if (frames.empty()) return {};
-      frames.pop_back();
-      out.push_back(']');
-    } else if (c == ',' && !frames.empty() && frames.back() == Frame::QualifiedArgument) {
-      frames.push_back(Frame::Library); // ", mscorlib, Version=..." up to the closing bracket
-    } else {
-      out.push_back(c);
-    }
-  }
-  return frames.empty() ? out : std::string();
-}
-
-// The canonical names of the classes the game knows, in the order of Classes.
-const std::vector<std::string>& CanonicalClassNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v;
-    for (const ClassSpec& c : Classes)
-      v.push_back(CanonicalTypeName(c.name));
-    return v;
-  }();
-  return names;
-}
-
-bool SameType(std::string_view fileName, std::string_view ours) {
-  if (fileName == ours) return true;
-  const std::string canonical = CanonicalTypeName(fileName);
-  return !canonical.empty() && canonical == CanonicalTypeName(ours);
-}
-
-class Reader final {
+class Reader final : private Tables {
 public:
   explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+  Tables TakeTables() { return std::move(static_cast<Tables&>(*this)); }
 
   void Parse() {
     if (m_bytes.empty()) Fail("the file is empty");
@@ -198,29 +70,6 @@ public:
       ReadObjectRecord(type, 0);
     }
     if (Remaining() != 0) Fail(std::to_string(Remaining()) + " bytes after the end of the record");
-  }
-
-  GameDatas::SavedDatas Build() {
-    const Node* root = FindById(m_rootId);
-    if (!root || root->kind != NodeKind::Object || root->shape->kind != ClassKind::SavedDatas)
-      Error("the root object is not a " + std::string(Names::SavedDatas));
-    m_reached.assign(m_nodes.size(), false);
-    m_reached[static_cast<std::size_t>(root - m_nodes.data())] = true;
-    GameDatas::SavedDatas record;
-    for (std::size_t i = 0; i < SavedDatasLayout.size(); ++i) {
-      const RecordMember& member = SavedDatasLayout[i];
-      const Value v = m_values[root->begin + i];
-      // A member the file lacks keeps the new record's default; a missing dictionary is left for the repair.
-      if (v.tag == ValueTag::Absent && !member.shape.mayBeAbsent) continue;
-      std::visit([&](auto field) { Assign(record.*field, v, member.shape.name); }, member.field);
-    }
-    // What members the game does not know refer to belongs to the record too, though nothing of it is kept.
-    for (const std::int32_t id : m_skippedReferences)
-      if (const Node* node = FindById(id)) ReachAll(*node);
-    // Every object must belong to the record: a stray one is what is left when a count was cut short.
-    for (std::size_t i = 0; i < m_nodes.size(); ++i)
-      if (!m_reached[i]) Error("the file holds an object that is not part of the record");
-    return record;
   }
 
 private:
@@ -650,161 +499,10 @@ private:
     return AddNode(id, {NodeKind::PairArray, shape, 0, begin, static_cast<std::uint32_t>(length)});
   }
 
-  // --- building the record ------------------------------------------------------------------------------
-  const Node* FindById(std::int32_t id) const {
-    const auto it = m_ids.find(id);
-    return it == m_ids.end() ? nullptr : &m_nodes[it->second];
-  }
-
-  // The node a member leads to, or null for a null member.
-  const Node* Follow(const Value& v, std::string_view member) const {
-    if (v.tag == ValueTag::Null || v.tag == ValueTag::Absent) return nullptr;
-    const Node* node = nullptr;
-    if (v.tag == ValueTag::Node) {
-      node = &m_nodes[v.bits];
-    } else {
-      const auto id = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
-      node = FindById(id);
-      if (!node)
-        Error("'" + std::string(member) + "' refers to object " + std::to_string(id) +
-              ", which the file does not hold");
-    }
-    Reach(*node);
-    return node;
-  }
-  const Node* FollowObject(const Value& v, ClassKind kind, std::string_view member) const {
-    const Node* node = Follow(v, member);
-    if (node && (node->kind != NodeKind::Object || node->shape->kind != kind))
-      Error("'" + std::string(member) + "' holds something other than a " + std::string(SpecOf(kind).name));
-    return node;
-  }
-  const Value& MemberValue(const Node& node, std::size_t member) const { return m_values[node.begin + member]; }
-  void Reach(const Node& node) const { m_reached[static_cast<std::size_t>(&node - m_nodes.data())] = true; }
-  // Marks `from` and everything it leads to, without a deep stack (the file chooses the graph's shape).
-  void ReachAll(const Node& from) const {
-    std::vector<const Node*> pending{&from};
-    while (!pending.empty()) {
-      const Node* node = pending.back();
-      pending.pop_back();
-      const std::size_t index = static_cast<std::size_t>(node - m_nodes.data());
-      if (m_reached[index]) continue;
-      m_reached[index] = true;
-      if (node->kind == NodeKind::PairArray) {
-        for (std::uint32_t i = 0; i < node->count; ++i)
-          pending.push_back(&m_nodes[m_elements[node->begin + i]]);
-      } else if (node->kind == NodeKind::Object) {
-        for (std::uint32_t i = 0; i < node->count; ++i) {
-          const Value& v = m_values[node->begin + i];
-          if (v.tag == ValueTag::Node)
-            pending.push_back(&m_nodes[v.bits]);
-          else if (v.tag == ValueTag::Reference)
-            if (const Node* target = FindById(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits))))
-              pending.push_back(target);
-        }
-      }
-    }
-  }
-
-  static void Assign(bool& out, const Value& v, std::string_view) { out = v.bits != 0; }
-  static void Assign(int& out, const Value& v, std::string_view) {
-    out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits));
-  }
-  static void Assign(std::uint32_t& out, const Value& v, std::string_view) { out = static_cast<std::uint32_t>(v.bits); }
-
-  void Assign(std::vector<int>& out, const Value& v, std::string_view member) const {
-    const Node* list = FollowObject(v, ClassKind::IntList, member);
-    if (!list) Error("'" + std::string(member) + "' is null");
-    const Node* items = Follow(MemberValue(*list, 0), member);
-    if (!items || items->kind != NodeKind::IntArray) Error("'" + std::string(member) + "' has no array of integers");
-    const auto size = static_cast<std::int32_t>(static_cast<std::uint32_t>(MemberValue(*list, 1).bits));
-    if (size < 0 || static_cast<std::uint32_t>(size) > items->count)
-      Error("'" + std::string(member) + "' claims " + std::to_string(size) + " items in an array of " +
-            std::to_string(items->count));
-    out.assign(m_ints.begin() + items->begin, m_ints.begin() + items->begin + size);
-  }
-
-  // The pairs of a dictionary, or null when it holds none. The hash size and the pairs must agree, as the
-  // runtime itself requires when it rebuilds the dictionary.
-  const Node* DictionaryPairs(const Value& v, ClassKind kind, ClassKind pairKind, std::string_view member) const {
-    const Node* dictionary = FollowObject(v, kind, member);
-    const std::string name(member);
-    if (!FollowObject(MemberValue(*dictionary, 1), ClassKind::IntComparer, member))
-      Error("'" + name + "' has no comparer");
-    const auto hashSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(MemberValue(*dictionary, 2).bits));
-    if (hashSize < 0) Error("'" + name + "' has a negative hash size");
-    const Node* pairs = Follow(MemberValue(*dictionary, 3), member);
-    if (pairs && (pairs->kind != NodeKind::PairArray || pairs->shape->kind != pairKind))
-      Error("'" + name + "' holds pairs of another type");
-    if (hashSize == 0 && pairs && pairs->count > 0)
-      Error("'" + name + "' holds " + std::to_string(pairs->count) + " pairs but no hash table");
-    if (hashSize != 0 && !pairs) Error("'" + name + "' has a hash table but no pairs");
-    return pairs;
-  }
-
-  void Assign(std::optional<std::map<int, int>>& out, const Value& v, std::string_view member) const {
-    if (v.tag == ValueTag::Absent || v.tag == ValueTag::Null) {
-      out.reset();
-      return;
-    }
-    const Node* pairs = DictionaryPairs(v, ClassKind::IntIntDictionary, ClassKind::IntIntPair, member);
-    std::map<int, int> map;
-    for (std::uint32_t i = 0; pairs && i < pairs->count; ++i) {
-      const Node& pair = m_nodes[m_elements[pairs->begin + i]];
-      Reach(pair);
-      int key = 0, value = 0;
-      Assign(key, MemberValue(pair, 0), member);
-      Assign(value, MemberValue(pair, 1), member);
-      if (!map.emplace(key, value).second)
-        Error("'" + std::string(member) + "' holds key " + std::to_string(key) + " twice");
-    }
-    out = std::move(map);
-  }
-
-  void Assign(std::optional<std::map<int, WorldRecord>>& out, const Value& v, std::string_view member) const {
-    if (v.tag == ValueTag::Absent || v.tag == ValueTag::Null) {
-      out.reset();
-      return;
-    }
-    const Node* pairs = DictionaryPairs(v, ClassKind::IntWorldDictionary, ClassKind::IntWorldPair, member);
-    std::map<int, WorldRecord> map;
-    for (std::uint32_t i = 0; pairs && i < pairs->count; ++i) {
-      const Node& pair = m_nodes[m_elements[pairs->begin + i]];
-      Reach(pair);
-      int key = 0;
-      Assign(key, MemberValue(pair, 0), member);
-      const Node* world = FollowObject(MemberValue(pair, 1), ClassKind::WorldData, member);
-      if (!world) Error("'" + std::string(member) + "' holds no record for world " + std::to_string(key));
-      WorldRecord record;
-      for (std::size_t m = 0; m < WorldDataLayout.size(); ++m) {
-        if (MemberValue(*world, m).tag == ValueTag::Absent) continue; // keeps the new world's default
-        const std::uint64_t bits = MemberValue(*world, m).bits;
-        std::visit(
-            [&](auto field) {
-              if constexpr (std::is_same_v<decltype(field), std::uint64_t WorldRecord::*>)
-                record.*field = bits;
-              else
-                record.*field = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-            },
-            WorldDataLayout[m].field);
-      }
-      if (!map.emplace(key, record).second)
-        Error("'" + std::string(member) + "' holds world " + std::to_string(key) + " twice");
-    }
-    out = std::move(map);
-  }
-
   std::string_view m_bytes;
   std::size_t m_pos = 0;
-  std::int32_t m_rootId = 0;
   std::unordered_set<std::int32_t> m_libraries;
-  std::unordered_map<std::int32_t, std::uint32_t> m_ids;
-  std::vector<Node> m_nodes;
   std::vector<ClassLayout> m_layouts;
-  std::vector<Value> m_values;
-  std::vector<std::int32_t> m_ints;
-  std::vector<std::uint32_t> m_elements;
-  std::vector<std::int32_t> m_skippedReferences; // ids that members the game does not know refer to
-  mutable std::vector<bool> m_reached;           // filled while the record is built
 };
 
 static_assert([] {
@@ -817,16 +515,20 @@ static_assert([] {
 
 bool Deserialize(std::string_view bytes, GameDatas::SavedDatas& record, std::string& error) {
   try {
-    Reader reader(bytes);
-    reader.Parse();
-    record = reader.Build();
+    record = Reading::BuildRecord(Reading::ParseTables(bytes));
     return true;
-  } catch (const FormatError& e) {
+  } catch (const Reading::FormatError& e) {
     error = e.what();
   } catch (const std::exception& e) { // an allocation refused: no save is that large
     error = std::string("cannot read the record: ") + e.what();
   }
   return false;
+}
+
+Reading::Tables Reading::ParseTables(std::string_view bytes) {
+  Reader reader(bytes);
+  reader.Parse();
+  return reader.TakeTables();
 }
 
 } // namespace Quillo::Save
