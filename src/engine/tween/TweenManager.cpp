@@ -117,8 +117,8 @@ void TweenManager::SetPosition(Slot& s, double position) {
 
 void TweenManager::RefreshQuick(Slot& s) {
   constexpr std::uint16_t Excluded = HasHooks | Snapping | EaseParams | IsSequence | Nested;
-  const bool quick =
-      !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween && s.duration > 0;
+  const bool quick = !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween &&
+                     s.duration > 0 && !(s.delayElapsed < s.delay);
   if (quick)
     s.flags |= Quick;
   else
@@ -312,7 +312,7 @@ template <bool Verify>
   constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
   constexpr std::uint16_t Fast = Quick | Started | Captured;
   const std::uint16_t flags = s.flags;
-  if ((flags & (Moving | Fast)) == (Alive | Fast) && !(s.delayElapsed < s.delay)) {
+  if ((flags & (Moving | Fast)) == (Alive | Fast)) {
     const float d = clocks[(flags & Unscaled) ? 1 : 0];
     const float time = s.loopTime + d;
     if (d > 0 && time < s.duration - static_cast<float>(Tolerance) &&
@@ -352,13 +352,13 @@ std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t 
     TweenManager::Slot& s = block[j];
     std::uint32_t word;
     std::memcpy(&word, &s.flags, sizeof word);
-    if ((word & mask) == Plain && !(s.delayElapsed < s.delay)) {
+    if ((word & mask) == Plain) {
       const float time = s.loopTime + d;
       if (time < s.duration - static_cast<float>(Tolerance) &&
           (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
         s.loopTime = time;
-        *static_cast<float*>(s.target) =
-            s.start0 + s.change0 * EaseMath::Evaluate(E, time * s.invDuration, -1.0f, 0.0f);
+        // 0 < time < duration, so the normalised time lies in 0…1.
+        *static_cast<float*>(s.target) = s.start0 + s.change0 * EaseMath::EvaluateInside<E>(time * s.invDuration);
         continue;
       }
     }
@@ -425,10 +425,12 @@ void TweenManager::Update(float dt, float unscaledDt) {
         if (s.delayElapsed + static_cast<float>(Tolerance) < s.delay) continue;
         d = std::max(0.0f, s.delayElapsed - s.delay);
         s.delayElapsed = s.delay;
+        RefreshQuick(s);
       } else if (d <= 0 && (s.flags & Started)) {
         continue;
       }
-      Goto(s, Position(s) + d, true, false);
+      constexpr std::uint16_t Fast = Quick | Started | Captured;
+      if ((s.flags & Fast) != Fast || !GotoQuick(s, Position(s) + d)) Goto(s, Position(s) + d, true, false);
       verify = verify || Object::DestroyedCount() != destroyedAtStart; // a callback may have destroyed one
     }
   }
@@ -472,6 +474,7 @@ void TweenManager::Restart(Slot& s, bool includeDelay) {
   SetPosition(s, 0);
   s.flags &= static_cast<std::uint16_t>(~(AtEnd | Paused));
   s.delayElapsed = includeDelay ? 0 : s.delay;
+  RefreshQuick(s);
 }
 
 bool TweenManager::AddToSequence(const TweenId& sequence, const TweenId& child, float time, bool join, bool append) {
