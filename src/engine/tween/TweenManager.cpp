@@ -335,24 +335,26 @@ template <bool Verify>
 }
 
 // Slots from `j` on while they share the ease E (its formula then needs no dispatch); returns where the run
-// ended. The common case, a started quick tween that restarts its loops, is told from one read of the flags,
-// the ease and the loop type together.
+// ended. The common case, a started quick tween on the game clock that restarts its loops and frees itself at
+// its end, is told from one comparison of the flags, the ease and the loop type together; any other slot
+// (relative, kept at its end, on the unscaled clock, yoyo...) takes MoveOne.
 template <bool Verify, Ease E>
 std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t last, const float* clocks,
                       std::uint16_t* rest, std::size_t& restCount) {
-  constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
-  constexpr std::uint16_t Fast = Quick | Started | Captured;
-  constexpr std::uint32_t Mask = (Moving | Fast | Unscaled) | 0xFFu << 16 | 0xFFu << 24;
-  constexpr std::uint32_t Plain =
-      (Alive | Fast) | static_cast<std::uint32_t>(E) << 16 | static_cast<std::uint32_t>(LoopType::Restart) << 24;
+  constexpr std::uint32_t Plain = (Alive | Quick | Started | Captured | AutoKill) |
+                                  static_cast<std::uint32_t>(E) << 16 |
+                                  static_cast<std::uint32_t>(LoopType::Restart) << 24;
   const float d = clocks[0];
-  // A clock standing still moves nothing here: every slot goes the general way.
-  const std::uint32_t mask = d > 0 ? Mask : 0;
+  if (!(d > 0)) { // a clock standing still moves nothing here
+    for (; j < last && block[j].ease == E; ++j)
+      MoveOne<Verify>(block[j], E, j, clocks, rest, restCount);
+    return j;
+  }
   for (; j < last; ++j) {
     TweenManager::Slot& s = block[j];
     std::uint32_t word;
     std::memcpy(&word, &s.flags, sizeof word);
-    if ((word & mask) == Plain) {
+    if (word == Plain) {
       const float time = s.loopTime + d;
       if (time < s.duration - static_cast<float>(Tolerance) &&
           (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
