@@ -584,3 +584,39 @@ TEST_F(TweenFixture, ARestartedTweenWaitsOutItsDelayAgainWithOrWithoutCallbacks)
     b.Kill();
   }
 }
+
+TEST_F(TweenFixture, ACallbackThatMakesManyObjectsLeavesLaterTargetsCheckedRightly) {
+  struct Dot final : Object {
+    float value = 0;
+  };
+  auto kept = std::make_unique<Dot>();
+  auto late = std::make_unique<Dot>();
+  std::vector<std::unique_ptr<Dot>> crowd;
+  // The call runs in the first block; it makes enough objects to move the object table, then destroys one
+  // target of the next block, whose tweens are looked up afterwards.
+  Tween::DelayedCall(0.25f, [&] {
+    for (int i = 0; i < 5000; ++i)
+      crowd.push_back(std::make_unique<Dot>());
+    late.reset();
+  });
+  std::vector<float> fillers(1100);
+  for (float& f : fillers)
+    Tween::To(nullptr, f, 1.0f, 1.0f);
+  Tween keptTween = Tween::To(kept.get(), kept->value, 1.0f, 1.0f);
+  Tween lateTween = Tween::To(late.get(), late->value, 1.0f, 1.0f);
+  Frames(14);
+  const float before = kept->value;
+  Frames(1);
+  ASSERT_EQ(late, nullptr);
+  EXPECT_FALSE(lateTween.IsActive());
+  EXPECT_TRUE(keptTween.IsActive());
+  EXPECT_GT(kept->value, before);
+  Frames(5);
+  EXPECT_TRUE(keptTween.IsActive());
+  crowd.clear();
+  Frames(1);
+  EXPECT_TRUE(keptTween.IsActive());
+  kept.reset();
+  Frames(1);
+  EXPECT_FALSE(keptTween.IsActive());
+}

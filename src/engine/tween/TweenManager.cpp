@@ -303,12 +303,13 @@ namespace {
 // Moves the quick tweens of one block (started float tweens with nothing to call) and lists the others that
 // need the general way this frame: anything with callbacks or a delay, a loop coming round, the clock standing
 // still, a target that is gone. Nothing in here calls out, so the loop stays tight. With Verify, each target is
-// looked up first (some object was destroyed since the last frame).
+// looked up first (some object was destroyed since the last frame), in the object table read directly.
 //
 // One slot: `ease` is the slot's own ease, a constant where a run of slots with the same ease is moved.
 template <bool Verify>
 [[gnu::always_inline]] inline void MoveOne(TweenManager::Slot& s, Ease ease, std::uint32_t j, const float* clocks,
-                                           std::uint16_t* rest, std::size_t& restCount) {
+                                           const Object::TableView& objects, std::uint16_t* rest,
+                                           std::size_t& restCount) {
   constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
   constexpr std::uint16_t Fast = Quick | Started | Captured;
   const std::uint16_t flags = s.flags;
@@ -316,7 +317,7 @@ template <bool Verify>
     const float d = clocks[(flags & Unscaled) ? 1 : 0];
     const float time = s.loopTime + d;
     if (d > 0 && time < s.duration - static_cast<float>(Tolerance) &&
-        (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
+        (!Verify || s.targetSlot == 0 || objects.Resolve(s.targetSlot, s.targetGeneration))) {
       s.loopTime = time;
       float t = time * s.invDuration;
       float e;
@@ -340,14 +341,14 @@ template <bool Verify>
 // (relative, kept at its end, on the unscaled clock, yoyo...) takes MoveOne.
 template <bool Verify, Ease E>
 std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t last, const float* clocks,
-                      std::uint16_t* rest, std::size_t& restCount) {
+                      const Object::TableView& objects, std::uint16_t* rest, std::size_t& restCount) {
   constexpr std::uint32_t Plain = (Alive | Quick | Started | Captured | AutoKill) |
                                   static_cast<std::uint32_t>(E) << 16 |
                                   static_cast<std::uint32_t>(LoopType::Restart) << 24;
   const float d = clocks[0];
   if (!(d > 0)) { // a clock standing still moves nothing here
     for (; j < last && block[j].ease == E; ++j)
-      MoveOne<Verify>(block[j], E, j, clocks, rest, restCount);
+      MoveOne<Verify>(block[j], E, j, clocks, objects, rest, restCount);
     return j;
   }
   for (; j < last; ++j) {
@@ -357,7 +358,7 @@ std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t 
     if (word == Plain) {
       const float time = s.loopTime + d;
       if (time < s.duration - static_cast<float>(Tolerance) &&
-          (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
+          (!Verify || s.targetSlot == 0 || objects.Resolve(s.targetSlot, s.targetGeneration))) {
         s.loopTime = time;
         // 0 < time < duration, so the normalised time lies in 0…1.
         *static_cast<float*>(s.target) = s.start0 + s.change0 * EaseMath::EvaluateInside<E>(time * s.invDuration);
@@ -365,13 +366,13 @@ std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t 
       }
     }
     if (s.ease != E) break;
-    MoveOne<Verify>(s, E, j, clocks, rest, restCount);
+    MoveOne<Verify>(s, E, j, clocks, objects, rest, restCount);
   }
   return j;
 }
 
-using MoveRunFn = std::uint32_t (*)(TweenManager::Slot*, std::uint32_t, std::uint32_t, const float*, std::uint16_t*,
-                                    std::size_t&);
+using MoveRunFn = std::uint32_t (*)(TweenManager::Slot*, std::uint32_t, std::uint32_t, const float*,
+                                    const Object::TableView&, std::uint16_t*, std::size_t&);
 template <bool Verify, std::size_t... I>
 constexpr std::array<MoveRunFn, sizeof...(I)> MoveRuns(std::index_sequence<I...>) {
   return {{&MoveRun<Verify, static_cast<Ease>(I)>...}};
@@ -382,14 +383,16 @@ std::size_t MoveQuick(TweenManager::Slot* block, std::uint32_t first, std::uint3
                       std::uint16_t* rest) {
   static constexpr std::array<MoveRunFn, EaseCount> runs =
       MoveRuns<Verify>(std::make_index_sequence<static_cast<std::size_t>(EaseCount)>{});
+  // Nothing in the loop makes an object, so the table stays where it is while it runs.
+  const Object::TableView objects = Verify ? Object::View() : Object::TableView{};
   std::size_t restCount = 0;
   std::uint32_t j = first;
   while (j < last) {
     const auto ease = static_cast<std::size_t>(block[j].ease);
     if (ease < runs.size()) {
-      j = runs[ease](block, j, last, clocks, rest, restCount);
+      j = runs[ease](block, j, last, clocks, objects, rest, restCount);
     } else {
-      MoveOne<Verify>(block[j], block[j].ease, j, clocks, rest, restCount);
+      MoveOne<Verify>(block[j], block[j].ease, j, clocks, objects, rest, restCount);
       ++j;
     }
   }
