@@ -33,7 +33,9 @@ std::vector<std::unique_ptr<Dot>> MakeDots() {
 
 float EndOf(int i) { return 1.0f + static_cast<float>(i % 7); }
 
-void BM_Tweens(benchmark::State& state) {
+// With `destroyEachFrame`, some other object is destroyed before every update, as on a busy screen: every
+// tween's target is then looked up again.
+void RunTweens(benchmark::State& state, bool destroyEachFrame) {
   Engine::ApplicationOptions options;
   options.headless = true;
   Engine::Application app(options);
@@ -45,12 +47,18 @@ void BM_Tweens(benchmark::State& state) {
         .SetLoops(-1);
   TweenManager& tweens = app.tweens();
   for (auto _ : state) {
+    if (destroyEachFrame) Dot{}; // made and destroyed at once
     tweens.Update(FrameTime, FrameTime);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * Count);
 }
+
+void BM_Tweens(benchmark::State& state) { RunTweens(state, false); }
 BENCHMARK(BM_Tweens);
+
+void BM_TweensAfterDestroy(benchmark::State& state) { RunTweens(state, true); }
+BENCHMARK(BM_TweensAfterDestroy);
 
 // The same motion written by hand: each animation knows its target, start, change and clock.
 void BM_TweenLoop(benchmark::State& state) {
@@ -77,5 +85,6 @@ void BM_TweenLoop(benchmark::State& state) {
 BENCHMARK(BM_TweenLoop);
 
 BENCH_RATIO("tweens_vs_loop", "BM_Tweens", "BM_TweenLoop");
+BENCH_RATIO("tweens_after_destroy_vs_loop", "BM_TweensAfterDestroy", "BM_TweenLoop");
 
 } // namespace

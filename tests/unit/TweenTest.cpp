@@ -550,3 +550,73 @@ TEST_F(TweenFixture, NeighbouringFloatTweensEachFollowTheirOwnEaseLoopsAndClock)
         << (c.unscaled ? ", unscaled" : ", scaled") << ", delay " << c.delay;
   }
 }
+
+TEST_F(TweenFixture, ARestartedTweenWaitsOutItsDelayAgainWithOrWithoutCallbacks) {
+  // A tween with a callback takes the general way through the frame; one without takes the short one. Both
+  // must wait out the delay again after a restart that includes it, and move at once after one that skips it.
+  for (const bool includeDelay : {true, false}) {
+    SCOPED_TRACE(includeDelay ? "delay included" : "delay skipped");
+    Gauge& plain = MakeGauge("plain");
+    Gauge& watched = MakeGauge("watched");
+    int updates = 0;
+    Tween a = Tween::To(&plain, plain.value, 4.0f, 1.0f).SetDelay(0.25f).SetLoops(-1, LoopType::Yoyo);
+    Tween b = Tween::To(&watched, watched.value, 4.0f, 1.0f).SetDelay(0.25f).SetLoops(-1, LoopType::Yoyo).OnUpdate([&] {
+      ++updates;
+    });
+    Frames(15 + 80); // the delay, then 80 frames of movement, past the first turn
+    EXPECT_NEAR(plain.value, watched.value, 1e-5f);
+    EXPECT_GT(plain.value, 0.0f);
+    a.Restart(includeDelay);
+    b.Restart(includeDelay);
+    EXPECT_EQ(plain.value, 0.0f);
+    EXPECT_EQ(watched.value, 0.0f);
+    const int before = updates;
+    for (int frame = 1; frame <= 40; ++frame) {
+      Frames(1);
+      if (includeDelay && frame <= 15) // the delay ends on frame 15, where the tween starts from 0
+        EXPECT_NEAR(plain.value, 0.0f, 1e-4f) << "frame " << frame;
+      else
+        EXPECT_GT(plain.value, 1e-3f) << "frame " << frame;
+      EXPECT_NEAR(plain.value, watched.value, 1e-5f) << "frame " << frame;
+    }
+    EXPECT_EQ(updates - before, includeDelay ? 40 - 14 : 40);
+    a.Kill();
+    b.Kill();
+  }
+}
+
+TEST_F(TweenFixture, ACallbackThatMakesManyObjectsLeavesLaterTargetsCheckedRightly) {
+  struct Dot final : Object {
+    float value = 0;
+  };
+  auto kept = std::make_unique<Dot>();
+  auto late = std::make_unique<Dot>();
+  std::vector<std::unique_ptr<Dot>> crowd;
+  // The call runs in the first block; it makes enough objects to move the object table, then destroys one
+  // target of the next block, whose tweens are looked up afterwards.
+  Tween::DelayedCall(0.25f, [&] {
+    for (int i = 0; i < 5000; ++i)
+      crowd.push_back(std::make_unique<Dot>());
+    late.reset();
+  });
+  std::vector<float> fillers(1100);
+  for (float& f : fillers)
+    Tween::To(nullptr, f, 1.0f, 1.0f);
+  Tween keptTween = Tween::To(kept.get(), kept->value, 1.0f, 1.0f);
+  Tween lateTween = Tween::To(late.get(), late->value, 1.0f, 1.0f);
+  Frames(14);
+  const float before = kept->value;
+  Frames(1);
+  ASSERT_EQ(late, nullptr);
+  EXPECT_FALSE(lateTween.IsActive());
+  EXPECT_TRUE(keptTween.IsActive());
+  EXPECT_GT(kept->value, before);
+  Frames(5);
+  EXPECT_TRUE(keptTween.IsActive());
+  crowd.clear();
+  Frames(1);
+  EXPECT_TRUE(keptTween.IsActive());
+  kept.reset();
+  Frames(1);
+  EXPECT_FALSE(keptTween.IsActive());
+}

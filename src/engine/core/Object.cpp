@@ -5,10 +5,7 @@
 namespace Engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = Object::TableEntry;
 
 struct SlotTable {
   std::vector<Slot> slots{Slot{}}; // slot 0 is never used, so a default Ref is always empty
@@ -48,11 +45,11 @@ Object::~Object() {
   ++t.destroyed;
 }
 
-Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
+Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) { return View().Resolve(slot, generation); }
+
+Object::TableView Object::View() {
   const SlotTable& t = Table();
-  if (slot == 0 || slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[slot];
-  return s.generation == generation ? s.object : nullptr;
+  return {t.slots.data(), t.slots.size()};
 }
 
 std::size_t Object::LiveCount() { return Table().live; }

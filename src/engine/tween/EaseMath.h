@@ -50,11 +50,8 @@ inline float ElasticOut(float u, float a, float p) {
   return a * std::exp2(-10.0f * u) * std::sin((u - s) * TwoPi / p) + 1.0f;
 }
 
-// Always inlined: the tween loop calls it once per tween per frame, and with the same ease in a row the switch
-// costs next to nothing once it sits in the loop.
-[[gnu::always_inline]] inline float Evaluate(Ease ease, float t, float a, float p) {
-  if (!(t > 0.0f)) return 0.0f; // also catches NaN
-  if (t >= 1.0f) return 1.0f;
+// The curve itself for t in 0…1, without the clamp at the ends.
+[[gnu::always_inline]] inline float Curve(Ease ease, float t, float a, float p) {
   switch (ease) {
   case Ease::Linear:
     return t;
@@ -137,6 +134,28 @@ inline float ElasticOut(float u, float a, float p) {
     return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
   }
   return t;
+}
+
+// Always inlined: the tween loop calls it once per tween per frame, and with the same ease in a row the switch
+// costs next to nothing once it sits in the loop.
+[[gnu::always_inline]] inline float Evaluate(Ease ease, float t, float a, float p) {
+  if (!(t > 0.0f)) return 0.0f; // also catches NaN
+  if (t >= 1.0f) return 1.0f;
+  return Curve(ease, t, a, p);
+}
+
+// The polynomial curves give exactly 0 at 0 and exactly 1 at 1 in float arithmetic, so for a t known to lie in
+// 0…1 their Curve equals Evaluate without the two tests.
+constexpr bool ExactAtEnds(Ease ease) {
+  return ease == Ease::Linear || (ease >= Ease::InQuad && ease <= Ease::InOutQuint);
+}
+
+// Evaluate for a t known to lie in 0…1 (not NaN).
+template <Ease E> [[gnu::always_inline]] inline float EvaluateInside(float t) {
+  if constexpr (ExactAtEnds(E))
+    return Curve(E, t, -1.0f, 0.0f);
+  else
+    return EaseMath::Evaluate(E, t, -1.0f, 0.0f);
 }
 
 } // namespace Engine::Tweening::EaseMath

@@ -120,6 +120,7 @@ void TweenBase::SetDelayImpl(float seconds) {
   }
   l.slot->delay = seconds > 0 ? seconds : 0;
   l.slot->delayElapsed = 0;
+  l.manager->RefreshQuick(*l.slot);
 }
 
 void TweenBase::SetLoopsImpl(int loops, LoopType type) {

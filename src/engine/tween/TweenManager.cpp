@@ -117,8 +117,8 @@ void TweenManager::SetPosition(Slot& s, double position) {
 
 void TweenManager::RefreshQuick(Slot& s) {
   constexpr std::uint16_t Excluded = HasHooks | Snapping | EaseParams | IsSequence | Nested;
-  const bool quick =
-      !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween && s.duration > 0;
+  const bool quick = !(s.flags & Excluded) && s.property == Property::FloatField && s.shape == Shape::Tween &&
+                     s.duration > 0 && !(s.delayElapsed < s.delay);
   if (quick)
     s.flags |= Quick;
   else
@@ -303,20 +303,21 @@ namespace {
 // Moves the quick tweens of one block (started float tweens with nothing to call) and lists the others that
 // need the general way this frame: anything with callbacks or a delay, a loop coming round, the clock standing
 // still, a target that is gone. Nothing in here calls out, so the loop stays tight. With Verify, each target is
-// looked up first (some object was destroyed since the last frame).
+// looked up first (some object was destroyed since the last frame), in the object table read directly.
 //
 // One slot: `ease` is the slot's own ease, a constant where a run of slots with the same ease is moved.
 template <bool Verify>
 [[gnu::always_inline]] inline void MoveOne(TweenManager::Slot& s, Ease ease, std::uint32_t j, const float* clocks,
-                                           std::uint16_t* rest, std::size_t& restCount) {
+                                           const Object::TableView& objects, std::uint16_t* rest,
+                                           std::size_t& restCount) {
   constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
   constexpr std::uint16_t Fast = Quick | Started | Captured;
   const std::uint16_t flags = s.flags;
-  if ((flags & (Moving | Fast)) == (Alive | Fast) && !(s.delayElapsed < s.delay)) {
+  if ((flags & (Moving | Fast)) == (Alive | Fast)) {
     const float d = clocks[(flags & Unscaled) ? 1 : 0];
     const float time = s.loopTime + d;
     if (d > 0 && time < s.duration - static_cast<float>(Tolerance) &&
-        (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
+        (!Verify || s.targetSlot == 0 || objects.Resolve(s.targetSlot, s.targetGeneration))) {
       s.loopTime = time;
       float t = time * s.invDuration;
       float e;
@@ -335,41 +336,43 @@ template <bool Verify>
 }
 
 // Slots from `j` on while they share the ease E (its formula then needs no dispatch); returns where the run
-// ended. The common case, a started quick tween that restarts its loops, is told from one read of the flags,
-// the ease and the loop type together.
+// ended. The common case, a started quick tween on the game clock that restarts its loops and frees itself at
+// its end, is told from one comparison of the flags, the ease and the loop type together; any other slot
+// (relative, kept at its end, on the unscaled clock, yoyo...) takes MoveOne.
 template <bool Verify, Ease E>
 std::uint32_t MoveRun(TweenManager::Slot* block, std::uint32_t j, std::uint32_t last, const float* clocks,
-                      std::uint16_t* rest, std::size_t& restCount) {
-  constexpr std::uint16_t Moving = Alive | Paused | Nested | AtEnd | SkipOnce;
-  constexpr std::uint16_t Fast = Quick | Started | Captured;
-  constexpr std::uint32_t Mask = (Moving | Fast | Unscaled) | 0xFFu << 16 | 0xFFu << 24;
-  constexpr std::uint32_t Plain =
-      (Alive | Fast) | static_cast<std::uint32_t>(E) << 16 | static_cast<std::uint32_t>(LoopType::Restart) << 24;
+                      const Object::TableView& objects, std::uint16_t* rest, std::size_t& restCount) {
+  constexpr std::uint32_t Plain = (Alive | Quick | Started | Captured | AutoKill) |
+                                  static_cast<std::uint32_t>(E) << 16 |
+                                  static_cast<std::uint32_t>(LoopType::Restart) << 24;
   const float d = clocks[0];
-  // A clock standing still moves nothing here: every slot goes the general way.
-  const std::uint32_t mask = d > 0 ? Mask : 0;
+  if (!(d > 0)) { // a clock standing still moves nothing here
+    for (; j < last && block[j].ease == E; ++j)
+      MoveOne<Verify>(block[j], E, j, clocks, objects, rest, restCount);
+    return j;
+  }
   for (; j < last; ++j) {
     TweenManager::Slot& s = block[j];
     std::uint32_t word;
     std::memcpy(&word, &s.flags, sizeof word);
-    if ((word & mask) == Plain && !(s.delayElapsed < s.delay)) {
+    if (word == Plain) {
       const float time = s.loopTime + d;
       if (time < s.duration - static_cast<float>(Tolerance) &&
-          (!Verify || s.targetSlot == 0 || Object::Resolve(s.targetSlot, s.targetGeneration))) {
+          (!Verify || s.targetSlot == 0 || objects.Resolve(s.targetSlot, s.targetGeneration))) {
         s.loopTime = time;
-        *static_cast<float*>(s.target) =
-            s.start0 + s.change0 * EaseMath::Evaluate(E, time * s.invDuration, -1.0f, 0.0f);
+        // 0 < time < duration, so the normalised time lies in 0…1.
+        *static_cast<float*>(s.target) = s.start0 + s.change0 * EaseMath::EvaluateInside<E>(time * s.invDuration);
         continue;
       }
     }
     if (s.ease != E) break;
-    MoveOne<Verify>(s, E, j, clocks, rest, restCount);
+    MoveOne<Verify>(s, E, j, clocks, objects, rest, restCount);
   }
   return j;
 }
 
-using MoveRunFn = std::uint32_t (*)(TweenManager::Slot*, std::uint32_t, std::uint32_t, const float*, std::uint16_t*,
-                                    std::size_t&);
+using MoveRunFn = std::uint32_t (*)(TweenManager::Slot*, std::uint32_t, std::uint32_t, const float*,
+                                    const Object::TableView&, std::uint16_t*, std::size_t&);
 template <bool Verify, std::size_t... I>
 constexpr std::array<MoveRunFn, sizeof...(I)> MoveRuns(std::index_sequence<I...>) {
   return {{&MoveRun<Verify, static_cast<Ease>(I)>...}};
@@ -380,14 +383,16 @@ std::size_t MoveQuick(TweenManager::Slot* block, std::uint32_t first, std::uint3
                       std::uint16_t* rest) {
   static constexpr std::array<MoveRunFn, EaseCount> runs =
       MoveRuns<Verify>(std::make_index_sequence<static_cast<std::size_t>(EaseCount)>{});
+  // Nothing in the loop makes an object, so the table stays where it is while it runs.
+  const Object::TableView objects = Verify ? Object::View() : Object::TableView{};
   std::size_t restCount = 0;
   std::uint32_t j = first;
   while (j < last) {
     const auto ease = static_cast<std::size_t>(block[j].ease);
     if (ease < runs.size()) {
-      j = runs[ease](block, j, last, clocks, rest, restCount);
+      j = runs[ease](block, j, last, clocks, objects, rest, restCount);
     } else {
-      MoveOne<Verify>(block[j], block[j].ease, j, clocks, rest, restCount);
+      MoveOne<Verify>(block[j], block[j].ease, j, clocks, objects, rest, restCount);
       ++j;
     }
   }
@@ -425,10 +430,12 @@ void TweenManager::Update(float dt, float unscaledDt) {
         if (s.delayElapsed + static_cast<float>(Tolerance) < s.delay) continue;
         d = std::max(0.0f, s.delayElapsed - s.delay);
         s.delayElapsed = s.delay;
+        RefreshQuick(s);
       } else if (d <= 0 && (s.flags & Started)) {
         continue;
       }
-      Goto(s, Position(s) + d, true, false);
+      constexpr std::uint16_t Fast = Quick | Started | Captured;
+      if ((s.flags & Fast) != Fast || !GotoQuick(s, Position(s) + d)) Goto(s, Position(s) + d, true, false);
       verify = verify || Object::DestroyedCount() != destroyedAtStart; // a callback may have destroyed one
     }
   }
@@ -472,6 +479,7 @@ void TweenManager::Restart(Slot& s, bool includeDelay) {
   SetPosition(s, 0);
   s.flags &= static_cast<std::uint16_t>(~(AtEnd | Paused));
   s.delayElapsed = includeDelay ? 0 : s.delay;
+  RefreshQuick(s);
 }
 
 bool TweenManager::AddToSequence(const TweenId& sequence, const TweenId& child, float time, bool join, bool append) {

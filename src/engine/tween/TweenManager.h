@@ -92,6 +92,9 @@ private:
   void BuildShake(Slot& s);
   bool Goto(Slot& s, double position, bool fire, bool forceEnd);
   bool GotoTween(Slot& s, double position, bool fire, bool forceEnd);
+  // GotoTween for a started quick tween, with its callbacks firing (it has none); false, having done nothing,
+  // when it would reach its end or its target is gone.
+  bool GotoQuick(Slot& s, double position);
   bool GotoSequence(Slot& s, double position, bool fire, bool forceEnd);
   bool SweepLoop(Slot& s, int loop, double rawFrom, double rawTo, bool fire);
   bool Sweep(Slot& s, double from, double to, bool fire);

@@ -326,6 +326,26 @@ bool TweenManager::GotoTween(Slot& s, double pos, bool fire, bool forceEnd) {
   return true;
 }
 
+bool TweenManager::GotoQuick(Slot& s, double pos) {
+  // GotoTween, step for step, for a started quick tween short of its end: nothing to call, one float to write.
+  if (!TargetAlive(s)) return false;
+  const double dur = s.duration;
+  if (s.loops > 0 && pos >= dur * s.loops - Tolerance) return false;
+  pos = std::max(pos, 0.0);
+  const int k = static_cast<int>(std::floor((pos + Tolerance) / dur));
+  const double local = std::max(0.0, pos - k * dur);
+  s.loopIndex = k;
+  s.loopTime = static_cast<float>(local);
+  const bool backward = s.loopType == LoopType::Yoyo && (k % 2 == 1);
+  const float t = static_cast<float>((backward ? dur - local : local) / dur);
+  const SlotInfo& info = Info(s);
+  const float e = EaseMath::Evaluate(s.ease, t, info.easeA, info.easeB);
+  const float f = e + (s.loopType == LoopType::Incremental ? static_cast<float>(k) : 0.0f);
+  *static_cast<float*>(s.target) = s.start0 + s.change0 * f;
+  s.flags &= static_cast<std::uint16_t>(~AtEnd);
+  return true;
+}
+
 bool TweenManager::GotoSequence(Slot& s, double pos, bool fire, bool forceEnd) {
   SlotInfo& info = Info(s);
   const std::uint32_t generation = info.generation;

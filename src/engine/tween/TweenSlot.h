@@ -40,7 +40,7 @@ enum : std::uint16_t {
   HasHooks = 1 << 12,   // some callback was set
   EaseParams = 1 << 13, // the ease has its own overshoot, amplitude or period
   SkipOnce = 1 << 14,   // made during this update: first moved by the next one
-  Quick = 1 << 15,      // a float field with no callbacks, snapping or ease parameters: the frame loop's fast path
+  Quick = 1 << 15,      // a float field with no callbacks, snapping, ease parameters or delay to wait: the fast path
 };
 } // namespace SlotFlag
 
