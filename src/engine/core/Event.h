@@ -44,10 +44,12 @@ public:
 
   void Raise(Args... args) const {
     if (m_entries.empty()) return;
-    // A snapshot keeps iteration valid whatever the handlers do to the list.
-    std::vector<std::shared_ptr<Entry>> snapshot = m_entries;
-    for (const auto& e : snapshot) {
-      if (e->alive) e->handler(args...);
+    // A snapshot keeps iteration valid whatever the handlers do to the list (or to the event itself). The
+    // snapshots of the outermost raises live in buffers kept from raise to raise, so raising allocates nothing.
+    Snapshot snapshot(m_entries);
+    for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
+      const Entry& e = *snapshot.entries[i];
+      if (e.alive) e.handler(args...);
     }
   }
   void operator()(Args... args) const { Raise(args...); }
@@ -60,6 +62,27 @@ private:
   };
   std::vector<std::shared_ptr<Entry>> m_entries;
   EventHandle m_nextId = 0;
+
+  // Borrows a buffer for its depth of nested raises (a fresh one beyond the pool) and empties it when done, so
+  // no handler outlives its subscription because of a kept snapshot.
+  struct Snapshot {
+    static constexpr int Pooled = 8;
+    explicit Snapshot(const std::vector<std::shared_ptr<Entry>>& from)
+        : entries(s_depth < Pooled ? s_pool[s_depth] : own) {
+      ++s_depth;
+      entries.assign(from.begin(), from.end());
+    }
+    ~Snapshot() {
+      entries.clear();
+      --s_depth;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    std::vector<std::shared_ptr<Entry>> own;
+    std::vector<std::shared_ptr<Entry>>& entries;
+    static inline thread_local int s_depth = 0;
+    static inline thread_local std::vector<std::shared_ptr<Entry>> s_pool[Pooled];
+  };
 };
 
 // Unsubscribes when it goes out of scope; for handlers owned by an object that dies before the event.

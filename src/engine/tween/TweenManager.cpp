@@ -255,9 +255,9 @@ void TweenManager::KillNow(Slot& s, bool fireOnKill) {
 void TweenManager::Flush() {
   ++m_depth; // destructors of released callbacks may kill more; they queue up behind these
   while (!m_pendingFree.empty()) {
-    std::vector<std::uint32_t> pending;
-    pending.swap(m_pendingFree);
-    for (std::uint32_t i : pending) {
+    // The two lists trade buffers, so both keep their memory from flush to flush.
+    m_flushing.swap(m_pendingFree);
+    for (std::uint32_t i : m_flushing) {
       Slot& s = At(i);
       SlotInfo& info = Info(s);
       std::unique_ptr<Extras> extras = std::move(info.extras);
@@ -269,6 +269,7 @@ void TweenManager::Flush() {
       m_free.push_back(i);
       extras.reset();
     }
+    m_flushing.clear();
   }
   --m_depth;
 }
