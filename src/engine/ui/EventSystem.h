@@ -77,7 +77,8 @@ public:
   bool IsPointerDown(int fingerId) const { return m_pointers.count(fingerId) != 0; }
 
 private:
-  std::vector<Canvas*> m_drawOrder; // DrawCanvases' order, kept from frame to frame
+  // DrawCanvases', the rebuild's and the raycasts' orders, each kept from frame to frame (with its memory).
+  std::vector<Canvas*> m_drawOrder, m_rebuildOrder, m_hitOrder;
   struct Finger {
     PointerEventData data;
     Ref<GameObject> rawPress; // what was hit at the press
@@ -94,6 +95,7 @@ private:
   std::vector<Canvas*> m_canvases;
   std::vector<Ref<GameObject>> m_surfaces;
   std::map<int, Finger> m_pointers;
+  std::map<int, Finger>::node_type m_spareFinger; // a released finger's node, for the next press
   bool m_stale = true;
   bool m_overlayAdded = false;
 };
