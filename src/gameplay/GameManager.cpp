@@ -301,8 +301,10 @@ void GameManager::Shoot() {
   if (ShootCount < std::numeric_limits<int>::max()) ShootCount += 1; // stays at the largest count it can hold
   ShootTime += static_cast<float>(app().time().time());
   if (m_context && m_context->preferences) {
-    m_context->preferences->SetInt(ShootCountKey, ShootCount);
-    m_context->preferences->SetFloat(ShootTimeKey, ShootTime);
+    // The keys as strings made once: a shot is played in the middle of a frame.
+    static const std::string countKey = ShootCountKey, timeKey = ShootTimeKey;
+    m_context->preferences->SetInt(countKey, ShootCount);
+    m_context->preferences->SetFloat(timeKey, ShootTime);
   }
   ProgressionLog::LevelEvent(ShootCount);
   ProgressionLog::NewProgressionEvent(ProgressionLog::Status::Start, std::to_string(ShootCount), -1);
@@ -517,11 +519,10 @@ void GameManager::FinishGame() {
   }
   m_stopped = true;
   m_playing = false;
-  const std::vector<int> fallback{2, 5, 10};
-  const std::vector<int>& multipliers =
-      m_context && m_context->config && m_context->config->game.holescoreMultipliers.size() >= 3
-          ? m_context->config->game.holescoreMultipliers
-          : fallback;
+  static constexpr int fallback[3] = {2, 5, 10};
+  const int* multipliers = m_context && m_context->config && m_context->config->game.holescoreMultipliers.size() >= 3
+                               ? m_context->config->game.holescoreMultipliers.data()
+                               : fallback;
   float wait = 0.7f;
   switch (m_gameState) {
   case GameState::Green:
