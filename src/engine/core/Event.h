@@ -1,6 +1,7 @@
 #pragma once
 // A multicast callback. Handlers may subscribe, unsubscribe or clear while the event is being raised:
 // a handler removed during a raise is not called afterwards, one added during a raise waits for the next.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ public:
   EventHandle Subscribe(Handler handler) {
     EventHandle id = ++m_nextId;
     m_entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+    Snapshot::Fit(m_entries.size());
     return id;
   }
   EventHandle operator+=(Handler handler) { return Subscribe(std::move(handler)); }
@@ -78,6 +80,11 @@ private:
     }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
+    // Room for `count` handlers at every pooled depth, made when handlers subscribe (not when they are raised).
+    static void Fit(std::size_t count) {
+      for (auto& buffer : s_pool)
+        if (buffer.capacity() < count) buffer.reserve(std::max(count, buffer.capacity() * 2));
+    }
     std::vector<std::shared_ptr<Entry>> own;
     std::vector<std::shared_ptr<Entry>>& entries;
     static inline thread_local int s_depth = 0;

@@ -68,6 +68,12 @@ template <typename H, typename F> bool Execute(const Ref<GameObject>& target, F&
 
 } // namespace
 
+EventSystem::EventSystem(Application& app) : m_app(app) {
+  // A finger's node made now, so the first press of play has one to take.
+  m_pointers.try_emplace(0);
+  m_spareFinger = m_pointers.extract(0);
+}
+
 EventSystem* EventSystem::Find(Application& app) { return app.GetSystem<EventSystem>(); }
 
 EventSystem& EventSystem::Of(Application& app) {

@@ -39,7 +39,7 @@ class Graphic;
 
 class EventSystem final : public EngineSystem {
 public:
-  explicit EventSystem(Application& app) : m_app(app) {}
+  explicit EventSystem(Application& app);
 
   // The application's event system, created and added to it when it has none yet.
   static EventSystem& Of(Application& app);
