@@ -213,6 +213,8 @@ int Animator::BindTrack(const std::string& path, Property property, bool stepped
 const Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
   if (auto it = m_clipBindings.find(&clip); it != m_clipBindings.end()) return it->second;
   ClipBinding b;
+  b.floats.reserve(clip.floatTracks.size());
+  b.stepped.reserve(clip.steppedTracks.size());
   for (const FloatTrack& t : clip.floatTracks)
     b.floats.push_back(BindTrack(t.path, t.property, false));
   for (const SteppedTrack& t : clip.steppedTracks)
