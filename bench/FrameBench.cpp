@@ -266,6 +266,7 @@ void BM_DrawnFrame(benchmark::State& state) {
 // Heap allocations per frame of play, drawn at 540 x 960 without reading the frame back: during flight, from
 // the second second of each drive on; during putting, from the second second on the green on. A frame of
 // play should allocate nothing once the drive is under way (every list keeps its memory from frame to frame).
+// QUILLO_ALLOC_TRACE=FILE writes the call stacks of the counted allocations (see AllocCounter.h).
 void BM_FrameAllocations(benchmark::State& state) {
   constexpr int Settle = 60;
   double flight = 0, putt = 0;
@@ -280,7 +281,9 @@ void BM_FrameAllocations(benchmark::State& state) {
         g.driver.Frames(1);
       while (frames < FramesPerPhase && g.gm().playing() && g.gm().gameState() == State::Fairway) {
         const std::uint64_t before = Bench::AllocationCount();
+        Bench::TraceAllocations(true);
         g.driver.Frames(1);
+        Bench::TraceAllocations(false);
         allocs += Bench::AllocationCount() - before;
         ++frames;
       }
@@ -289,6 +292,7 @@ void BM_FrameAllocations(benchmark::State& state) {
       g.gm().ResetGame();
     }
     flight = frames ? static_cast<double>(allocs) / frames : 0;
+    Bench::WriteAllocationTraces("frames of flight");
 
     g.Drive();
     if (!g.RestOnGreen()) {
@@ -303,7 +307,9 @@ void BM_FrameAllocations(benchmark::State& state) {
       g.driver.FramesUntil([&] { return g.gm().puttArmed(); }, 60);
       auto counted = [&](auto&& step) {
         const std::uint64_t before = Bench::AllocationCount();
+        Bench::TraceAllocations(true);
         step();
+        Bench::TraceAllocations(false);
         allocs += Bench::AllocationCount() - before;
         ++frames;
       };
@@ -328,6 +334,7 @@ void BM_FrameAllocations(benchmark::State& state) {
       if (rested) g.gm().OneMoreChance();
     }
     putt = frames ? static_cast<double>(allocs) / frames : 0;
+    Bench::WriteAllocationTraces("frames of putting");
   }
   Bench::ReportFigure("allocs_per_frame_flight", flight, "allocs");
   Bench::ReportFigure("allocs_per_frame_putt", putt, "allocs");

@@ -301,8 +301,10 @@ void GameManager::Shoot() {
   if (ShootCount < std::numeric_limits<int>::max()) ShootCount += 1; // stays at the largest count it can hold
   ShootTime += static_cast<float>(app().time().time());
   if (m_context && m_context->preferences) {
-    m_context->preferences->SetInt(ShootCountKey, ShootCount);
-    m_context->preferences->SetFloat(ShootTimeKey, ShootTime);
+    // The keys as strings made once: a shot is played in the middle of a frame.
+    static const std::string countKey = ShootCountKey, timeKey = ShootTimeKey;
+    m_context->preferences->SetInt(countKey, ShootCount);
+    m_context->preferences->SetFloat(timeKey, ShootTime);
   }
   ProgressionLog::LevelEvent(ShootCount);
   ProgressionLog::NewProgressionEvent(ProgressionLog::Status::Start, std::to_string(ShootCount), -1);

@@ -66,11 +66,10 @@ void GameManager::FinishGame() {
   }
   m_stopped = true;
   m_playing = false;
-  const std::vector<int> fallback{2, 5, 10};
-  const std::vector<int>& multipliers =
-      m_context && m_context->config && m_context->config->game.holescoreMultipliers.size() >= 3
-          ? m_context->config->game.holescoreMultipliers
-          : fallback;
+  static constexpr int fallback[3] = {2, 5, 10};
+  const int* multipliers = m_context && m_context->config && m_context->config->game.holescoreMultipliers.size() >= 3
+                               ? m_context->config->game.holescoreMultipliers.data()
+                               : fallback;
   float wait = 0.7f;
   switch (m_gameState) {
   case GameState::Green:

@@ -165,12 +165,13 @@ PuttPredictor::Setup GameManager::PuttSetup() const {
     setup.planetCentre = GreenPlay::ToFrame(PlanetCenter() - pivot, frame);
     setup.planetRadius = m_planet->endRadius();
   }
-  Engine::Physics::PhysicsWorld* physics = &app().physics();
   constexpr std::uint32_t ground =
       (1u << WorldLayers::Terrain) | (1u << WorldLayers::Obstacles) | (1u << WorldLayers::WaterSurface);
-  setup.touchesGround = [physics, pivot, frame](Vec2 local) {
+  // Two words of capture fit inside the function object: the setup is made on every frame of a drag.
+  setup.touchesGround = [this, pivot](Vec2 local) {
     // A little inside the ball's own radius, so the ball resting where the path starts is not already down.
-    return physics->OverlapCircle(pivot + Helpers::Rotate(local, frame), Ball::Radius * 0.9f, ground) != nullptr;
+    return app().physics().OverlapCircle(pivot + Helpers::Rotate(local, m_puttFrameAngle), Ball::Radius * 0.9f,
+                                         ground) != nullptr;
   };
   return setup;
 }

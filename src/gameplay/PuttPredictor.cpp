@@ -77,6 +77,19 @@ float PuttPredictor::PointerAngle(Vec2 aim) {
   return std::acos(std::clamp(aim.x / length, -1.0f, 1.0f)) * Engine::Rad2Deg;
 }
 
+namespace {
+
+// Aiming runs on every frame of a drag: a green's row of dots is worked out on the stack, and only an unusually
+// long one on the heap.
+constexpr std::size_t StackDots = 64;
+template <typename T> std::span<T> WorkSpace(std::span<T> stack, std::vector<T>& heap, std::size_t n) {
+  if (n <= stack.size()) return stack.first(n);
+  heap.resize(n);
+  return heap;
+}
+
+} // namespace
+
 Vec2 PuttPredictor::Aim(const Setup& setup, Vec2 drag, bool thumbDown, Engine::Transform* localPivot,
                         std::span<Engine::Render::SpriteRenderer* const> dots) {
   const float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
@@ -87,7 +100,9 @@ Vec2 PuttPredictor::Aim(const Setup& setup, Vec2 drag, bool thumbDown, Engine::T
 
   if (setup.preview == Preview::Power) {
     if (localPivot) localPivot->SetLocalRotationZ(PointerAngle(aim));
-    std::vector<float> alphas(dots.size());
+    float stackAlphas[StackDots] = {};
+    std::vector<float> heapAlphas;
+    const std::span<float> alphas = WorkSpace<float>(stackAlphas, heapAlphas, dots.size());
     PowerAlphas(length, thumbDown, alphas);
     for (std::size_t i = 0; i < dots.size(); ++i)
       paint(dots[i], alphas[i]);
@@ -96,7 +111,9 @@ Vec2 PuttPredictor::Aim(const Setup& setup, Vec2 drag, bool thumbDown, Engine::T
 
   // A wider framing (a longer green) gives a stronger putt for the same drag.
   const Vec2 velocity = aim * (setup.greenShotPower * setup.targetOrthographicSize / 5.0f);
-  std::vector<Dot> path(dots.size());
+  Dot stackPath[StackDots];
+  std::vector<Dot> heapPath;
+  const std::span<Dot> path = WorkSpace<Dot>(stackPath, heapPath, dots.size());
   PathDots(setup, velocity, thumbDown, path);
   if (!setup.touchesGround) {
     bool underground = false;

@@ -19,6 +19,7 @@ Engine::Vec2 ShotArea::ToScreenFraction(Engine::Vec2 p) const {
 
 void ShotArea::OnEnable() {
   Engine::UI::EventSystem::Of(app()).RegisterTouchSurface(gameObject());
+  m_fingers.reserve(10); // the fingers of a hand: the first touches of play do not grow the list
   if (!m_focusSubscribed) {
     m_focusHandle = app().input().onFocusChanged.Subscribe([this](bool focused) { OnApplicationPause(!focused); });
     m_focusSubscribed = true;

@@ -298,6 +298,23 @@ TEST(RenderAssets, MissingTextureShowsThePlaceholderAndWarnsOnce) {
   EXPECT_TRUE(magenta) << "the checker is visible";
 }
 
+// A picture asked for without its extension is its ".png"; a dot in a folder's name is no extension.
+TEST(RenderAssets, APathWithOrWithoutItsExtensionIsTheSamePicture) {
+  TextureStore::Shared().Clear();
+  const std::string dir = std::string(::testing::TempDir()) + "/quillo-render.names";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file(GoldenPath("overlay-software"), dir + "/pic.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (int round = 0; round < 2; ++round) { // loaded, then from the store
+    SCOPED_TRACE(round);
+    const TexturePtr bare = Texture::Load(dir + "/pic");
+    EXPECT_FALSE(bare->isPlaceholder());
+    EXPECT_EQ(Texture::Load(dir + "/pic.png").get(), bare.get());
+    EXPECT_TRUE(Texture::Load(dir + "/pic.jpg")->isPlaceholder()) << "an extension of its own is kept";
+  }
+  EXPECT_EQ(TextureStore::Shared().warningCount(), 1);
+}
+
 TEST(RenderAssets, BrokenFilesBecomeThePlaceholder) {
   TextureStore::Shared().Clear();
   const std::string dir = std::string(::testing::TempDir()) + "/quillo-render-broken";

@@ -6,6 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Anim::Bindings {
@@ -112,9 +115,22 @@ std::optional<SpriteSetter> FindSprite(GameObject& target) {
   }
   if (Render::SpriteRenderer* s = target.GetComponent<Render::SpriteRenderer>()) {
     Ref<Render::SpriteRenderer> r(s);
-    return SpriteSetter{[r](const std::string& path) {
+    // The frames met so far, as loaded: an animation shows the same few again and again, and a frame taken from
+    // here is copied into the renderer's sprite (its memory reused) instead of being loaded and named anew.
+    auto frames = std::make_shared<std::vector<std::pair<std::string, Render::Sprite>>>();
+    return SpriteSetter{[r, frames](const std::string& path) {
+      auto* x = Live(r);
+      if (!x) return;
       // Keep the renderer's scale and pivot: frames of one animation share them.
-      if (auto* x = Live(r)) x->sprite = Render::Sprite::Load(path, x->sprite.pixelsPerUnit, x->sprite.pivot);
+      const float ppu = x->sprite.pixelsPerUnit;
+      const Vec2 pivot = x->sprite.pivot;
+      for (const auto& [from, frame] : *frames)
+        if (from == path && frame.pixelsPerUnit == ppu && frame.pivot == pivot) {
+          x->sprite = frame;
+          return;
+        }
+      frames->emplace_back(path, Render::Sprite::Load(path, ppu, pivot));
+      x->sprite = frames->back().second;
     }};
   }
   for (auto& f : SpriteFinders())

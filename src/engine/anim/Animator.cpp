@@ -213,6 +213,8 @@ int Animator::BindTrack(const std::string& path, Property property, bool stepped
 const Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
   if (auto it = m_clipBindings.find(&clip); it != m_clipBindings.end()) return it->second;
   ClipBinding b;
+  b.floats.reserve(clip.floatTracks.size());
+  b.stepped.reserve(clip.steppedTracks.size());
   for (const FloatTrack& t : clip.floatTracks)
     b.floats.push_back(BindTrack(t.path, t.property, false));
   for (const SteppedTrack& t : clip.steppedTracks)
@@ -319,11 +321,21 @@ void Animator::Dispatch(const AnimationEvent& e, const std::string& clipName) {
     heard = true;
     onAnyEvent.Raise(e);
   }
-  std::vector<IAnimationEventReceiver*> receivers;
+  // The receivers, gathered before any is called (a receiver may add components); a handful sit in place.
+  constexpr std::size_t Inline = 8;
+  IAnimationEventReceiver* first[Inline];
+  std::vector<IAnimationEventReceiver*> more;
+  std::size_t count = 0;
   for (const auto& c : gameObject().components())
-    if (auto* r = dynamic_cast<IAnimationEventReceiver*>(c.get()); r && c->isActiveAndEnabled()) receivers.push_back(r);
-  for (IAnimationEventReceiver* r : receivers)
-    heard = r->OnAnimationEvent(e) || heard;
+    if (auto* r = dynamic_cast<IAnimationEventReceiver*>(c.get()); r && c->isActiveAndEnabled()) {
+      if (count < Inline)
+        first[count] = r;
+      else
+        more.push_back(r);
+      ++count;
+    }
+  for (std::size_t i = 0; i < count; ++i)
+    heard = (i < Inline ? first[i] : more[i - Inline])->OnAnimationEvent(e) || heard;
   if (!heard)
     Complain("event:" + e.functionName + "@" + clipName,
              fmt::format("animation event '{}' of clip '{}' has no receiver", e.functionName, clipName));

@@ -1,6 +1,7 @@
 #pragma once
 // A multicast callback. Handlers may subscribe, unsubscribe or clear while the event is being raised:
 // a handler removed during a raise is not called afterwards, one added during a raise waits for the next.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ public:
   EventHandle Subscribe(Handler handler) {
     EventHandle id = ++m_nextId;
     m_entries.push_back(std::make_shared<Entry>(Entry{id, std::move(handler), true}));
+    Snapshot::Fit(m_entries.size());
     return id;
   }
   EventHandle operator+=(Handler handler) { return Subscribe(std::move(handler)); }
@@ -44,10 +46,12 @@ public:
 
   void Raise(Args... args) const {
     if (m_entries.empty()) return;
-    // A snapshot keeps iteration valid whatever the handlers do to the list.
-    std::vector<std::shared_ptr<Entry>> snapshot = m_entries;
-    for (const auto& e : snapshot) {
-      if (e->alive) e->handler(args...);
+    // A snapshot keeps iteration valid whatever the handlers do to the list (or to the event itself). The
+    // snapshots of the outermost raises live in buffers kept from raise to raise, so raising allocates nothing.
+    Snapshot snapshot(m_entries);
+    for (std::size_t i = 0; i < snapshot.entries.size(); ++i) {
+      const Entry& e = *snapshot.entries[i];
+      if (e.alive) e.handler(args...);
     }
   }
   void operator()(Args... args) const { Raise(args...); }
@@ -60,6 +64,32 @@ private:
   };
   std::vector<std::shared_ptr<Entry>> m_entries;
   EventHandle m_nextId = 0;
+
+  // Borrows a buffer for its depth of nested raises (a fresh one beyond the pool) and empties it when done, so
+  // no handler outlives its subscription because of a kept snapshot.
+  struct Snapshot {
+    static constexpr int Pooled = 8;
+    explicit Snapshot(const std::vector<std::shared_ptr<Entry>>& from)
+        : entries(s_depth < Pooled ? s_pool[s_depth] : own) {
+      ++s_depth;
+      entries.assign(from.begin(), from.end());
+    }
+    ~Snapshot() {
+      entries.clear();
+      --s_depth;
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    // Room for `count` handlers at every pooled depth, made when handlers subscribe (not when they are raised).
+    static void Fit(std::size_t count) {
+      for (auto& buffer : s_pool)
+        if (buffer.capacity() < count) buffer.reserve(std::max(count, buffer.capacity() * 2));
+    }
+    std::vector<std::shared_ptr<Entry>> own;
+    std::vector<std::shared_ptr<Entry>>& entries;
+    static inline thread_local int s_depth = 0;
+    static inline thread_local std::vector<std::shared_ptr<Entry>> s_pool[Pooled];
+  };
 };
 
 // Unsubscribes when it goes out of scope; for handlers owned by an object that dies before the event.

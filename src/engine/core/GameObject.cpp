@@ -5,6 +5,32 @@
 #include "engine/runtime/Application.h"
 
 namespace Engine {
+namespace {
+
+// A copy of a list taken before hooks run (they may add components or children), in a buffer kept for its
+// depth of the hierarchy, so turning objects on and off during play allocates nothing once the buffers have
+// grown to the largest lists.
+template <typename T> class Snapshot {
+public:
+  explicit Snapshot(std::vector<T>& own) : items(s_depth < Pooled ? s_pool[s_depth] : own) {
+    ++s_depth;
+    items.clear();
+  }
+  ~Snapshot() {
+    items.clear();
+    --s_depth;
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  std::vector<T>& items;
+
+private:
+  static constexpr int Pooled = 32;
+  static inline thread_local int s_depth = 0;
+  static inline thread_local std::vector<T> s_pool[Pooled];
+};
+
+} // namespace
 
 GameObject::GameObject(Scene& scene, std::string name) : m_scene(&scene), m_name(std::move(name)), m_transform(*this) {}
 
@@ -51,10 +77,11 @@ void GameObject::RefreshActivation(bool wasActiveInHierarchy) {
   bool now = activeInHierarchy();
   if (now == wasActiveInHierarchy) return; // nothing changes here or below
   // Copy: hooks may add components or children.
-  std::vector<Component*> comps;
+  std::vector<Component*> ownComps;
+  Snapshot<Component*> comps(ownComps);
   for (auto& c : m_components)
-    comps.push_back(c.get());
-  for (Component* c : comps) {
+    comps.items.push_back(c.get());
+  for (Component* c : comps.items) {
     if (c->m_destroyPending) continue;
     if (now) {
       if (!c->m_awoken) {
@@ -73,8 +100,10 @@ void GameObject::RefreshActivation(bool wasActiveInHierarchy) {
       }
     }
   }
-  std::vector<Transform*> kids = m_transform.children();
-  for (Transform* k : kids)
+  std::vector<Transform*> ownKids;
+  Snapshot<Transform*> kids(ownKids);
+  kids.items.assign(m_transform.children().begin(), m_transform.children().end());
+  for (Transform* k : kids.items)
     if (k->gameObject().m_activeSelf) k->gameObject().RefreshActivation(wasActiveInHierarchy);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <spdlog/spdlog.h>
 
+#include <iterator>
 #include <string>
 
 namespace Engine::Log {
@@ -15,20 +16,30 @@ void Configure(const std::string& filePath, bool quietConsole);
 void Install(std::shared_ptr<spdlog::logger> logger);
 spdlog::logger& Logger();
 
+// A message at a level the logger drops is not formatted at all, and one it keeps is formatted in place (a
+// message of a few hundred characters touches no heap).
+template <typename... A>
+void Write(spdlog::level::level_enum level, const char* tag, fmt::format_string<A...> f, A&&... a) {
+  spdlog::logger& logger = Logger();
+  if (!logger.should_log(level)) return;
+  fmt::memory_buffer message;
+  fmt::format_to(std::back_inserter(message), f, std::forward<A>(a)...);
+  logger.log(level, "[{}] {}", tag, fmt::string_view(message.data(), message.size()));
+}
 template <typename... A> void Debug(const char* tag, fmt::format_string<A...> f, A&&... a) {
-  Logger().debug("[{}] {}", tag, fmt::format(f, std::forward<A>(a)...));
+  Write(spdlog::level::debug, tag, f, std::forward<A>(a)...);
 }
 template <typename... A> void Info(const char* tag, fmt::format_string<A...> f, A&&... a) {
-  Logger().info("[{}] {}", tag, fmt::format(f, std::forward<A>(a)...));
+  Write(spdlog::level::info, tag, f, std::forward<A>(a)...);
 }
 template <typename... A> void Warn(const char* tag, fmt::format_string<A...> f, A&&... a) {
-  Logger().warn("[{}] {}", tag, fmt::format(f, std::forward<A>(a)...));
+  Write(spdlog::level::warn, tag, f, std::forward<A>(a)...);
 }
 template <typename... A> void Error(const char* tag, fmt::format_string<A...> f, A&&... a) {
-  Logger().error("[{}] {}", tag, fmt::format(f, std::forward<A>(a)...));
+  Write(spdlog::level::err, tag, f, std::forward<A>(a)...);
 }
 template <typename... A> void Critical(const char* tag, fmt::format_string<A...> f, A&&... a) {
-  Logger().critical("[{}] {}", tag, fmt::format(f, std::forward<A>(a)...));
+  Write(spdlog::level::critical, tag, f, std::forward<A>(a)...);
 }
 
 } // namespace Engine::Log

@@ -52,6 +52,7 @@ void Transform::Watch(TransformMoves& moves) {
   if (!m_moves) {
     m_moves = &moves;
     ++moves.m_watched;
+    moves.Fit();
   }
   ++m_watches;
 }
@@ -82,9 +83,16 @@ TransformMoves::~TransformMoves() {
     }
 }
 
+void TransformMoves::Fit() {
+  // Each watched transform is listed at most once: with room for all of them, marking one as moved never
+  // allocates in the middle of a frame.
+  if (m_moved.capacity() < m_watched) m_moved.reserve(std::max(m_watched, m_moved.capacity() * 2));
+}
+
 void TransformMoves::Take(std::vector<Transform*>& into) {
   into.swap(m_moved);
   m_moved.clear();
+  Fit();
   for (Transform* t : into)
     if (t) t->m_listed = false;
 }

@@ -31,6 +31,7 @@ public:
 
 private:
   friend class Transform;
+  void Fit();
   std::vector<Transform*> m_moved;
   std::size_t m_watched = 0; // transforms pointing here
 };

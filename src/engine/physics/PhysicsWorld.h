@@ -144,7 +144,8 @@ private:
 
   bool Accepts(const Collider2D* collider, const b2Fixture* fixture, std::uint32_t layerMask) const;
   std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask, bool all);
-  std::vector<Collider2D*> Overlap(Vec2 center, float radius, std::uint32_t layerMask, bool first);
+  // Fills `found` (cleared first).
+  void Overlap(Vec2 center, float radius, std::uint32_t layerMask, bool first, std::vector<Collider2D*>& found);
 
   std::unique_ptr<Impl> m_impl;
   Vec3 m_globalGravity{0, -9.81f, 0};
@@ -156,6 +157,8 @@ private:
   std::uint64_t m_bodiesVersion = 1;
   int m_lastSubSteps = 0;
   std::uint64_t m_serial = 0;
+  // The single-answer overlap queries' list, kept with its memory (a putt's aim asks on every frame of a drag).
+  std::vector<Collider2D*> m_overlapScratch;
 };
 
 } // namespace Engine::Physics

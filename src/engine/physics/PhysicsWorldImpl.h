@@ -100,7 +100,11 @@ struct PhysicsWorld::Guarded {
 };
 
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
-  explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)) { Hook(); }
+  explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)) {
+    Hook();
+    // The components of a contact's two objects: room for them before the first contact of play.
+    spareListeners.reserve(32);
+  }
   void Hook() {
     world.SetContactListener(this);
     world.SetContactFilter(this);

@@ -76,10 +76,11 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
   return Cast(origin, direction, distance, layerMask, true);
 }
 
-std::vector<Collider2D*> PhysicsWorld::Overlap(Vec2 center, float radius, std::uint32_t layerMask, bool first) {
+void PhysicsWorld::Overlap(Vec2 center, float radius, std::uint32_t layerMask, bool first,
+                           std::vector<Collider2D*>& found) {
   SyncTransforms();
-  std::vector<Collider2D*> found;
-  if (!Finite(center) || !std::isfinite(radius) || radius < 0) return found;
+  found.clear();
+  if (!Finite(center) || !std::isfinite(radius) || radius < 0) return;
   auto add = [&](Collider2D* c) {
     if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
   };
@@ -100,7 +101,7 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(Vec2 center, float radius, std::u
     if (hit) add(c);
     return !(first && hit);
   });
-  if (first && !found.empty()) return found;
+  if (first && !found.empty()) return;
   // Loops have no inside as far as Box2D knows: a point deep within a loop collider touches no edge.
   for (Collider2D* c : m_impl->colliders) {
     if (!c || !c->m_builtLoop || !c->m_body || !c->m_body->IsEnabled() || c->m_fixtures.empty()) continue;
@@ -111,21 +112,22 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(Vec2 center, float radius, std::u
       if (first) break;
     }
   }
-  return found;
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
-  std::vector<Collider2D*> found = Overlap(point, 0, layerMask, true);
-  return found.empty() ? nullptr : found.front();
+  Overlap(point, 0, layerMask, true, m_overlapScratch);
+  return m_overlapScratch.empty() ? nullptr : m_overlapScratch.front();
 }
 
 Collider2D* PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) {
-  std::vector<Collider2D*> found = Overlap(center, radius, layerMask, true);
-  return found.empty() ? nullptr : found.front();
+  Overlap(center, radius, layerMask, true, m_overlapScratch);
+  return m_overlapScratch.empty() ? nullptr : m_overlapScratch.front();
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, std::uint32_t layerMask) {
-  return Overlap(center, radius, layerMask, false);
+  std::vector<Collider2D*> found;
+  Overlap(center, radius, layerMask, false, found);
+  return found;
 }
 
 } // namespace Engine::Physics

@@ -29,6 +29,12 @@ struct Pointer {
 
 class Input final {
 public:
+  // Room for a few fingers' events and fingers, so the first touches of play do not grow the lists.
+  Input() {
+    m_queued.reserve(16);
+    m_events.reserve(16);
+    m_pointers.reserve(10);
+  }
   // Platform side: queue what happened; it becomes visible at the next BeginFrame.
   void QueuePointer(const PointerEvent& e) { m_queued.push_back(e); }
   void QueueBack() { m_queuedBack = true; }

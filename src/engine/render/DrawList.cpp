@@ -83,10 +83,23 @@ DrawCommand& DrawList::CommandFor(const Texture* texture, bool grey) {
   return m_commands.back();
 }
 
+namespace {
+
+// Room for `size` elements, doubling what the list already holds: a frame's list starts empty (Clear keeps the
+// memory), and growing from its current size would allocate again whenever a frame draws a little more than
+// any frame before it.
+template <typename T> void Grow(std::vector<T>& v, std::size_t size) {
+  if (size > v.capacity()) v.reserve(std::max(size, v.capacity() * 2));
+}
+
+} // namespace
+
 DrawList::Reservation DrawList::Reserve(const Texture* texture, int vertexCount, int indexCount, bool grey) {
   DrawCommand& c = CommandFor(texture, grey);
   const int base = c.vertexCount;
   const std::size_t v0 = m_vertices.size(), i0 = m_indices.size();
+  Grow(m_vertices, v0 + vertexCount);
+  Grow(m_indices, i0 + indexCount);
   m_vertices.resize(v0 + vertexCount);
   m_indices.resize(i0 + indexCount);
   c.vertexCount += vertexCount;

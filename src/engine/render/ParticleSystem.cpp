@@ -39,7 +39,19 @@ void ParticleSystem::EmissionModule::SetBurst(int index, const Burst& burst) {
   bursts[static_cast<std::size_t>(index)] = burst;
 }
 
+std::size_t ParticleSystem::ExpectedPeak() const {
+  float n = std::max(0.0f, emission.rateOverTime) * std::max(0.0f, main.startLifetime.max);
+  for (const Burst& b : emission.bursts)
+    n += static_cast<float>(std::max(0, b.count) * std::max(1, b.cycles));
+  const std::size_t expected = std::max<std::size_t>(64, static_cast<std::size_t>(std::ceil(n)) + 1);
+  return std::min(expected, static_cast<std::size_t>(std::max(0, main.maxParticles)));
+}
+
 void ParticleSystem::Start() {
+  // The lists have their room before the first burst, which comes in the middle of play.
+  m_particles.reserve(ExpectedPeak());
+  emission.bursts.reserve(std::max<std::size_t>(emission.bursts.size(), 4));
+  m_burstFired.reserve(std::max<std::size_t>(emission.bursts.size(), 4));
   m_started = true;
   if (main.playOnAwake && !m_playing) PlaySelf();
 }
@@ -50,10 +62,23 @@ void ParticleSystem::OnEnable() {
   if (m_started && main.playOnAwake && !m_playing) PlaySelf();
 }
 
+namespace {
+
+// Every live particle system on `go` and below it among active objects, parents first (as
+// GetComponentsInChildren lists them), without gathering them into a list.
+template <typename F> void EachActiveSystem(GameObject& go, F&& call) {
+  if (!go.activeInHierarchy()) return;
+  for (const auto& c : go.components())
+    if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && !c->destroyed()) call(*p);
+  for (Transform* child : go.transform().children())
+    EachActiveSystem(child->gameObject(), call);
+}
+
+} // namespace
+
 void ParticleSystem::Play(bool withChildren) {
   if (!withChildren) return PlaySelf();
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>())
-    p->PlaySelf();
+  EachActiveSystem(gameObject(), [](ParticleSystem& p) { p.PlaySelf(); });
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {

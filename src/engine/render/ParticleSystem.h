@@ -152,6 +152,8 @@ public:
 
 private:
   void PlaySelf();
+  // Particles alive at once as the effect is set up (its rate over its lifetime and its bursts), within the cap.
+  std::size_t ExpectedPeak() const;
   void StopSelf(StopBehavior behavior);
   void EmitOne(const Mat4& localToWorld, float scale);
   void Step(float dt);

@@ -33,14 +33,34 @@ std::optional<std::pair<int, int>> PngSize(const std::string& file) {
 
 } // namespace
 
+namespace {
+
+// As std::filesystem::path(p).has_extension(), without making a path: the file name (after the last '/') has a
+// '.' that is not its first character, and is not "..".
+bool HasExtension(const std::string& p) {
+  const std::size_t slash = p.find_last_of('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = p.find_last_of('.');
+  if (dot == std::string::npos || dot <= name) return false;
+  return p.compare(name, std::string::npos, "..") != 0;
+}
+
+} // namespace
+
 TextureStore& TextureStore::Shared() {
   static TextureStore store;
   return store;
 }
 
 TexturePtr TextureStore::Load(const std::string& resourcePath) {
-  const std::string path = std::filesystem::path(resourcePath).has_extension() ? resourcePath : resourcePath + ".png";
-  if (auto it = m_cache.find(path); it != m_cache.end()) return it->second;
+  // A path asked for before is found as it was given, without making a string (animations ask on every frame
+  // they switch to); a path without an extension is kept under both names.
+  if (auto it = m_cache.find(resourcePath); it != m_cache.end()) return it->second;
+  const std::string path = HasExtension(resourcePath) ? resourcePath : resourcePath + ".png";
+  if (auto it = m_cache.find(path); it != m_cache.end()) {
+    m_cache.emplace(resourcePath, it->second);
+    return it->second;
+  }
 
   TexturePtr texture;
   std::string problem;
@@ -69,6 +89,7 @@ TexturePtr TextureStore::Load(const std::string& resourcePath) {
     }
   }
   m_cache.emplace(path, texture);
+  if (path != resourcePath) m_cache.emplace(resourcePath, texture);
   return texture;
 }
 

@@ -22,7 +22,37 @@ struct RoutineScheduler::Entry {
 
 namespace {
 thread_local RoutineScheduler::Entry* g_current = nullptr;
+
+// Freed coroutine frames by size, in steps of FrameStep bytes up to MaxPooledFrame; each free frame holds the
+// next one's address. Larger frames go straight to the heap.
+constexpr std::size_t FrameStep = 64, MaxPooledFrame = 2048;
+struct FreeFrame {
+  FreeFrame* next;
+};
+thread_local FreeFrame* g_freeFrames[MaxPooledFrame / FrameStep] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + FrameStep - 1) / FrameStep - 1; }
+
 } // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (size == 0 || size > MaxPooledFrame) return ::operator new(size);
+  const std::size_t c = FrameClass(size);
+  if (FreeFrame* f = g_freeFrames[c]) {
+    g_freeFrames[c] = f->next;
+    return f;
+  }
+  return ::operator new((c + 1) * FrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!frame) return;
+  if (size == 0 || size > MaxPooledFrame) return ::operator delete(frame);
+  const std::size_t c = FrameClass(size);
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = g_freeFrames[c];
+  g_freeFrames[c] = f;
+}
 
 void Routine::await_suspend(std::coroutine_handle<>) noexcept { RoutineScheduler::PushNested(Release()); }
 void WaitForSeconds::await_suspend(std::coroutine_handle<>) const noexcept {
@@ -76,7 +106,13 @@ void RoutineScheduler::PushNested(Routine::Handle child) {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.valid()) return {};
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (m_spare.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(m_spare.back());
+    m_spare.pop_back();
+  }
   entry->id = ++m_nextId;
   entry->owner = owner;
   entry->scheduler = this;
@@ -165,10 +201,27 @@ void RoutineScheduler::Collect() {
       if (e->stopped && !e->running) Destroy(*e);
     return;
   }
-  for (auto& e : m_entries)
-    if (e->stopped) Destroy(*e);
-  m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->stopped; }),
-                  m_entries.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    std::unique_ptr<Entry>& e = m_entries[i];
+    if (!e->stopped) {
+      if (kept != i) m_entries[kept] = std::move(e);
+      ++kept;
+      continue;
+    }
+    Destroy(*e);
+    // What the routine held goes now; the entry (and its stack's memory) waits for the next routine.
+    e->id = 0;
+    e->owner = nullptr;
+    e->wait = WaitKind::None;
+    e->targetNs = 0;
+    e->waitFrame = 0;
+    e->predicate = nullptr;
+    e->stopped = false;
+    e->running = false;
+    m_spare.push_back(std::move(e));
+  }
+  m_entries.resize(kept);
 }
 
 void RoutineScheduler::ResumeWhere(bool (*ready)(const Entry&, const RoutineScheduler&)) {

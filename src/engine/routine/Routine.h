@@ -30,6 +30,10 @@ public:
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
     std::exception_ptr exception;
+    // Frames come from lists of freed frames of their size, so starting a routine in the middle of play
+    // allocates nothing once as many of its size have run at once before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -150,6 +154,7 @@ private:
 
   const Time& m_time;
   std::vector<std::unique_ptr<Entry>> m_entries;
+  std::vector<std::unique_ptr<Entry>> m_spare; // finished entries, ready for the next routine
   std::uint64_t m_nextId = 0;
   int m_resumeDepth = 0;
 

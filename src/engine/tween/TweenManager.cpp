@@ -44,6 +44,10 @@ TweenManager::TweenManager(Random* random) : m_random(random) {
   Managers().push_back({m_id, this});
   m_blocks.push_back(std::make_unique<Slot[]>(BlockSize));
   m_infoBlocks.push_back(std::make_unique<SlotInfo[]>(BlockSize));
+  // As when a block is added: room to free every slot without growing a list in the middle of play.
+  for (std::vector<std::uint32_t>* list : {&m_free, &m_pendingFree, &m_flushing})
+    list->reserve(BlockSize);
+  m_spareExtras.reserve(BlockSize);
 }
 
 TweenManager::~TweenManager() {
@@ -151,6 +155,11 @@ std::uint32_t TweenManager::Allocate() {
   if (m_slotCount == m_blocks.size() * BlockSize) {
     m_blocks.push_back(std::make_unique<Slot[]>(BlockSize));
     m_infoBlocks.push_back(std::make_unique<SlotInfo[]>(BlockSize));
+    // Every slot may be killed and freed at once: the lists have room for all of them from now on.
+    const std::size_t slots = m_blocks.size() * BlockSize;
+    for (std::vector<std::uint32_t>* list : {&m_free, &m_pendingFree, &m_flushing})
+      list->reserve(slots);
+    m_spareExtras.reserve(slots);
   }
   std::uint32_t i = m_slotCount++;
   At(i).index = i;
@@ -173,7 +182,14 @@ const TweenManager::Slot* TweenManager::Find(const TweenId& id) const {
 
 TweenManager::Extras& TweenManager::ExtrasOf(Slot& s) {
   SlotInfo& info = Info(s);
-  if (!info.extras) info.extras = std::make_unique<Extras>();
+  if (!info.extras) {
+    if (m_spareExtras.empty()) {
+      info.extras = std::make_unique<Extras>();
+    } else {
+      info.extras = std::move(m_spareExtras.back());
+      m_spareExtras.pop_back();
+    }
+  }
   return *info.extras;
 }
 
@@ -255,9 +271,9 @@ void TweenManager::KillNow(Slot& s, bool fireOnKill) {
 void TweenManager::Flush() {
   ++m_depth; // destructors of released callbacks may kill more; they queue up behind these
   while (!m_pendingFree.empty()) {
-    std::vector<std::uint32_t> pending;
-    pending.swap(m_pendingFree);
-    for (std::uint32_t i : pending) {
+    // The two lists trade buffers, so both keep their memory from flush to flush.
+    m_flushing.swap(m_pendingFree);
+    for (std::uint32_t i : m_flushing) {
       Slot& s = At(i);
       SlotInfo& info = Info(s);
       std::unique_ptr<Extras> extras = std::move(info.extras);
@@ -267,8 +283,16 @@ void TweenManager::Flush() {
       info = SlotInfo{};
       info.generation = generation;
       m_free.push_back(i);
-      extras.reset();
+      if (extras) {
+        {
+          // What it held goes now, as when it was freed; the emptied record serves the next tween that needs one.
+          const Extras released = std::move(*extras);
+          *extras = Extras{};
+        }
+        m_spareExtras.push_back(std::move(extras));
+      }
     }
+    m_flushing.clear();
   }
   --m_depth;
 }

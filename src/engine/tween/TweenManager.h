@@ -112,7 +112,9 @@ private:
   std::vector<std::unique_ptr<SlotInfo[]>> m_infoBlocks;
   std::uint32_t m_slotCount = 1; // slot 0 is never used, so a default handle is always inert
   std::vector<std::uint32_t> m_free;
-  std::vector<std::uint32_t> m_pendingFree; // killed while callbacks may still be running
+  std::vector<std::uint32_t> m_pendingFree;           // killed while callbacks may still be running
+  std::vector<std::uint32_t> m_flushing;              // the ones Flush is freeing now
+  std::vector<std::unique_ptr<Extras>> m_spareExtras; // emptied records of freed slots, for reuse
   std::size_t m_alive = 0;
   int m_depth = 0; // nesting of updates, controls and callbacks in progress
   bool m_updating = false;

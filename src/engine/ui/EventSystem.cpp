@@ -12,33 +12,67 @@
 namespace Engine::UI {
 namespace {
 
-// Every live, enabled component of `go` that implements H, in attachment order. Pointers stay valid for the
-// frame: destruction is deferred to its end.
-template <typename H> std::vector<H*> HandlersOn(GameObject& go) {
-  std::vector<H*> out;
-  if (go.destroyed() || !go.activeInHierarchy()) return out;
+bool Handles(const Component& c) { return c.isActiveAndEnabled() && !c.destroyed(); }
+
+// Every live, enabled component of `go` that implements H, in attachment order, gathered before any is called
+// (a handler may add components). Pointers stay valid for the frame: destruction is deferred to its end. The
+// first few sit in place, so delivering an event allocates nothing.
+template <typename H> class HandlersOn {
+public:
+  explicit HandlersOn(GameObject& go) {
+    if (go.destroyed() || !go.activeInHierarchy()) return;
+    for (const auto& c : go.components())
+      if (auto* h = dynamic_cast<H*>(c.get()); h && Handles(*c)) {
+        if (m_count < Inline)
+          m_first[m_count] = h;
+        else
+          m_more.push_back(h);
+        ++m_count;
+      }
+  }
+  bool empty() const { return m_count == 0; }
+  template <typename F> void Each(F&& call) const {
+    for (std::size_t i = 0; i < m_count; ++i)
+      call(*(i < Inline ? m_first[i] : m_more[i - Inline]));
+  }
+
+private:
+  static constexpr std::size_t Inline = 8;
+  H* m_first[Inline];
+  std::vector<H*> m_more;
+  std::size_t m_count = 0;
+};
+
+// Does `go` have a live, enabled handler for H?
+template <typename H> bool HasHandler(GameObject& go) {
+  if (go.destroyed() || !go.activeInHierarchy()) return false;
   for (const auto& c : go.components())
-    if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled() && !c->destroyed()) out.push_back(h);
-  return out;
+    if (dynamic_cast<H*>(c.get()) && Handles(*c)) return true;
+  return false;
 }
 
 // The nearest object, from `go` up, with a handler for H.
 template <typename H> GameObject* HandlerObject(GameObject* go) {
   for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-    if (!HandlersOn<H>(t->gameObject()).empty()) return &t->gameObject();
+    if (HasHandler<H>(t->gameObject())) return &t->gameObject();
   return nullptr;
 }
 
 template <typename H, typename F> bool Execute(const Ref<GameObject>& target, F&& call) {
   GameObject* go = target.Get();
   if (!go) return false;
-  std::vector<H*> handlers = HandlersOn<H>(*go);
-  for (H* h : handlers)
-    call(*h);
+  const HandlersOn<H> handlers(*go);
+  handlers.Each(call);
   return !handlers.empty();
 }
 
 } // namespace
+
+EventSystem::EventSystem(Application& app) : m_app(app) {
+  // A finger's node made now, so the first press of play has one to take.
+  m_pointers.try_emplace(0);
+  m_spareFinger = m_pointers.extract(0);
+}
 
 EventSystem* EventSystem::Find(Application& app) { return app.GetSystem<EventSystem>(); }
 
@@ -69,6 +103,9 @@ void EventSystem::DrawCanvases(Render::DrawList& list) {
 
 void EventSystem::RegisterCanvas(Canvas& canvas) {
   if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+  // The orders have room for every canvas from the start, so the first press or draw after it does not grow them.
+  for (std::vector<Canvas*>* order : {&m_drawOrder, &m_rebuildOrder, &m_hitOrder})
+    order->reserve(m_canvases.size());
   m_stale = true;
 }
 
@@ -121,7 +158,8 @@ GameObject* EventSystem::touchSurface() const {
 
 void EventSystem::RebuildIfStale() {
   if (!m_stale) return;
-  for (Canvas* c : SortedCanvases())
+  SortCanvasesInto(m_rebuildOrder);
+  for (Canvas* c : m_rebuildOrder)
     c->Rebuild();
   m_stale = false;
 }
@@ -129,8 +167,8 @@ void EventSystem::RebuildIfStale() {
 GameObject* EventSystem::Raycast(Vec2 screen) {
   m_stale = true;
   RebuildIfStale();
-  std::vector<Canvas*> canvases = SortedCanvases();
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+  SortCanvasesInto(m_hitOrder);
+  for (auto it = m_hitOrder.rbegin(); it != m_hitOrder.rend(); ++it)
     if (Graphic* g = (*it)->Raycast(screen)) return &g->gameObject();
   return nullptr;
 }
@@ -138,8 +176,8 @@ GameObject* EventSystem::Raycast(Vec2 screen) {
 GameObject* EventSystem::HitOrSurface(Vec2 screen, bool& onSurface) {
   RebuildIfStale();
   onSurface = false;
-  std::vector<Canvas*> canvases = SortedCanvases();
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+  SortCanvasesInto(m_hitOrder);
+  for (auto it = m_hitOrder.rbegin(); it != m_hitOrder.rend(); ++it)
     if (Graphic* g = (*it)->Raycast(screen)) return &g->gameObject();
   if (GameObject* s = touchSurface()) {
     onSurface = true;
@@ -189,6 +227,12 @@ void EventSystem::DeliverInput() {
 
 void EventSystem::Press(int fingerId, Vec2 raw) {
   if (m_pointers.count(fingerId)) Release(fingerId, m_pointers[fingerId].data.rawPosition, true);
+  if (m_spareFinger) {
+    m_spareFinger.key() = fingerId;
+    m_spareFinger.mapped() = Finger{};
+    m_pointers.insert(std::move(m_spareFinger));
+    m_spareFinger = {};
+  }
   Finger& f = m_pointers[fingerId];
   PointerEventData& d = f.data;
   d.pointerId = fingerId;
@@ -245,7 +289,7 @@ void EventSystem::Release(int fingerId, Vec2 raw, bool cancelled) {
   if (it == m_pointers.end()) return;
   // Take the finger out first: handlers may start new presses or query the system.
   Finger f = std::move(it->second);
-  m_pointers.erase(it);
+  m_spareFinger = m_pointers.extract(it);
   PointerEventData& d = f.data;
   Vec2 screen = ToScreen(raw);
   d.delta = screen - d.position;

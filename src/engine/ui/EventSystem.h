@@ -39,7 +39,7 @@ class Graphic;
 
 class EventSystem final : public EngineSystem {
 public:
-  explicit EventSystem(Application& app) : m_app(app) {}
+  explicit EventSystem(Application& app);
 
   // The application's event system, created and added to it when it has none yet.
   static EventSystem& Of(Application& app);
@@ -77,7 +77,8 @@ public:
   bool IsPointerDown(int fingerId) const { return m_pointers.count(fingerId) != 0; }
 
 private:
-  std::vector<Canvas*> m_drawOrder; // DrawCanvases' order, kept from frame to frame
+  // DrawCanvases', the rebuild's and the raycasts' orders, each kept from frame to frame (with its memory).
+  std::vector<Canvas*> m_drawOrder, m_rebuildOrder, m_hitOrder;
   struct Finger {
     PointerEventData data;
     Ref<GameObject> rawPress; // what was hit at the press
@@ -94,6 +95,7 @@ private:
   std::vector<Canvas*> m_canvases;
   std::vector<Ref<GameObject>> m_surfaces;
   std::map<int, Finger> m_pointers;
+  std::map<int, Finger>::node_type m_spareFinger; // a released finger's node, for the next press
   bool m_stale = true;
   bool m_overlayAdded = false;
 };
