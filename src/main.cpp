@@ -34,6 +34,7 @@
 #include "gameplay/GameContext.h"
 #include "sdk/OrvaneSDK.h"
 #include "ui/UIDump.h"
+#include "world/PlanetManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +109,10 @@ int main(int argc, char** argv) {
   appOptions.realTimeClock = options.realTime;
   appOptions.ecoFrames = options.eco;
   Engine::Application app(appOptions);
+  // Headless runs make pictures and playtests: the same seed dresses the planet (clouds, grass, birds) the same
+  // way. A window keeps the machine's randomness, so each start looks a little different.
+  if (options.headless)
+    PlanetManager::DecorationRandom().Seed(static_cast<std::uint64_t>(options.seed) * 0x9E3779B97F4A7C15ull);
 
   // A window draws every frame; headless draws only when a screenshot is wanted, and then only that frame.
   std::shared_ptr<Engine::Render::RenderDevice> device;

@@ -1,5 +1,5 @@
-// The real game binary as a child process: a script that drives it, a malformed script, and a kill -9 a few
-// seconds after a drive that must not lose the drive.
+// The real game binary as a child process: a script that drives it, a malformed script, a kill -9 a few
+// seconds after a drive that must not lose the drive, and headless pictures that the seed decides.
 #include "unit/PlatformTempFolder.h"
 
 #include "data/save/SaveFileFormat.h"
@@ -146,3 +146,22 @@ TEST(GameProcess, AKillAFewSecondsAfterADriveKeepsTheDrive) {
 }
 
 } // namespace
+
+// A headless picture is made again the same for the same seed, clouds and grass included; another seed dresses
+// the planet otherwise.
+TEST(GameProcess, TheSameSeedMakesTheSameHeadlessPicture) {
+  PlatformTest::TempFolder folder;
+  const auto picture = [&](const std::string& name, const std::string& seed) {
+    const std::string data = folder.File("data-" + name), png = folder.File(name + ".png");
+    std::string err;
+    const int code =
+        Wait(Spawn({"--headless", "--data-dir", data, "--seed", seed, "--frames", "150", "--screenshot", png}), &err);
+    EXPECT_EQ(code, 0) << err;
+    const auto bytes = Engine::Files::ReadAll(png);
+    return bytes ? *bytes : std::string();
+  };
+  const std::string first = picture("first", "5"), again = picture("again", "5"), other = picture("other", "6");
+  ASSERT_FALSE(first.empty());
+  EXPECT_TRUE(first == again) << "the same seed gave another picture";
+  EXPECT_FALSE(first == other) << "another seed gave the same picture";
+}
