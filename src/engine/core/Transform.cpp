@@ -29,69 +29,72 @@ Mat4 RotationMatrix(const Vec3& euler) {
 }
 } // namespace
 
-void Transform::MarkDirty() {
-  ++m_version;
-  if (m_moves && !m_listed) {
-    m_listed = true;
+void Transform::Changed() {
+  m_stamp = NextStamp();
+  if (m_watchBelow > 0 && m_moves && !m_listed) {
+    m_listed = m_moves;
     m_moves->m_moved.push_back(this);
   }
-  if (m_dirty) {
-    // Children may still hold clean caches if they were read after this node was dirtied; walk them anyway.
+}
+
+std::uint64_t Transform::version() const {
+  localToWorldMatrix();
+  return m_worldStamp;
+}
+
+void Transform::TouchSubtree() {
+  for (Transform* t = this; t; t = t->m_parent)
+    t->m_subtreeVersion = NextStamp();
+}
+
+void Transform::CountWatches(int delta) {
+  for (Transform* t = this; t; t = t->m_parent) {
+    t->m_watchBelow += delta;
+    if (delta > 0) t->m_moves = m_moves;
+    t->m_subtreeVersion = NextStamp();
   }
-  m_dirty = true;
-  for (Transform* c : m_children)
-    c->MarkDirty();
 }
 
 Transform::~Transform() {
-  if (m_moves) LeaveMoves();
+  if (m_listed)
+    for (Transform*& t : m_listed->m_moved)
+      if (t == this) t = nullptr;
+  if (m_moves && m_watches > 0) --m_moves->m_watched;
+  // Watches left below (a watcher that never unwatched): the nodes above stop counting them.
+  if (m_watchBelow > 0 && m_parent) m_parent->CountWatches(-m_watchBelow);
 }
 
 void Transform::Watch(TransformMoves& moves) {
-  if (m_moves && m_moves != &moves) return; // watched into another list already
-  if (!m_moves) {
-    m_moves = &moves;
-    ++moves.m_watched;
-  }
+  for (const Transform* t = this; t; t = t->m_parent)
+    if (t->m_watchBelow > 0 && t->m_moves && t->m_moves != &moves) return; // watched into another list already
+  if (m_watches == 0) ++moves.m_watched;
   ++m_watches;
+  m_moves = &moves;
+  CountWatches(1);
 }
 
 void Transform::Unwatch() {
-  if (!m_moves || --m_watches > 0) return;
-  LeaveMoves();
-}
-
-void Transform::LeaveMoves() {
-  if (m_listed)
-    for (Transform*& t : m_moves->m_moved)
-      if (t == this) t = nullptr;
-  m_listed = false;
-  --m_moves->m_watched;
-  m_moves = nullptr;
-  m_watches = 0;
+  if (m_watches == 0) return;
+  if (--m_watches == 0 && m_moves) --m_moves->m_watched;
+  CountWatches(-1);
 }
 
 TransformMoves::~TransformMoves() {
-  // Nobody should still watch into a list that goes; those that do stop listing themselves. Only listed ones
-  // can be found from here, so a list is not dropped while it has watchers (the owner unwatches first).
+  // Nobody should still watch into a list that goes (the owner unwatches first); those listed now forget it.
   for (Transform* t : m_moved)
-    if (t) {
-      t->m_listed = false;
-      t->m_moves = nullptr;
-      t->m_watches = 0;
-    }
+    if (t) t->m_listed = nullptr;
 }
 
 void TransformMoves::Take(std::vector<Transform*>& into) {
   into.swap(m_moved);
   m_moved.clear();
   for (Transform* t : into)
-    if (t) t->m_listed = false;
+    if (t) t->m_listed = nullptr;
 }
 
 void TransformMoves::Clear() {
   for (Transform* t : m_moved)
-    if (t) t->m_listed = false;
+    if (t) t->m_listed = nullptr;
   m_moved.clear();
 }
 
@@ -109,10 +112,22 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  if (m_dirty) {
-    m_world = m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
-    m_dirty = false;
+  if (m_checkedAt == s_stamps) return m_world; // nothing anywhere changed since it was last found current
+  if (!m_parent) {
+    if (m_worldStamp != m_stamp) {
+      m_world = LocalMatrix();
+      m_worldStamp = m_stamp;
+    }
+  } else {
+    // The parent's matrix first (it checks the chain above), then this node's against the latest stamp there.
+    const Mat4& parentWorld = m_parent->localToWorldMatrix();
+    const std::uint64_t stamp = std::max(m_parent->m_worldStamp, m_stamp);
+    if (m_worldStamp != stamp) {
+      m_world = parentWorld * LocalMatrix();
+      m_worldStamp = stamp;
+    }
   }
+  m_checkedAt = s_stamps;
   return m_world;
 }
 
@@ -122,19 +137,19 @@ void Transform::SetLocalPosition(const Vec3& p) {
   if (p == m_localPosition) return;
   m_localPosition = p;
   ++m_localVersion;
-  MarkDirty();
+  Changed();
 }
 void Transform::SetLocalEulerAngles(const Vec3& e) {
   if (e == m_localEuler) return;
   m_localEuler = e;
   ++m_localVersion;
-  MarkDirty();
+  Changed();
 }
 void Transform::SetLocalScale(const Vec3& s) {
   if (s == m_localScale) return;
   m_localScale = s;
   ++m_localVersion;
-  MarkDirty();
+  Changed();
 }
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
@@ -181,7 +196,13 @@ void Transform::DetachFromParent() {
   // From the back: a parent taking down its children removes the last one each time.
   auto it = std::find(siblings.rbegin(), siblings.rend(), this);
   if (it != siblings.rend()) siblings.erase(std::next(it).base());
+  Transform* parent = m_parent;
   m_parent = nullptr;
+  if (m_watchBelow > 0)
+    parent->CountWatches(-m_watchBelow);
+  else
+    parent->TouchSubtree();
+  m_stamp = NextStamp();
   ++m_localVersion;
   ++s_hierarchyVersion;
 }
@@ -193,7 +214,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasActive = m_gameObject.activeInHierarchy();
   DetachFromParent();
   m_parent = parent;
-  if (parent) parent->m_children.push_back(this);
+  if (parent) {
+    parent->m_children.push_back(this);
+    if (m_watchBelow > 0) {
+      if (m_moves) parent->m_moves = m_moves;
+      parent->CountWatches(m_watchBelow);
+    } else {
+      parent->TouchSubtree();
+    }
+  }
   if (worldPositionStays) {
     Mat4 local = parent ? parent->worldToLocalMatrix() * world : world;
     // Decompose translation, z rotation and scale (the 2D case the game uses).
@@ -206,7 +235,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   ++m_localVersion;
   ++s_hierarchyVersion;
-  MarkDirty();
+  Changed();
   m_gameObject.OnParentChanged(wasActive);
 }
 

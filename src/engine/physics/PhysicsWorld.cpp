@@ -94,6 +94,7 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
   body.m_registration = ++m_impl->registrations;
   body.transform().Watch(m_impl->moves);
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
@@ -102,6 +103,7 @@ void PhysicsWorld::Unregister(Rigidbody2D& body) {
   ++m_bodiesVersion;
   body.transform().Unwatch();
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
   for (auto& b : m_impl->bodies)
     if (b == &body) b = nullptr;
   m_impl->holes = true;
@@ -115,6 +117,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
   collider.m_registration = ++m_impl->registrations;
   collider.transform().Watch(m_impl->moves);
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
@@ -122,6 +125,7 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
   collider.m_registered = false;
   collider.transform().Unwatch();
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
   for (auto& c : m_impl->colliders)
     if (c == &collider) c = nullptr;
   if (collider.m_dirty) {
@@ -134,6 +138,7 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
 
 void PhysicsWorld::MarkDirty(Collider2D& collider) {
   if (collider.m_dirty || !collider.m_registered) return;
+  if (collider.m_rigidbody) collider.m_rigidbody->m_ridersClean = false;
   collider.m_dirty = true;
   m_impl->dirty.push_back(&collider);
 }
@@ -142,6 +147,7 @@ void PhysicsWorld::FlushDirty() {
   while (!m_impl->dirty.empty()) {
     std::vector<Collider2D*> batch;
     batch.swap(m_impl->dirty);
+    ++m_impl->planEpoch; // a rebuilt collider may hang on another body
     for (Collider2D* c : batch) {
       if (!c) continue;
       c->m_dirty = false;
@@ -222,6 +228,7 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::SyncCollider(Collider2D& collider) {
   Collider2D* c = &collider;
+  if (c->m_rigidbody) c->m_rigidbody->m_ridersClean = false; // its body checks its riders again
   if (c->m_dirty) return;
   int layer = c->gameObject().layer();
   if (layer != c->m_cachedLayer) {
@@ -297,34 +304,123 @@ void PhysicsWorld::SyncTransforms() {
   FlushDirty();
 }
 
-// Looks only at the bodies and colliders whose transforms changed since the last synchronisation, in the
-// order the whole walk would take them (what did not change would do nothing there). False when everything
-// must be walked instead: after a registration, a removal or a layer change, or when most of the world moved
-// (a turning ring is walked in order as cheaply as it is gathered).
+namespace {
+std::uint64_t PathStamp(const Transform& from, const Transform& body) {
+  std::uint64_t stamp = 0;
+  for (const Transform* n = &from; n && n != &body; n = n->parent())
+    stamp += n->localVersion();
+  return stamp;
+}
+} // namespace
+
+// What lies below a moved transform, found again when its subtree or the world's membership changed.
+const PhysicsWorld::SubtreePlan& PhysicsWorld::PlanFor(const Transform& top) {
+  Impl& m = *m_impl;
+  if (m.plans.size() > 256 + 2 * (m.bodies.size() + m.colliders.size())) m.plans.clear(); // old transforms
+  SubtreePlan& plan = m.plans[&top];
+  if (plan.subtreeVersion == top.subtreeVersion() && plan.epoch == m.planEpoch) return plan;
+  plan.subtreeVersion = top.subtreeVersion();
+  plan.epoch = m.planEpoch;
+  plan.bodies.clear();
+  plan.colliders.clear();
+  auto gather = [&](auto& self, const Transform& t) -> void {
+    if (t.watchesBelow() == 0) return;
+    for (const auto& component : t.gameObject().components()) {
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+        if (rb->m_registered && rb->m_world == this) plan.bodies.push_back(rb);
+      } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+        // A rider of a body below `top` moves with its body's frame; any other moves with `top`.
+        if (c->m_registered && c->m_world == this && !(c->m_rigidbody && c->m_rigidbody->transform().IsChildOf(top)))
+          plan.colliders.push_back(c);
+      }
+    }
+    for (const Transform* child : t.children())
+      self(self, *child);
+  };
+  gather(gather, top);
+  // In the order they joined, as the step takes them (one moved transform then needs no sorting).
+  const auto joinedFirst = [](const auto* a, const auto* b) { return a->m_registration < b->m_registration; };
+  std::sort(plan.bodies.begin(), plan.bodies.end(), joinedFirst);
+  std::sort(plan.colliders.begin(), plan.colliders.end(), joinedFirst);
+  return plan;
+}
+
+// Whether every collider riding on `rb` was found unchanged against the body's current frame epoch, with its
+// path to the body as it was then: while that holds and the epoch stays, a move of the body changes none of
+// them, and they are not looked at one by one.
+void PhysicsWorld::CheckRiders(Rigidbody2D& rb) {
+  rb.m_ridersClean = false;
+  if (!rb.m_body || rb.m_attached.empty()) return;
+  const Transform& t = rb.transform();
+  if (rb.m_frameVersion != t.version() || rb.m_frameBody != rb.m_body ||
+      rb.m_framePosition != V(rb.m_body->GetPosition()) || rb.m_frameAngle != rb.m_body->GetAngle())
+    return; // the epoch was not taken for the body as it is
+  for (const Collider2D* c : rb.m_attached)
+    if (c->m_dirty || c->m_rigidbody != &rb || c->m_home != &rb || c->m_body != rb.m_body ||
+        c->m_homeBodiesVersion != m_bodiesVersion || c->m_checkedFrameEpoch != rb.m_frameEpoch ||
+        c->m_checkedPathStamp != PathStamp(c->transform(), t))
+      return;
+  rb.m_ridersClean = true;
+  rb.m_ridersEpoch = rb.m_frameEpoch;
+  rb.m_ridersBodiesVersion = m_bodiesVersion;
+}
+
+// Looks only at what lies below the transforms that changed since the last synchronisation, in the order the
+// whole walk would take it (what did not change would do nothing there). False when everything must be walked
+// instead: after a registration, a removal or a layer change.
 bool PhysicsWorld::SyncMoved() {
   Impl& m = *m_impl;
   if (m.walkAll || m.layerVersionSeen != GameObject::layerVersion()) return false;
-  if (m.moves.size() * 2 > m.colliders.size() + m.bodies.size()) return false;
   m.moves.Take(m.moved);
   m.movedBodies.clear();
   m.movedColliders.clear();
+  const std::uint64_t mark = ++m.syncMark;
   for (Transform* t : m.moved) {
     if (!t) continue;
-    for (const auto& component : t->gameObject().components()) {
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
-        if (rb->m_registered && rb->m_world == this) m.movedBodies.push_back(rb);
-      } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
-        if (c->m_registered && c->m_world == this) m.movedColliders.push_back(c);
+    const SubtreePlan& plan = PlanFor(*t);
+    for (Rigidbody2D* rb : plan.bodies)
+      if (rb->m_syncMark != mark) {
+        rb->m_syncMark = mark;
+        m.movedBodies.push_back(rb);
       }
-    }
+    for (Collider2D* c : plan.colliders)
+      if (c->m_syncMark != mark) {
+        c->m_syncMark = mark;
+        m.movedColliders.push_back(c);
+      }
   }
   const auto joinedFirst = [](const auto* a, const auto* b) { return a->m_registration < b->m_registration; };
-  std::sort(m.movedBodies.begin(), m.movedBodies.end(), joinedFirst);
-  std::sort(m.movedColliders.begin(), m.movedColliders.end(), joinedFirst);
+  const auto inOrder = [&](auto& v) {
+    if (!std::is_sorted(v.begin(), v.end(), joinedFirst)) std::sort(v.begin(), v.end(), joinedFirst);
+  };
+  inOrder(m.movedBodies);
   for (Rigidbody2D* rb : m.movedBodies)
     SyncBody(*rb);
-  for (Collider2D* c : m.movedColliders)
+  // The colliders riding on the moved bodies: all of them when their body's frame may have changed under them.
+  m.recheck.clear();
+  for (Rigidbody2D* rb : m.movedBodies) {
+    if (!rb->m_body || rb->m_attached.empty()) continue;
+    const std::uint64_t version = rb->transform().version();
+    if (version == rb->m_ridersSeenVersion) continue; // nothing moved the body since its riders were seen
+    rb->m_ridersSeenVersion = version;
+    if (rb->m_ridersClean && rb->m_ridersBodiesVersion == m_bodiesVersion && BodyFrameEpoch(*rb) == rb->m_ridersEpoch)
+      continue;
+    for (Collider2D* c : rb->m_attached)
+      if (c->m_syncMark != mark) {
+        c->m_syncMark = mark;
+        m.movedColliders.push_back(c);
+      }
+    m.recheck.push_back(rb);
+  }
+  inOrder(m.movedColliders);
+  for (Collider2D* c : m.movedColliders) {
     SyncCollider(*c);
+    if (c->m_rigidbody && !c->m_rigidbody->m_ridersClean) m.recheck.push_back(c->m_rigidbody);
+  }
+  inOrder(m.recheck);
+  m.recheck.erase(std::unique(m.recheck.begin(), m.recheck.end()), m.recheck.end());
+  for (Rigidbody2D* rb : m.recheck)
+    CheckRiders(*rb);
   return true;
 }
 
@@ -373,6 +469,7 @@ void PhysicsWorld::Rebuild() {
   for (Collider2D* c : m.colliders)
     MarkDirty(*c);
   m.walkAll = true;
+  ++m.planEpoch;
   FlushDirty();
   ++m_rebuildCount;
 }
@@ -400,6 +497,7 @@ void PhysicsWorld::WriteBack() {
       rb->m_transformRotation = t.rotationZ();
     }
     rb->m_seenVersion = t.version();
+    rb->m_ridersSeenVersion = rb->m_seenVersion;
     // The colliders rode along; nothing about their shape changed.
     for (Collider2D* c : rb->m_attached)
       c->m_seenVersion = c->transform().version();

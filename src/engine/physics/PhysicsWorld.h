@@ -42,6 +42,10 @@ class b2Contact;
 class b2Fixture;
 class b2World;
 
+namespace Engine {
+class Transform;
+}
+
 namespace Engine::Physics {
 
 class Collider2D;
@@ -124,6 +128,9 @@ private:
   void SyncBody(Rigidbody2D& body);
   void SyncCollider(Collider2D& collider);
   bool SyncMoved();
+  struct SubtreePlan;
+  const SubtreePlan& PlanFor(const Transform& top);
+  void CheckRiders(Rigidbody2D& body);
   std::uint64_t BodyFrameEpoch(Rigidbody2D& body);
   void WriteBack();
   void FindKinematicOverlaps();

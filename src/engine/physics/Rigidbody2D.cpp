@@ -111,6 +111,7 @@ void Rigidbody2D::DestroyBody() {
   m_moveRotation.reset();
   std::vector<Collider2D*> attached;
   attached.swap(m_attached);
+  m_ridersClean = false;
   for (Collider2D* c : attached)
     c->ForgetBody();
   b2Body* body = m_body;
@@ -122,10 +123,12 @@ void Rigidbody2D::DestroyBody() {
 }
 
 void Rigidbody2D::Attach(Collider2D& collider) {
+  m_ridersClean = false;
   if (std::find(m_attached.begin(), m_attached.end(), &collider) == m_attached.end()) m_attached.push_back(&collider);
 }
 
 void Rigidbody2D::Detach(Collider2D& collider) {
+  m_ridersClean = false;
   m_attached.erase(std::remove(m_attached.begin(), m_attached.end(), &collider), m_attached.end());
 }
 
