@@ -144,3 +144,40 @@ TEST(TransformMovesList, TheSubtreeVersionMovesOnWithMembershipNotWithMoves) {
     v = ring.subtreeVersion();
   }
 }
+
+// The physics reads only the x and y rows of world matrices; they must be the very bits of the full matrix,
+// whether derived on their own or taken from a full matrix already there.
+TEST(TransformLazyWorld, TheTwoRowsAreTheFullMatrixBitForBit) {
+  struct Case {
+    const char* name;
+    Vec3 euler, scale, position;
+  };
+  const Case cases[] = {
+      {"a turn", {0, 0, 33.3f}, {1, 1, 1}, {10.1f, -3.7f, 0}},
+      {"a turn and uneven scale", {0, 0, -71}, {1.7f, 0.3f, 1}, {0.1f, 40, -0.1f}},
+      {"tipped out of the plane", {20, -35, 12}, {1, 2, 3}, {-5, 5, 2}},
+      {"mirrored", {0, 0, 180}, {-1, 1, 1}, {3, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool fullFirst : {false, true}) {
+      Tree t;
+      for (Transform* n : {&t.ring->transform(), &t.flight->transform(), &t.bird->transform()}) {
+        n->SetLocalEulerAngles(c.euler);
+        n->SetLocalScale(c.scale);
+        n->SetLocalPosition(n->localPosition() + c.position);
+      }
+      const Transform& bird = t.bird->transform();
+      for (int turn = 0; turn < 3; ++turn) {
+        t.ring->transform().RotateZ(7.25f);
+        if (fullFirst) (void)t.flight->transform().localToWorldMatrix(); // the rows above come from it
+        const Transform::Rows2D rows = bird.worldRows2D();
+        const Mat4& m = bird.localToWorldMatrix();
+        for (int j = 0; j < 4; ++j) {
+          EXPECT_EQ(rows.col[j].x, m[j][0]) << "column " << j;
+          EXPECT_EQ(rows.col[j].y, m[j][1]) << "column " << j;
+        }
+      }
+    }
+  }
+}

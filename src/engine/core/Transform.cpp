@@ -38,8 +38,10 @@ void Transform::Changed() {
 }
 
 std::uint64_t Transform::version() const {
-  localToWorldMatrix();
-  return m_worldStamp;
+  if (m_checkedAt == s_stamps) return m_version; // nothing anywhere changed since it was last found
+  m_version = m_parent ? std::max(m_parent->version(), m_stamp) : m_stamp;
+  m_checkedAt = s_stamps;
+  return m_version;
 }
 
 void Transform::TouchSubtree() {
@@ -112,23 +114,37 @@ Mat4 Transform::LocalMatrix() const {
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  if (m_checkedAt == s_stamps) return m_world; // nothing anywhere changed since it was last found current
-  if (!m_parent) {
-    if (m_worldStamp != m_stamp) {
-      m_world = LocalMatrix();
-      m_worldStamp = m_stamp;
-    }
+  const std::uint64_t v = version();
+  if (m_worldStamp != v) {
+    m_world = m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    m_worldStamp = v;
+  }
+  return m_world;
+}
+
+const Transform::Rows2D& Transform::worldRows2D() const {
+  const std::uint64_t v = version();
+  if (m_rowsStamp == v) return m_rows;
+  if (m_worldStamp == v) {
+    for (int j = 0; j < 4; ++j)
+      m_rows.col[j] = {m_world[j][0], m_world[j][1]};
   } else {
-    // The parent's matrix first (it checks the chain above), then this node's against the latest stamp there.
-    const Mat4& parentWorld = m_parent->localToWorldMatrix();
-    const std::uint64_t stamp = std::max(m_parent->m_worldStamp, m_stamp);
-    if (m_worldStamp != stamp) {
-      m_world = parentWorld * LocalMatrix();
-      m_worldStamp = stamp;
+    const Mat4 local = LocalMatrix();
+    if (!m_parent) {
+      for (int j = 0; j < 4; ++j)
+        m_rows.col[j] = {local[j][0], local[j][1]};
+    } else {
+      // The sums of the matrix product, term by term in its order, for the two rows alone.
+      const Rows2D& p = m_parent->worldRows2D();
+      for (int j = 0; j < 4; ++j) {
+        const Vec4& l = local[j];
+        m_rows.col[j] = {p.col[0].x * l[0] + p.col[1].x * l[1] + p.col[2].x * l[2] + p.col[3].x * l[3],
+                         p.col[0].y * l[0] + p.col[1].y * l[1] + p.col[2].y * l[2] + p.col[3].y * l[3]};
+      }
     }
   }
-  m_checkedAt = s_stamps;
-  return m_world;
+  m_rowsStamp = v;
+  return m_rows;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

@@ -80,6 +80,12 @@ public:
   Vec3 up() const { return TransformDirection({0, 1, 0}); }
 
   const Mat4& localToWorldMatrix() const;
+  // The x and y rows of the world matrix (each column's first two entries), exactly as localToWorldMatrix has
+  // them, derived from the parent's rows alone when the full matrix is not wanted (the physics of a 2D world).
+  struct Rows2D {
+    Vec2 col[4];
+  };
+  const Rows2D& worldRows2D() const;
   Mat4 worldToLocalMatrix() const;
   Mat4 LocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
@@ -128,13 +134,17 @@ private:
   Vec3 m_localEuler{0, 0, 0};
   Vec3 m_localScale{1, 1, 1};
   mutable Mat4 m_world{1.0f};
-  // The stamp of this node's last change, and the latest stamp up the chain when m_world was derived (0 = never).
+  // The stamp of this node's last change; the latest stamp up the chain (the version) as found when the last
+  // stamp given out anywhere was m_checkedAt; and the versions m_world and m_rows were derived at (0 = never).
   std::uint64_t m_stamp = NextStamp();
+  mutable std::uint64_t m_version = 0;
+  mutable std::uint64_t m_checkedAt = 0;
   mutable std::uint64_t m_worldStamp = 0;
-  mutable std::uint64_t m_checkedAt = 0; // the last stamp given out anywhere when m_world was found current
-  TransformMoves* m_moves = nullptr;     // where changes are listed while something below is watched
-  TransformMoves* m_listed = nullptr;    // the list that holds this transform now
-  int m_watchBelow = 0;                  // watches on this node and below
+  mutable std::uint64_t m_rowsStamp = 0;
+  mutable Rows2D m_rows{};
+  TransformMoves* m_moves = nullptr;  // where changes are listed while something below is watched
+  TransformMoves* m_listed = nullptr; // the list that holds this transform now
+  int m_watchBelow = 0;               // watches on this node and below
   std::uint64_t m_subtreeVersion = NextStamp();
   std::uint64_t m_localVersion = 1;
   // The local matrix, kept until the local values change: an ancestor moving every frame (a turning ring)

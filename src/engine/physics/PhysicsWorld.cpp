@@ -88,6 +88,7 @@ std::uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
 void PhysicsWorld::Register(Rigidbody2D& body) {
   if (body.m_registered) return;
   body.m_registered = true;
+  ++m_bodyKinds;
   if (body.m_serial == 0) body.m_serial = NextSerial();
   ++m_bodiesVersion;
   m_impl->bodies.push_back(&body);
@@ -100,6 +101,7 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
   if (!body.m_registered) return;
   body.m_registered = false;
+  ++m_bodyKinds;
   ++m_bodiesVersion;
   body.transform().Unwatch();
   m_impl->walkAll = true;
@@ -170,7 +172,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& body) {
   std::uint64_t version = t.version();
   if (version == rb->m_seenVersion) return;
   rb->m_seenVersion = version;
-  Vec3 p = t.position();
+  const Vec2 p = t.worldRows2D().col[3];
   float degrees = t.rotationZ();
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
     Log::Warn("Physics", "'{}': transform is not finite, body left where it was", rb->gameObject().name());
@@ -213,7 +215,7 @@ std::uint64_t PhysicsWorld::BodyFrameEpoch(Rigidbody2D& rb) {
   rb.m_frameAngle = angle;
   // A tighter tolerance than the colliders' own check, so that a collider riding on an unchanged epoch never
   // strays from its fixtures by more than that check allows.
-  Affine2D frame = RelativeToBody(*body, Affine2D::FromMatrix(t.localToWorldMatrix()));
+  Affine2D frame = RelativeToBody(*body, Affine2D::FromRows(t.worldRows2D().col));
   if (!frame.Near(rb.m_frameRef, 2.5e-5f)) {
     rb.m_frameRef = frame;
     ++rb.m_frameEpoch;
@@ -454,6 +456,7 @@ void PhysicsWorld::Rebuild() {
   }
   m.Restart();
   ++m_bodiesVersion;
+  ++m_bodyKinds;
   // Pairs in touch now are in touch again after the next step: their contacts are counted afresh, and one that
   // does not come back ends as if it had parted.
   for (auto& [key, s] : m.pairs) {
@@ -474,9 +477,24 @@ void PhysicsWorld::Rebuild() {
   ++m_rebuildCount;
 }
 
+const std::vector<Rigidbody2D*>& PhysicsWorld::MovingBodies() {
+  Impl& m = *m_impl;
+  if (m.movingKinds == m_bodyKinds) return m.moving;
+  m.movingKinds = m_bodyKinds;
+  m.moving.clear();
+  for (Rigidbody2D* rb : m.bodies) {
+    if (!rb || !rb->m_body) continue;
+    if (rb->m_body->GetType() != b2_staticBody)
+      m.moving.push_back(rb);
+    else
+      rb->m_preStepVelocity = V(rb->m_body->GetLinearVelocity()); // Box2D never changes it while static
+  }
+  return m.moving;
+}
+
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : m_impl->bodies) {
-    if (!rb || !rb->m_body || rb->m_body->GetType() == b2_staticBody) continue;
+  for (Rigidbody2D* rb : MovingBodies()) {
+    if (!rb->m_body || rb->m_body->GetType() == b2_staticBody) continue;
     Vec2 p = V(rb->m_body->GetPosition());
     float angle = rb->m_body->GetAngle();
     if (p == rb->m_lastBodyPosition && angle == rb->m_lastBodyAngle) continue;

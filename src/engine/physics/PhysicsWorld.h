@@ -161,6 +161,10 @@ private:
   // Changes whenever a body comes or goes: colliders re-check which body they hang on only then (or when the
   // hierarchy changed), not on every move.
   std::uint64_t m_bodiesVersion = 1;
+  // Changes whenever a Box2D body is made or goes or changes type: the step's list of bodies that move comes
+  // from it (static bodies keep still between steps and are left out of the step's per-body work).
+  std::uint64_t m_bodyKinds = 1;
+  const std::vector<Rigidbody2D*>& MovingBodies();
   int m_lastSubSteps = 0;
   std::uint64_t m_serial = 0;
 };

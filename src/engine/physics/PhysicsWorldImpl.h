@@ -172,6 +172,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<Rigidbody2D*> movedBodies;
   std::vector<Collider2D*> movedColliders;
   std::vector<Rigidbody2D*> recheck;
+  // The registered bodies that are not static, in the order of `bodies`, as of m_bodyKinds = movingKinds.
+  std::vector<Rigidbody2D*> moving;
+  std::uint64_t movingKinds = 0;
   std::unordered_map<const Transform*, SubtreePlan> plans;
   std::uint64_t planEpoch = 1; // moves on with every registration, removal and collider rebuild
   std::uint64_t syncMark = 0;  // marks what one synchronisation already took

@@ -95,6 +95,7 @@ void Rigidbody2D::CreateBody() {
   def.enabled = m_simulated;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   m_body = m_world->native().CreateBody(&def);
+  ++m_world->m_bodyKinds;
   m_seenVersion = t.version();
   m_lastBodyPosition = V(def.position);
   m_lastBodyAngle = def.angle;
@@ -116,6 +117,7 @@ void Rigidbody2D::DestroyBody() {
     c->ForgetBody();
   b2Body* body = m_body;
   m_body = nullptr;
+  ++m_world->m_bodyKinds;
   m_world->native().DestroyBody(body); // ends its contacts (recorded, delivered after the next step)
   // Colliders that stay active fall back to a body further up, or to a static body of their own.
   for (Collider2D* c : attached)
@@ -168,6 +170,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
   if (type == m_bodyType) return;
   m_bodyType = type;
   if (!m_body) return;
+  ++m_world->m_bodyKinds;
   m_body->SetType(ToBox2D(type));
   ApplyMass();
   MarkCollidersDirty(); // a path may need a different form on a dynamic body
