@@ -37,8 +37,8 @@ void Transform::Changed() {
   }
 }
 
-std::uint64_t Transform::version() const {
-  if (m_checkedAt == s_stamps) return m_version; // nothing anywhere changed since it was last found
+// Called when some stamp was given out since the version was last found (else it stands).
+std::uint64_t Transform::FindVersion() const {
   m_version = m_parent ? std::max(m_parent->version(), m_stamp) : m_stamp;
   m_checkedAt = s_stamps;
   return m_version;
@@ -100,7 +100,9 @@ void TransformMoves::Clear() {
   m_moved.clear();
 }
 
-Mat4 Transform::LocalMatrix() const {
+Mat4 Transform::LocalMatrix() const { return CachedLocalMatrix(); }
+
+const Mat4& Transform::CachedLocalMatrix() const {
   if (m_localMatrixVersion == m_localVersion) return m_localMatrix;
   // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
   Mat4 m = RotationMatrix(m_localEuler);
@@ -110,26 +112,25 @@ Mat4 Transform::LocalMatrix() const {
   m[3] = Vec4(m_localPosition, 1.0f);
   m_localMatrix = m;
   m_localMatrixVersion = m_localVersion;
-  return m;
+  return m_localMatrix;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
   const std::uint64_t v = version();
   if (m_worldStamp != v) {
-    m_world = m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    m_world = m_parent ? m_parent->localToWorldMatrix() * CachedLocalMatrix() : CachedLocalMatrix();
     m_worldStamp = v;
   }
   return m_world;
 }
 
-const Transform::Rows2D& Transform::worldRows2D() const {
+const Transform::Rows2D& Transform::DeriveRows2D() const {
   const std::uint64_t v = version();
-  if (m_rowsStamp == v) return m_rows;
   if (m_worldStamp == v) {
     for (int j = 0; j < 4; ++j)
       m_rows.col[j] = {m_world[j][0], m_world[j][1]};
   } else {
-    const Mat4 local = LocalMatrix();
+    const Mat4& local = CachedLocalMatrix();
     if (!m_parent) {
       for (int j = 0; j < 4; ++j)
         m_rows.col[j] = {local[j][0], local[j][1]};

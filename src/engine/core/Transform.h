@@ -85,7 +85,7 @@ public:
   struct Rows2D {
     Vec2 col[4];
   };
-  const Rows2D& worldRows2D() const;
+  const Rows2D& worldRows2D() const { return m_rowsStamp == version() ? m_rows : DeriveRows2D(); }
   Mat4 worldToLocalMatrix() const;
   Mat4 LocalMatrix() const;
   Vec3 TransformPoint(const Vec3& p) const;
@@ -98,7 +98,7 @@ public:
 
   // Changes every time this node's world matrix may have changed (for caches kept by renderers and physics):
   // the latest change stamp of this node and its ancestors (brings the world matrix up to date).
-  std::uint64_t version() const;
+  std::uint64_t version() const { return m_checkedAt == s_stamps ? m_version : FindVersion(); }
   // Changes every time this node's own local position, rotation, scale or parent changes (not its ancestors').
   std::uint64_t localVersion() const { return m_localVersion; }
   // Changes every time any transform anywhere is given another parent (for caches of what lies above a node).
@@ -121,6 +121,9 @@ private:
   friend class Scene;
   // This node's own values or parent changed: a new stamp, and a listing when something is watched below.
   void Changed();
+  std::uint64_t FindVersion() const;
+  const Rows2D& DeriveRows2D() const;
+  const Mat4& CachedLocalMatrix() const;
   void DetachFromParent();
   // Adds `delta` watches to every node from this one up, and marks their subtrees changed.
   void CountWatches(int delta);

@@ -392,8 +392,13 @@ bool PhysicsWorld::SyncMoved() {
       }
   }
   const auto joinedFirst = [](const auto* a, const auto* b) { return a->m_registration < b->m_registration; };
+  // Each plan comes sorted: mostly a few out of place (the ball after the ring's flights), put in by insertion.
   const auto inOrder = [&](auto& v) {
-    if (!std::is_sorted(v.begin(), v.end(), joinedFirst)) std::sort(v.begin(), v.end(), joinedFirst);
+    if (std::is_sorted(v.begin(), v.end(), joinedFirst)) return;
+    if (v.size() > 256) return std::sort(v.begin(), v.end(), joinedFirst);
+    for (std::size_t i = 1; i < v.size(); ++i)
+      for (std::size_t j = i; j > 0 && joinedFirst(v[j], v[j - 1]); --j)
+        std::swap(v[j], v[j - 1]);
   };
   inOrder(m.movedBodies);
   for (Rigidbody2D* rb : m.movedBodies)
@@ -402,7 +407,7 @@ bool PhysicsWorld::SyncMoved() {
   m.recheck.clear();
   for (Rigidbody2D* rb : m.movedBodies) {
     if (!rb->m_body || rb->m_attached.empty()) continue;
-    const std::uint64_t version = rb->transform().version();
+    const std::uint64_t version = rb->m_seenVersion;  // SyncBody just took it
     if (version == rb->m_ridersSeenVersion) continue; // nothing moved the body since its riders were seen
     rb->m_ridersSeenVersion = version;
     if (rb->m_ridersClean && rb->m_ridersBodiesVersion == m_bodiesVersion && BodyFrameEpoch(*rb) == rb->m_ridersEpoch)
