@@ -53,7 +53,7 @@ TEST(PhysicsAttachment, CollidersUnderATurningBodyFollowChangesBelowIt) {
   struct Case {
     const char* name;
     void (*change)(Transform& flight, Transform& bird);
-    Vec2 inside, outside; // after the ring turned a quarter: flight at (0, 10), bird 1 further out
+    Vec2 inside, outside; // after the ring turned a quarter: flight at (0, 10), bird 1 further out (unscaled)
   };
   const Case cases[] = {
       {"ring only", [](Transform&, Transform&) {}, {0, 11.4f}, {0, 11.7f}},
@@ -75,6 +75,12 @@ TEST(PhysicsAttachment, CollidersUnderATurningBodyFollowChangesBelowIt) {
        },
        {0, 12.8f},
        {0, 10.9f}},
+      {"ring grown", // above the body: the flight goes further out and the bird grows with it
+       [](Transform& flight, Transform&) {
+         flight.parent()->SetLocalScale({2, 2, 2});
+       },
+       {0, 22.8f},
+       {0, 20.7f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,4 +105,43 @@ TEST(PhysicsAttachment, CollidersUnderATurningBodyFollowChangesBelowIt) {
     EXPECT_EQ(physics.OverlapPoint(c.inside), &collider);
     EXPECT_EQ(physics.OverlapPoint(c.outside), nullptr);
   }
+}
+
+// A flight handed from one ring to another mid-game follows the ring it hangs on now, and a bird added to a
+// flight while its ring turns rides along with the others.
+TEST(PhysicsAttachment, AFlightFollowsTheRingItHangsOnNow) {
+  Testing::HeadlessDriver driver;
+  driver.RegisterScene("Test", [](Scene&) {});
+  ASSERT_TRUE(driver.LoadScene("Test"));
+  Scene& scene = driver.scene();
+  GameObject& ringA = scene.CreateObject("RingA");
+  GameObject& ringB = scene.CreateObject("RingB");
+  ringB.transform().SetLocalPosition({100, 0, 0});
+  GameObject& flight = scene.CreateObject("Flight", &ringA.transform());
+  flight.transform().SetLocalPosition({10, 0, 0});
+  flight.AddComponent<Rigidbody2D>(Rigidbody2D::BodyType::Static);
+  GameObject& bird = scene.CreateObject("Bird", &flight.transform());
+  auto& first = bird.AddComponent<CircleCollider2D>(0.5f);
+  driver.Frames(2);
+  PhysicsWorld& physics = driver.app().physics();
+  for (int i = 0; i < 3; ++i) {
+    ringA.transform().RotateZ(30);
+    driver.Frames(1);
+  }
+  EXPECT_EQ(physics.OverlapPoint({0, 10}), &first) << "a quarter turn of ring A";
+
+  flight.transform().SetParent(&ringB.transform(), false); // (10, 0) from ring B's centre
+  driver.Frames(1);
+  GameObject& late = scene.CreateObject("LateBird", &flight.transform());
+  late.transform().SetLocalPosition({2, 0, 0});
+  auto& second = late.AddComponent<CircleCollider2D>(0.5f);
+  for (int i = 0; i < 3; ++i) {
+    ringA.transform().RotateZ(30); // no longer carries the flight
+    ringB.transform().RotateZ(30);
+    driver.Frames(1);
+  }
+  EXPECT_EQ(physics.OverlapPoint({100, 10}), &first) << "a quarter turn of ring B";
+  EXPECT_EQ(physics.OverlapPoint({100, 12}), &second);
+  EXPECT_EQ(physics.OverlapPoint({0, 10}), nullptr);
+  EXPECT_EQ(first.attachedRigidbody(), second.attachedRigidbody());
 }

@@ -193,8 +193,10 @@ void Scene::DestroyObjectNow(GameObject& object) {
     }
     o.m_components.clear();
     o.transform().DetachFromParent();
-    for (Transform* k : o.transform().children())
+    for (Transform* k : o.transform().children()) {
       k->m_parent = nullptr;
+      k->m_stamp = Transform::NextStamp();
+    }
     ++Transform::s_hierarchyVersion;
     Vacate(o); // the object goes with the slot
   };

@@ -29,63 +29,70 @@ Mat4 RotationMatrix(const Vec3& euler) {
 }
 } // namespace
 
-void Transform::MarkDirty() {
-  ++m_version;
-  if (m_moves && !m_listed) {
-    m_listed = true;
+void Transform::Changed() {
+  m_stamp = NextStamp();
+  if (m_watchBelow > 0 && m_moves && !m_listed) {
+    m_listed = m_moves;
     m_moves->m_moved.push_back(this);
   }
-  if (m_dirty) {
-    // Children may still hold clean caches if they were read after this node was dirtied; walk them anyway.
+}
+
+// Called when some stamp was given out since the version was last found (else it stands).
+std::uint64_t Transform::FindVersion() const {
+  m_version = m_parent ? std::max(m_parent->version(), m_stamp) : m_stamp;
+  m_checkedAt = s_stamps;
+  return m_version;
+}
+
+void Transform::TouchSubtree() {
+  for (Transform* t = this; t; t = t->m_parent)
+    t->m_subtreeVersion = NextStamp();
+}
+
+void Transform::CountWatches(int delta) {
+  for (Transform* t = this; t; t = t->m_parent) {
+    t->m_watchBelow += delta;
+    if (delta > 0) t->m_moves = m_moves;
+    t->m_subtreeVersion = NextStamp();
   }
-  m_dirty = true;
-  for (Transform* c : m_children)
-    c->MarkDirty();
 }
 
 Transform::~Transform() {
-  if (m_moves) LeaveMoves();
+  if (m_listed)
+    for (Transform*& t : m_listed->m_moved)
+      if (t == this) t = nullptr;
+  if (m_moves && m_watches > 0) --m_moves->m_watched;
+  // Watches left below (a watcher that never unwatched): the nodes above stop counting them.
+  if (m_watchBelow > 0 && m_parent) m_parent->CountWatches(-m_watchBelow);
 }
 
 void Transform::Watch(TransformMoves& moves) {
-  if (m_moves && m_moves != &moves) return; // watched into another list already
-  if (!m_moves) {
-    m_moves = &moves;
+  for (const Transform* t = this; t; t = t->m_parent)
+    if (t->m_watchBelow > 0 && t->m_moves && t->m_moves != &moves) return; // watched into another list already
+  if (m_watches == 0) {
     ++moves.m_watched;
     moves.Fit();
   }
   ++m_watches;
+  m_moves = &moves;
+  CountWatches(1);
 }
 
 void Transform::Unwatch() {
-  if (!m_moves || --m_watches > 0) return;
-  LeaveMoves();
-}
-
-void Transform::LeaveMoves() {
-  if (m_listed)
-    for (Transform*& t : m_moves->m_moved)
-      if (t == this) t = nullptr;
-  m_listed = false;
-  --m_moves->m_watched;
-  m_moves = nullptr;
-  m_watches = 0;
+  if (m_watches == 0) return;
+  if (--m_watches == 0 && m_moves) --m_moves->m_watched;
+  CountWatches(-1);
 }
 
 TransformMoves::~TransformMoves() {
-  // Nobody should still watch into a list that goes; those that do stop listing themselves. Only listed ones
-  // can be found from here, so a list is not dropped while it has watchers (the owner unwatches first).
+  // Nobody should still watch into a list that goes (the owner unwatches first); those listed now forget it.
   for (Transform* t : m_moved)
-    if (t) {
-      t->m_listed = false;
-      t->m_moves = nullptr;
-      t->m_watches = 0;
-    }
+    if (t) t->m_listed = nullptr;
 }
 
 void TransformMoves::Fit() {
-  // Each watched transform is listed at most once: with room for all of them, marking one as moved never
-  // allocates in the middle of a frame.
+  // A change lists the transform that changed, at most once, and only one with something watched at or below
+  // it: with room for as many as are watched, marking one as moved seldom allocates in the middle of a frame.
   if (m_moved.capacity() < m_watched) m_moved.reserve(std::max(m_watched, m_moved.capacity() * 2));
 }
 
@@ -94,16 +101,18 @@ void TransformMoves::Take(std::vector<Transform*>& into) {
   m_moved.clear();
   Fit();
   for (Transform* t : into)
-    if (t) t->m_listed = false;
+    if (t) t->m_listed = nullptr;
 }
 
 void TransformMoves::Clear() {
   for (Transform* t : m_moved)
-    if (t) t->m_listed = false;
+    if (t) t->m_listed = nullptr;
   m_moved.clear();
 }
 
-Mat4 Transform::LocalMatrix() const {
+Mat4 Transform::LocalMatrix() const { return CachedLocalMatrix(); }
+
+const Mat4& Transform::CachedLocalMatrix() const {
   if (m_localMatrixVersion == m_localVersion) return m_localMatrix;
   // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
   Mat4 m = RotationMatrix(m_localEuler);
@@ -113,15 +122,40 @@ Mat4 Transform::LocalMatrix() const {
   m[3] = Vec4(m_localPosition, 1.0f);
   m_localMatrix = m;
   m_localMatrixVersion = m_localVersion;
-  return m;
+  return m_localMatrix;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
-  if (m_dirty) {
-    m_world = m_parent ? m_parent->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
-    m_dirty = false;
+  const std::uint64_t v = version();
+  if (m_worldStamp != v) {
+    m_world = m_parent ? m_parent->localToWorldMatrix() * CachedLocalMatrix() : CachedLocalMatrix();
+    m_worldStamp = v;
   }
   return m_world;
+}
+
+const Transform::Rows2D& Transform::DeriveRows2D() const {
+  const std::uint64_t v = version();
+  if (m_worldStamp == v) {
+    for (int j = 0; j < 4; ++j)
+      m_rows.col[j] = {m_world[j][0], m_world[j][1]};
+  } else {
+    const Mat4& local = CachedLocalMatrix();
+    if (!m_parent) {
+      for (int j = 0; j < 4; ++j)
+        m_rows.col[j] = {local[j][0], local[j][1]};
+    } else {
+      // The sums of the matrix product, term by term in its order, for the two rows alone.
+      const Rows2D& p = m_parent->worldRows2D();
+      for (int j = 0; j < 4; ++j) {
+        const Vec4& l = local[j];
+        m_rows.col[j] = {p.col[0].x * l[0] + p.col[1].x * l[1] + p.col[2].x * l[2] + p.col[3].x * l[3],
+                         p.col[0].y * l[0] + p.col[1].y * l[1] + p.col[2].y * l[2] + p.col[3].y * l[3]};
+      }
+    }
+  }
+  m_rowsStamp = v;
+  return m_rows;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -130,19 +164,19 @@ void Transform::SetLocalPosition(const Vec3& p) {
   if (p == m_localPosition) return;
   m_localPosition = p;
   ++m_localVersion;
-  MarkDirty();
+  Changed();
 }
 void Transform::SetLocalEulerAngles(const Vec3& e) {
   if (e == m_localEuler) return;
   m_localEuler = e;
   ++m_localVersion;
-  MarkDirty();
+  Changed();
 }
 void Transform::SetLocalScale(const Vec3& s) {
   if (s == m_localScale) return;
   m_localScale = s;
   ++m_localVersion;
-  MarkDirty();
+  Changed();
 }
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
@@ -189,7 +223,13 @@ void Transform::DetachFromParent() {
   // From the back: a parent taking down its children removes the last one each time.
   auto it = std::find(siblings.rbegin(), siblings.rend(), this);
   if (it != siblings.rend()) siblings.erase(std::next(it).base());
+  Transform* parent = m_parent;
   m_parent = nullptr;
+  if (m_watchBelow > 0)
+    parent->CountWatches(-m_watchBelow);
+  else
+    parent->TouchSubtree();
+  m_stamp = NextStamp();
   ++m_localVersion;
   ++s_hierarchyVersion;
 }
@@ -201,7 +241,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasActive = m_gameObject.activeInHierarchy();
   DetachFromParent();
   m_parent = parent;
-  if (parent) parent->m_children.push_back(this);
+  if (parent) {
+    parent->m_children.push_back(this);
+    if (m_watchBelow > 0) {
+      if (m_moves) parent->m_moves = m_moves;
+      parent->CountWatches(m_watchBelow);
+    } else {
+      parent->TouchSubtree();
+    }
+  }
   if (worldPositionStays) {
     Mat4 local = parent ? parent->worldToLocalMatrix() * world : world;
     // Decompose translation, z rotation and scale (the 2D case the game uses).
@@ -214,7 +262,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   ++m_localVersion;
   ++s_hierarchyVersion;
-  MarkDirty();
+  Changed();
   m_gameObject.OnParentChanged(wasActive);
 }
 

@@ -19,6 +19,10 @@ struct Affine2D {
 
   // The 2D part of a 3D world matrix.
   static Affine2D FromMatrix(const Mat4& m) { return {m[0][0], m[0][1], m[1][0], m[1][1], m[3][0], m[3][1]}; }
+  // The same from the x and y rows of a world matrix (Transform::worldRows2D).
+  static Affine2D FromRows(const Vec2 (&col)[4]) {
+    return {col[0].x, col[0].y, col[1].x, col[1].y, col[3].x, col[3].y};
+  }
   // The inverse of a rigid pose (rotation by `angle` radians, then translation) composed with `m`.
   static Affine2D RelativeToPose(Vec2 position, float angle, const Affine2D& m) {
     float cs = std::cos(angle), sn = std::sin(angle);

@@ -101,7 +101,8 @@ private:
   Rigidbody2D* m_home = nullptr;
   std::uint64_t m_homeBodiesVersion = 0;
   std::uint64_t m_homeHierarchyVersion = 0;
-  int m_cachedLayer = 0; // the layer the contact filter sees
+  std::uint64_t m_syncMark = 0; // the world's synchronisation that last took it
+  int m_cachedLayer = 0;        // the layer the contact filter sees
   std::uint64_t m_serial = 0;
   bool m_registered = false;
   bool m_dirty = false; // queued for Rebuild

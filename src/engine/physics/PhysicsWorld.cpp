@@ -88,20 +88,24 @@ std::uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
 void PhysicsWorld::Register(Rigidbody2D& body) {
   if (body.m_registered) return;
   body.m_registered = true;
+  ++m_bodyKinds;
   if (body.m_serial == 0) body.m_serial = NextSerial();
   ++m_bodiesVersion;
   m_impl->bodies.push_back(&body);
   body.m_registration = ++m_impl->registrations;
   body.transform().Watch(m_impl->moves);
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
   if (!body.m_registered) return;
   body.m_registered = false;
+  ++m_bodyKinds;
   ++m_bodiesVersion;
   body.transform().Unwatch();
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
   for (auto& b : m_impl->bodies)
     if (b == &body) b = nullptr;
   m_impl->holes = true;
@@ -115,6 +119,7 @@ void PhysicsWorld::Register(Collider2D& collider) {
   collider.m_registration = ++m_impl->registrations;
   collider.transform().Watch(m_impl->moves);
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
 }
 
 void PhysicsWorld::Unregister(Collider2D& collider) {
@@ -122,6 +127,7 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
   collider.m_registered = false;
   collider.transform().Unwatch();
   m_impl->walkAll = true;
+  ++m_impl->planEpoch;
   for (auto& c : m_impl->colliders)
     if (c == &collider) c = nullptr;
   if (collider.m_dirty) {
@@ -134,6 +140,7 @@ void PhysicsWorld::Unregister(Collider2D& collider) {
 
 void PhysicsWorld::MarkDirty(Collider2D& collider) {
   if (collider.m_dirty || !collider.m_registered) return;
+  if (collider.m_rigidbody) collider.m_rigidbody->m_ridersClean = false;
   collider.m_dirty = true;
   m_impl->dirty.push_back(&collider);
 }
@@ -142,6 +149,7 @@ void PhysicsWorld::FlushDirty() {
   while (!m_impl->dirty.empty()) {
     std::vector<Collider2D*> batch;
     batch.swap(m_impl->dirty);
+    ++m_impl->planEpoch; // a rebuilt collider may hang on another body
     for (Collider2D* c : batch) {
       if (!c) continue;
       c->m_dirty = false;
@@ -164,7 +172,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& body) {
   std::uint64_t version = t.version();
   if (version == rb->m_seenVersion) return;
   rb->m_seenVersion = version;
-  Vec3 p = t.position();
+  const Vec2 p = t.worldRows2D().col[3];
   float degrees = t.rotationZ();
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(degrees)) {
     Log::Warn("Physics", "'{}': transform is not finite, body left where it was", rb->gameObject().name());
@@ -207,7 +215,7 @@ std::uint64_t PhysicsWorld::BodyFrameEpoch(Rigidbody2D& rb) {
   rb.m_frameAngle = angle;
   // A tighter tolerance than the colliders' own check, so that a collider riding on an unchanged epoch never
   // strays from its fixtures by more than that check allows.
-  Affine2D frame = RelativeToBody(*body, Affine2D::FromMatrix(t.localToWorldMatrix()));
+  Affine2D frame = RelativeToBody(*body, Affine2D::FromRows(t.worldRows2D().col));
   if (!frame.Near(rb.m_frameRef, 2.5e-5f)) {
     rb.m_frameRef = frame;
     ++rb.m_frameEpoch;
@@ -222,6 +230,7 @@ void PhysicsWorld::SyncColliders() {
 
 void PhysicsWorld::SyncCollider(Collider2D& collider) {
   Collider2D* c = &collider;
+  if (c->m_rigidbody) c->m_rigidbody->m_ridersClean = false; // its body checks its riders again
   if (c->m_dirty) return;
   int layer = c->gameObject().layer();
   if (layer != c->m_cachedLayer) {
@@ -297,34 +306,128 @@ void PhysicsWorld::SyncTransforms() {
   FlushDirty();
 }
 
-// Looks only at the bodies and colliders whose transforms changed since the last synchronisation, in the
-// order the whole walk would take them (what did not change would do nothing there). False when everything
-// must be walked instead: after a registration, a removal or a layer change, or when most of the world moved
-// (a turning ring is walked in order as cheaply as it is gathered).
+namespace {
+std::uint64_t PathStamp(const Transform& from, const Transform& body) {
+  std::uint64_t stamp = 0;
+  for (const Transform* n = &from; n && n != &body; n = n->parent())
+    stamp += n->localVersion();
+  return stamp;
+}
+} // namespace
+
+// What lies below a moved transform, found again when its subtree or the world's membership changed.
+const PhysicsWorld::SubtreePlan& PhysicsWorld::PlanFor(const Transform& top) {
+  Impl& m = *m_impl;
+  if (m.plans.size() > 256 + 2 * (m.bodies.size() + m.colliders.size())) m.plans.clear(); // old transforms
+  SubtreePlan& plan = m.plans[&top];
+  if (plan.subtreeVersion == top.subtreeVersion() && plan.epoch == m.planEpoch) return plan;
+  plan.subtreeVersion = top.subtreeVersion();
+  plan.epoch = m.planEpoch;
+  plan.bodies.clear();
+  plan.colliders.clear();
+  auto gather = [&](auto& self, const Transform& t) -> void {
+    if (t.watchesBelow() == 0) return;
+    for (const auto& component : t.gameObject().components()) {
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+        if (rb->m_registered && rb->m_world == this) plan.bodies.push_back(rb);
+      } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+        // A rider of a body below `top` moves with its body's frame; any other moves with `top`.
+        if (c->m_registered && c->m_world == this && !(c->m_rigidbody && c->m_rigidbody->transform().IsChildOf(top)))
+          plan.colliders.push_back(c);
+      }
+    }
+    for (const Transform* child : t.children())
+      self(self, *child);
+  };
+  gather(gather, top);
+  // In the order they joined, as the step takes them (one moved transform then needs no sorting).
+  const auto joinedFirst = [](const auto* a, const auto* b) { return a->m_registration < b->m_registration; };
+  std::sort(plan.bodies.begin(), plan.bodies.end(), joinedFirst);
+  std::sort(plan.colliders.begin(), plan.colliders.end(), joinedFirst);
+  return plan;
+}
+
+// Whether every collider riding on `rb` was found unchanged against the body's current frame epoch, with its
+// path to the body as it was then: while that holds and the epoch stays, a move of the body changes none of
+// them, and they are not looked at one by one.
+void PhysicsWorld::CheckRiders(Rigidbody2D& rb) {
+  rb.m_ridersClean = false;
+  if (!rb.m_body || rb.m_attached.empty()) return;
+  const Transform& t = rb.transform();
+  if (rb.m_frameVersion != t.version() || rb.m_frameBody != rb.m_body ||
+      rb.m_framePosition != V(rb.m_body->GetPosition()) || rb.m_frameAngle != rb.m_body->GetAngle())
+    return; // the epoch was not taken for the body as it is
+  for (const Collider2D* c : rb.m_attached)
+    if (c->m_dirty || c->m_rigidbody != &rb || c->m_home != &rb || c->m_body != rb.m_body ||
+        c->m_homeBodiesVersion != m_bodiesVersion || c->m_checkedFrameEpoch != rb.m_frameEpoch ||
+        c->m_checkedPathStamp != PathStamp(c->transform(), t))
+      return;
+  rb.m_ridersClean = true;
+  rb.m_ridersEpoch = rb.m_frameEpoch;
+  rb.m_ridersBodiesVersion = m_bodiesVersion;
+}
+
+// Looks only at what lies below the transforms that changed since the last synchronisation, in the order the
+// whole walk would take it (what did not change would do nothing there). False when everything must be walked
+// instead: after a registration, a removal or a layer change.
 bool PhysicsWorld::SyncMoved() {
   Impl& m = *m_impl;
   if (m.walkAll || m.layerVersionSeen != GameObject::layerVersion()) return false;
-  if (m.moves.size() * 2 > m.colliders.size() + m.bodies.size()) return false;
   m.moves.Take(m.moved);
   m.movedBodies.clear();
   m.movedColliders.clear();
+  const std::uint64_t mark = ++m.syncMark;
   for (Transform* t : m.moved) {
     if (!t) continue;
-    for (const auto& component : t->gameObject().components()) {
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
-        if (rb->m_registered && rb->m_world == this) m.movedBodies.push_back(rb);
-      } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
-        if (c->m_registered && c->m_world == this) m.movedColliders.push_back(c);
+    const SubtreePlan& plan = PlanFor(*t);
+    for (Rigidbody2D* rb : plan.bodies)
+      if (rb->m_syncMark != mark) {
+        rb->m_syncMark = mark;
+        m.movedBodies.push_back(rb);
       }
-    }
+    for (Collider2D* c : plan.colliders)
+      if (c->m_syncMark != mark) {
+        c->m_syncMark = mark;
+        m.movedColliders.push_back(c);
+      }
   }
   const auto joinedFirst = [](const auto* a, const auto* b) { return a->m_registration < b->m_registration; };
-  std::sort(m.movedBodies.begin(), m.movedBodies.end(), joinedFirst);
-  std::sort(m.movedColliders.begin(), m.movedColliders.end(), joinedFirst);
+  // Each plan comes sorted: mostly a few out of place (the ball after the ring's flights), put in by insertion.
+  const auto inOrder = [&](auto& v) {
+    if (std::is_sorted(v.begin(), v.end(), joinedFirst)) return;
+    if (v.size() > 256) return std::sort(v.begin(), v.end(), joinedFirst);
+    for (std::size_t i = 1; i < v.size(); ++i)
+      for (std::size_t j = i; j > 0 && joinedFirst(v[j], v[j - 1]); --j)
+        std::swap(v[j], v[j - 1]);
+  };
+  inOrder(m.movedBodies);
   for (Rigidbody2D* rb : m.movedBodies)
     SyncBody(*rb);
-  for (Collider2D* c : m.movedColliders)
+  // The colliders riding on the moved bodies: all of them when their body's frame may have changed under them.
+  m.recheck.clear();
+  for (Rigidbody2D* rb : m.movedBodies) {
+    if (!rb->m_body || rb->m_attached.empty()) continue;
+    const std::uint64_t version = rb->m_seenVersion;  // SyncBody just took it
+    if (version == rb->m_ridersSeenVersion) continue; // nothing moved the body since its riders were seen
+    rb->m_ridersSeenVersion = version;
+    if (rb->m_ridersClean && rb->m_ridersBodiesVersion == m_bodiesVersion && BodyFrameEpoch(*rb) == rb->m_ridersEpoch)
+      continue;
+    for (Collider2D* c : rb->m_attached)
+      if (c->m_syncMark != mark) {
+        c->m_syncMark = mark;
+        m.movedColliders.push_back(c);
+      }
+    m.recheck.push_back(rb);
+  }
+  inOrder(m.movedColliders);
+  for (Collider2D* c : m.movedColliders) {
     SyncCollider(*c);
+    if (c->m_rigidbody && !c->m_rigidbody->m_ridersClean) m.recheck.push_back(c->m_rigidbody);
+  }
+  inOrder(m.recheck);
+  m.recheck.erase(std::unique(m.recheck.begin(), m.recheck.end()), m.recheck.end());
+  for (Rigidbody2D* rb : m.recheck)
+    CheckRiders(*rb);
   return true;
 }
 
@@ -358,6 +461,7 @@ void PhysicsWorld::Rebuild() {
   }
   m.Restart();
   ++m_bodiesVersion;
+  ++m_bodyKinds;
   // Pairs in touch now are in touch again after the next step: their contacts are counted afresh, and one that
   // does not come back ends as if it had parted.
   for (auto& [key, s] : m.pairs) {
@@ -373,13 +477,29 @@ void PhysicsWorld::Rebuild() {
   for (Collider2D* c : m.colliders)
     MarkDirty(*c);
   m.walkAll = true;
+  ++m.planEpoch;
   FlushDirty();
   ++m_rebuildCount;
 }
 
+const std::vector<Rigidbody2D*>& PhysicsWorld::MovingBodies() {
+  Impl& m = *m_impl;
+  if (m.movingKinds == m_bodyKinds) return m.moving;
+  m.movingKinds = m_bodyKinds;
+  m.moving.clear();
+  for (Rigidbody2D* rb : m.bodies) {
+    if (!rb || !rb->m_body) continue;
+    if (rb->m_body->GetType() != b2_staticBody)
+      m.moving.push_back(rb);
+    else
+      rb->m_preStepVelocity = V(rb->m_body->GetLinearVelocity()); // Box2D never changes it while static
+  }
+  return m.moving;
+}
+
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : m_impl->bodies) {
-    if (!rb || !rb->m_body || rb->m_body->GetType() == b2_staticBody) continue;
+  for (Rigidbody2D* rb : MovingBodies()) {
+    if (!rb->m_body || rb->m_body->GetType() == b2_staticBody) continue;
     Vec2 p = V(rb->m_body->GetPosition());
     float angle = rb->m_body->GetAngle();
     if (p == rb->m_lastBodyPosition && angle == rb->m_lastBodyAngle) continue;
@@ -400,6 +520,7 @@ void PhysicsWorld::WriteBack() {
       rb->m_transformRotation = t.rotationZ();
     }
     rb->m_seenVersion = t.version();
+    rb->m_ridersSeenVersion = rb->m_seenVersion;
     // The colliders rode along; nothing about their shape changed.
     for (Collider2D* c : rb->m_attached)
       c->m_seenVersion = c->transform().version();

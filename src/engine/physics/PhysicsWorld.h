@@ -42,6 +42,10 @@ class b2Contact;
 class b2Fixture;
 class b2World;
 
+namespace Engine {
+class Transform;
+}
+
 namespace Engine::Physics {
 
 class Collider2D;
@@ -124,6 +128,9 @@ private:
   void SyncBody(Rigidbody2D& body);
   void SyncCollider(Collider2D& collider);
   bool SyncMoved();
+  struct SubtreePlan;
+  const SubtreePlan& PlanFor(const Transform& top);
+  void CheckRiders(Rigidbody2D& body);
   std::uint64_t BodyFrameEpoch(Rigidbody2D& body);
   void WriteBack();
   void FindKinematicOverlaps();
@@ -155,6 +162,10 @@ private:
   // Changes whenever a body comes or goes: colliders re-check which body they hang on only then (or when the
   // hierarchy changed), not on every move.
   std::uint64_t m_bodiesVersion = 1;
+  // Changes whenever a Box2D body is made or goes or changes type: the step's list of bodies that move comes
+  // from it (static bodies keep still between steps and are left out of the step's per-body work).
+  std::uint64_t m_bodyKinds = 1;
+  const std::vector<Rigidbody2D*>& MovingBodies();
   int m_lastSubSteps = 0;
   std::uint64_t m_serial = 0;
   // The single-answer overlap queries' list, kept with its memory (a putt's aim asks on every frame of a drag).

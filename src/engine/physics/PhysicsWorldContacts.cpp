@@ -9,14 +9,14 @@ namespace Engine::Physics {
 void PhysicsWorld::FindKinematicOverlaps() {
   auto& previous = m_impl->kinematicOverlaps;
   bool anyKinematic = false;
-  for (Rigidbody2D* rb : m_impl->bodies)
-    if (rb && rb->m_body && rb->m_body->GetType() == b2_kinematicBody) anyKinematic = true;
+  for (Rigidbody2D* rb : MovingBodies())
+    if (rb->m_body && rb->m_body->GetType() == b2_kinematicBody) anyKinematic = true;
   if (!anyKinematic && previous.empty()) return;
 
   const b2World& world = m_impl->world;
   std::map<PairKey, std::pair<Collider2D*, Collider2D*>> now;
-  for (Rigidbody2D* rb : m_impl->bodies) {
-    if (!rb || !rb->m_body || rb->m_body->GetType() != b2_kinematicBody || !rb->m_body->IsEnabled()) continue;
+  for (Rigidbody2D* rb : MovingBodies()) {
+    if (!rb->m_body || rb->m_body->GetType() != b2_kinematicBody || !rb->m_body->IsEnabled()) continue;
     const b2Body* body = rb->m_body;
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
       Collider2D* cf = ColliderOf(f);

@@ -18,6 +18,7 @@
 #include <map>
 #include <new>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,16 @@ struct PhysicsWorld::Guarded {
   b2Vec2 from; // the body's centre before the sub-step
 };
 
+// What a moved transform carries, kept until its subtree or the world's membership changes: the bodies below
+// it, and the colliders below it that do not ride on one of those (colliders riding on a body below only move
+// with their body's frame, which the body checks for all of them at once).
+struct PhysicsWorld::SubtreePlan {
+  std::uint64_t subtreeVersion = 0;
+  std::uint64_t epoch = 0;
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<Collider2D*> colliders;
+};
+
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0.0f, -9.81f)) {
     Hook();
@@ -157,13 +168,20 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<Ref<Component>> spareListeners;
   std::vector<Guarded> spareGuarded;
 
-  // The transforms of registered bodies and colliders that changed since the last synchronisation: most steps
-  // only the ball moved, and only what moved is looked at. After a registration, a removal or a layer change,
-  // everything is walked once more.
+  // The transforms that changed since the last synchronisation at or above registered bodies and colliders:
+  // most steps only the ball and the bird ring moved, and only what lies below those is looked at. After a
+  // registration, a removal or a layer change, everything is walked once more.
   TransformMoves moves;
   std::vector<Transform*> moved;
   std::vector<Rigidbody2D*> movedBodies;
   std::vector<Collider2D*> movedColliders;
+  std::vector<Rigidbody2D*> recheck;
+  // The registered bodies that are not static, in the order of `bodies`, as of m_bodyKinds = movingKinds.
+  std::vector<Rigidbody2D*> moving;
+  std::uint64_t movingKinds = 0;
+  std::unordered_map<const Transform*, SubtreePlan> plans;
+  std::uint64_t planEpoch = 1; // moves on with every registration, removal and collider rebuild
+  std::uint64_t syncMark = 0;  // marks what one synchronisation already took
   std::uint64_t registrations = 0;
   std::uint64_t layerVersionSeen = 0;
   bool walkAll = true;

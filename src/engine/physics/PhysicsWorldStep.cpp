@@ -35,10 +35,11 @@ void PhysicsWorld::Step(float dt) {
     rb->m_moveRotation.reset();
   }
 
-  // The "before" velocities, and how finely the step must be cut so that no body hits Box2D's limits.
+  // The "before" velocities, and how finely the step must be cut so that no body hits Box2D's limits (static
+  // bodies keep theirs from when the list was made).
   float need = 1;
-  for (Rigidbody2D* rb : m_impl->bodies) {
-    if (!rb || !rb->m_body) continue;
+  for (Rigidbody2D* rb : MovingBodies()) {
+    if (!rb->m_body) continue;
     const b2Body* body = rb->m_body;
     rb->m_preStepVelocity = V(body->GetLinearVelocity());
     if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled()) continue;

@@ -95,6 +95,7 @@ void Rigidbody2D::CreateBody() {
   def.enabled = m_simulated;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   m_body = m_world->native().CreateBody(&def);
+  ++m_world->m_bodyKinds;
   m_seenVersion = t.version();
   m_lastBodyPosition = V(def.position);
   m_lastBodyAngle = def.angle;
@@ -111,10 +112,12 @@ void Rigidbody2D::DestroyBody() {
   m_moveRotation.reset();
   std::vector<Collider2D*> attached;
   attached.swap(m_attached);
+  m_ridersClean = false;
   for (Collider2D* c : attached)
     c->ForgetBody();
   b2Body* body = m_body;
   m_body = nullptr;
+  ++m_world->m_bodyKinds;
   m_world->native().DestroyBody(body); // ends its contacts (recorded, delivered after the next step)
   // Colliders that stay active fall back to a body further up, or to a static body of their own.
   for (Collider2D* c : attached)
@@ -122,10 +125,12 @@ void Rigidbody2D::DestroyBody() {
 }
 
 void Rigidbody2D::Attach(Collider2D& collider) {
+  m_ridersClean = false;
   if (std::find(m_attached.begin(), m_attached.end(), &collider) == m_attached.end()) m_attached.push_back(&collider);
 }
 
 void Rigidbody2D::Detach(Collider2D& collider) {
+  m_ridersClean = false;
   m_attached.erase(std::remove(m_attached.begin(), m_attached.end(), &collider), m_attached.end());
 }
 
@@ -165,6 +170,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
   if (type == m_bodyType) return;
   m_bodyType = type;
   if (!m_body) return;
+  ++m_world->m_bodyKinds;
   m_body->SetType(ToBox2D(type));
   ApplyMass();
   MarkCollidersDirty(); // a path may need a different form on a dynamic body

@@ -149,6 +149,14 @@ private:
   b2Body* m_frameBody = nullptr;
   Vec2 m_framePosition{0, 0};
   float m_frameAngle = 0;
+  // The colliders riding on the body (attached ones), as the physics world last found them: their versions taken
+  // at this Transform version, and all of them checked against frame epoch m_ridersEpoch with no path of
+  // theirs changed since (so while the epoch holds, a move of the body leaves them all as they are).
+  std::uint64_t m_ridersSeenVersion = 0;
+  std::uint64_t m_ridersEpoch = 0;
+  std::uint64_t m_ridersBodiesVersion = 0;
+  bool m_ridersClean = false;
+  std::uint64_t m_syncMark = 0;
   std::optional<Vec2> m_movePosition;
   std::optional<float> m_moveRotation;
   Vec2 m_savedVelocity{0, 0};
