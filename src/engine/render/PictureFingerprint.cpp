@@ -53,11 +53,6 @@ void PictureFingerprint::Clear(const Color& color, const Color& bars) {
   MixValue(bars);
 }
 
-bool PictureFingerprint::Opaque(const Texture& texture, bool grey) {
-  (void)grey; // the grey copy keeps the alpha
-  return texture.opaque();
-}
-
 // Two triangles that together are an axis-aligned rectangle reaching past every edge of the screen, in
 // opaque vertex colours: they share one diagonal of the rectangle and each has the other two corners.
 bool PictureFingerprint::CoversScreen(const Vertex* v[6]) const {
@@ -105,7 +100,8 @@ int PictureFingerprint::LastCover(const DrawList& list, const DrawCommand& c) {
     }
     if (!inRange || !CoversScreen(v)) continue;
     // The texture last: it is the same for the whole command, and only a screen-sized picture is looked at.
-    return !c.texture || Opaque(*c.texture, c.grey) ? c.firstIndex + t * 3 : -1;
+    // The grey copy keeps the alpha: a texture covers as well in grey as in colour.
+    return !c.texture || c.texture->opaque() ? c.firstIndex + t * 3 : -1;
   }
   return -1;
 }

@@ -34,7 +34,6 @@ private:
   template <typename T> void MixValue(const T& value) { Mix(&value, sizeof value); }
   // Forgets what came before: it is hidden.
   void Restart();
-  static bool Opaque(const Texture& texture, bool grey);
   bool CoversScreen(const Vertex* v[6]) const;
 
   std::uint64_t m_hash = 0;
