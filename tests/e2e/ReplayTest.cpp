@@ -73,6 +73,22 @@ std::string Play(const std::string& file, int& code, std::string* errors = nullp
   return out;
 }
 
+// The file a recorded run keeps its game `game` in (games count from 1, as the lines do).
+std::string GameFile(const PlatformTest::TempFolder& folder, int game) {
+  char name[32];
+  std::snprintf(name, sizeof name, "game-%06d.json", game);
+  return folder.File(name);
+}
+
+// Game `game` of a recorded run plays again to its very line, and the replay exits 0.
+void ExpectReplaysToItsLine(const PlatformTest::TempFolder& folder, const std::vector<std::string>& lines, int game) {
+  int code = -1;
+  std::string errors;
+  EXPECT_EQ(Play(GameFile(folder, game), code, &errors), lines[static_cast<std::size_t>(game - 1)] + "\n")
+      << GameFile(folder, game);
+  EXPECT_EQ(code, 0) << errors;
+}
+
 struct RunCase {
   const char* world;
   std::uint64_t seed;
@@ -93,13 +109,7 @@ TEST(ReplayTest, EveryRecordedGameOfARunReplaysToTheSameLine) {
     const std::vector<std::string> lines = Lines(Record(folder.path(), c.seed, c.games, c.world));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.games));
     for (int g = 1; g <= c.games; ++g) {
-      char name[32];
-      std::snprintf(name, sizeof name, "game-%06d.json", g);
-      int code = -1;
-      std::string errors;
-      const std::string out = Play(folder.File(name), code, &errors);
-      EXPECT_EQ(code, 0) << errors;
-      EXPECT_EQ(out, lines[static_cast<std::size_t>(g - 1)] + "\n") << name;
+      ExpectReplaysToItsLine(folder, lines, g);
       const auto line = nlohmann::json::parse(lines[static_cast<std::size_t>(g - 1)]);
       landings.insert(line["landing"].get<std::string>());
       holes.insert(line["holeScore"].get<std::string>());
@@ -117,14 +127,8 @@ TEST(ReplayTest, GamesLateInALongRunReplayToTheSameLine) {
   PlatformTest::TempFolder folder;
   const std::vector<std::string> lines = Lines(Record(folder.path(), 4, 50, "meadow"));
   ASSERT_EQ(lines.size(), 50u);
-  for (int g : {48, 49}) {
-    char name[32];
-    std::snprintf(name, sizeof name, "game-%06d.json", g);
-    int code = -1;
-    std::string errors;
-    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(g - 1)] + "\n") << name;
-    EXPECT_EQ(code, 0) << errors;
-  }
+  for (int g : {48, 49})
+    ExpectReplaysToItsLine(folder, lines, g);
 }
 
 // A run that travels: the orbit game (no card, its line written on the world it was played on), the first game
@@ -169,12 +173,7 @@ TEST(ReplayTest, GamesAroundAJourneyToAnotherWorldReplayToTheirLines) {
     for (std::size_t i = 0; i < lines.size() && game == 0; ++i)
       if (c.is(i)) game = static_cast<int>(i) + 1;
     ASSERT_GT(game, 0) << "the seeded run no longer holds " << c.name;
-    char name[32];
-    std::snprintf(name, sizeof name, "game-%06d.json", game);
-    int code = -1;
-    std::string errors;
-    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(game - 1)] + "\n") << name;
-    EXPECT_EQ(code, 0) << errors;
+    ExpectReplaysToItsLine(folder, lines, game);
   }
 
   int orbit = 0;
@@ -185,12 +184,7 @@ TEST(ReplayTest, GamesAroundAJourneyToAnotherWorldReplayToTheirLines) {
   const std::vector<std::string> upToOrbit = Lines(Record(ending.path(), 4, orbit, "meadow"));
   ASSERT_EQ(upToOrbit.size(), static_cast<std::size_t>(orbit));
   EXPECT_EQ(upToOrbit.back(), lines[static_cast<std::size_t>(orbit - 1)]);
-  char name[32];
-  std::snprintf(name, sizeof name, "game-%06d.json", orbit);
-  int code = -1;
-  std::string errors;
-  EXPECT_EQ(Play(ending.File(name), code, &errors), upToOrbit.back() + "\n");
-  EXPECT_EQ(code, 0) << errors;
+  ExpectReplaysToItsLine(ending, upToOrbit, orbit);
 }
 
 // Plays `games` through the screens without recording: the lines a plain run prints.
@@ -233,12 +227,7 @@ TEST(ReplayTest, APerfectDriveAHoledPuttAndAThreePuttGiveUpReplayToTheirLines) {
     for (std::size_t i = 0; i < lines.size() && game == 0; ++i)
       if (c.is(nlohmann::json::parse(lines[i]))) game = static_cast<int>(i) + 1;
     ASSERT_GT(game, 0) << "the seeded run no longer holds " << c.name;
-    char name[32];
-    std::snprintf(name, sizeof name, "game-%06d.json", game);
-    int code = -1;
-    std::string errors;
-    EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(game - 1)] + "\n") << name;
-    EXPECT_EQ(code, 0) << errors;
+    ExpectReplaysToItsLine(folder, lines, game);
   }
 }
 
@@ -257,15 +246,10 @@ TEST(ReplayTest, ARunGoesOnPastAnOrbitShotAndItsGameReplaysToItsLine) {
   ASSERT_GT(orbit, 0) << "the seeded run no longer holds an orbit shot";
   const auto line = nlohmann::json::parse(lines[static_cast<std::size_t>(orbit - 1)]);
   EXPECT_EQ(line["distance"].get<int>(), 0); // an orbit travels no distance, whatever the last drive did
-  char name[32];
-  std::snprintf(name, sizeof name, "game-%06d.json", orbit);
-  const auto file = Quillo::Replay::ReadFile(folder.File(name));
+  const auto file = Quillo::Replay::ReadFile(GameFile(folder, orbit));
   ASSERT_TRUE(file.replay) << file.error;
   EXPECT_EQ(file.replay->result.landing, "Orbit");
-  int code = -1;
-  std::string errors;
-  EXPECT_EQ(Play(folder.File(name), code, &errors), lines[static_cast<std::size_t>(orbit - 1)] + "\n");
-  EXPECT_EQ(code, 0) << errors;
+  ExpectReplaysToItsLine(folder, lines, orbit);
 }
 
 // Recording changes nothing of the run: the same seed prints the same lines with --record-dir and without,
