@@ -40,14 +40,12 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::str
 
 std::shared_ptr<Texture> Texture::FromFile(int width, int height, std::string file, std::string name,
                                            bool makeGreyCopy) {
-  auto texture = std::make_shared<Texture>(1, 1, std::vector<std::uint8_t>{}, std::move(name), makeGreyCopy);
-  texture->m_width = std::max(1, width);
-  texture->m_height = std::max(1, height);
-  std::vector<std::uint8_t>().swap(texture->m_rgba);
-  texture->m_source = std::move(file);
-  texture->m_released = true;
-  return texture;
+  return std::shared_ptr<Texture>(new Texture(width, height, std::move(file), std::move(name), makeGreyCopy));
 }
+
+Texture::Texture(int width, int height, std::string file, std::string name, bool makeGreyCopy)
+    : m_width(std::max(1, width)), m_height(std::max(1, height)), m_greyWanted(makeGreyCopy), m_source(std::move(file)),
+      m_released(true), m_name(std::move(name)), m_id(g_nextId++) {}
 
 bool Texture::opaque() const {
   if (!m_opaqueKnown) {

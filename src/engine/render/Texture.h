@@ -61,6 +61,8 @@ public:
 
 private:
   friend class TextureStore;
+  // A picture whose pixels are still in `file` (FromFile).
+  Texture(int width, int height, std::string file, std::string name, bool makeGreyCopy);
   void ScanAlpha() const;
   int m_width;
   int m_height;
